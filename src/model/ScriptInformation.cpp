@@ -1,0 +1,163 @@
+#include "model/ScriptInformation.h"
+
+#include "foundation/Console.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <cmath>
+
+namespace tessaru {
+
+namespace {
+
+// Attribute readers with the shared readings: text ("" when missing or empty), boolean ("true"/"false"
+// in any case), integer (the leading decimal number cut towards zero, wrapped into 32 bits) and list
+// (split at "," without trimming).
+QString readText(const QDomElement& element, const QString& name) {
+    return element.attribute(name);
+}
+
+bool readBoolean(const QDomElement& element, const QString& name) {
+    return element.attribute(name).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+std::int32_t readInteger(const QDomElement& element, const QString& name, std::int32_t fallback) {
+    static const QRegularExpression leadingNumber(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)"));
+    const auto match = leadingNumber.match(element.attribute(name));
+    if (!match.hasMatch()) {
+        return fallback;
+    }
+    const double value = std::trunc(match.captured(0).trimmed().toDouble());
+    if (!std::isfinite(value)) {
+        return fallback;
+    }
+    const double wrapped = std::fmod(value, 4294967296.0);
+    const auto bits = static_cast<std::uint32_t>(static_cast<std::int64_t>(wrapped));
+    return static_cast<std::int32_t>(bits);
+}
+
+QStringList readList(const QDomElement& element, const QString& name) {
+    const QString text = element.attribute(name);
+    return text.isEmpty() ? QStringList{} : text.split(QLatin1Char(','));
+}
+
+// Display names are references into the string list ("${language/systems/hepburn}").
+QString processName(const QString& name) {
+    return name;
+}
+
+// Reads the document without a DTD: a DOCTYPE (and so any entity declaration) is refused.
+bool parseDocument(const QByteArray& text, QDomDocument& document, QString& message) {
+    QXmlStreamReader scan(text);
+    while (!scan.atEnd()) {
+        if (scan.readNext() == QXmlStreamReader::DTD) {
+            message = QStringLiteral("a document type declaration is not accepted");
+            return false;
+        }
+    }
+    if (scan.hasError()) {
+        message = QStringLiteral("%1 at line %2, column %3")
+                      .arg(scan.errorString())
+                      .arg(scan.lineNumber())
+                      .arg(scan.columnNumber());
+        return false;
+    }
+    return document.setContent(text, &message);
+}
+
+QDomElement requiredSection(const QDomElement& root, const QString& name) {
+    const QDomElement section = root.firstChildElement(name);
+    if (section.isNull()) {
+        error("Script file is missing its", QStringLiteral("<%1>").arg(name), "element");
+    }
+    return section;
+}
+
+template <class Entry> Entry readNamedEntry(const QDomElement& element) {
+    Entry entry;
+    entry.id = readText(element, QStringLiteral("id"));
+    entry.name = processName(readText(element, QStringLiteral("name")));
+    entry.isDefault = readBoolean(element, QStringLiteral("default"));
+    return entry;
+}
+
+ScriptCharacter readCharacter(const QDomElement& element) {
+    ScriptCharacter character;
+    character.symbol = readText(element, QStringLiteral("symbol"));
+    character.roman = readText(element, QStringLiteral("roman"));
+    character.level = readInteger(element, QStringLiteral("level"), 1);
+    character.alphabet = readText(element, QStringLiteral("alphabet"));
+    character.systems = readList(element, QStringLiteral("systems"));
+    character.groups = readList(element, QStringLiteral("groups"));
+    return character;
+}
+
+template <class Fn> void forEachChild(const QDomElement& section, const QString& name, Fn&& fn) {
+    for (QDomElement child = section.firstChildElement(name); !child.isNull(); child = child.nextSiblingElement(name)) {
+        fn(child);
+    }
+}
+
+} // namespace
+
+std::shared_ptr<ScriptInformation> ScriptInformation::fromXML(const QDomDocument& document) {
+    const QDomElement root = document.documentElement();
+    if (root.isNull()) {
+        error("Script document is empty");
+        return nullptr;
+    }
+    if (root.tagName() != QLatin1String("root")) {
+        warn("Script document element is", root.tagName(), "instead of root; reading it anyway");
+    }
+    const QDomElement systemsNode = requiredSection(root, QStringLiteral("systems"));
+    const QDomElement alphabetsNode = requiredSection(root, QStringLiteral("alphabets"));
+    const QDomElement groupsNode = requiredSection(root, QStringLiteral("groups"));
+    const QDomElement charactersNode = requiredSection(root, QStringLiteral("characters"));
+    if (systemsNode.isNull() || alphabetsNode.isNull() || groupsNode.isNull() || charactersNode.isNull()) {
+        return nullptr;
+    }
+
+    auto script = std::make_shared<ScriptInformation>();
+    script->id = readText(root, QStringLiteral("id"));
+    forEachChild(systemsNode, QStringLiteral("system"), [&](const QDomElement& element) {
+        auto system = readNamedEntry<ScriptSystem>(element);
+        system.oldIds = readList(element, QStringLiteral("old-ids"));
+        script->systems.push_back(std::move(system));
+    });
+    forEachChild(alphabetsNode, QStringLiteral("alphabet"), [&](const QDomElement& element) {
+        script->alphabets.push_back(readNamedEntry<ScriptAlphabet>(element));
+    });
+    forEachChild(groupsNode, QStringLiteral("group"), [&](const QDomElement& element) {
+        auto group = readNamedEntry<ScriptGroup>(element);
+        group.systems = readList(element, QStringLiteral("systems"));
+        script->groups.push_back(std::move(group));
+    });
+    forEachChild(charactersNode, QStringLiteral("character"), [&](const QDomElement& element) {
+        script->characters.push_back(std::make_shared<const ScriptCharacter>(readCharacter(element)));
+    });
+    return script;
+}
+
+std::shared_ptr<ScriptInformation> ScriptInformation::fromXMLText(const QByteArray& text) {
+    QDomDocument document;
+    QString message;
+    if (!parseDocument(text, document, message)) {
+        error("Script file could not be parsed:", message);
+        return nullptr;
+    }
+    return fromXML(document);
+}
+
+const ScriptSystem* ScriptInformation::getSystemById(const QString& systemId) const {
+    for (const auto& system : systems) {
+        if (system.id == systemId) {
+            return &system;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace tessaru
