@@ -1,9 +1,14 @@
 #pragma once
 
+#include "ConsoleScreenSink.h"
+
 #include <QDebug>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
+#include <cstdint>
+#include <functional>
 #include <source_location>
 #include <type_traits>
 
@@ -37,14 +42,89 @@ struct LogText {
     std::source_location where;
 };
 
-// The static logging facility behind the global functions below.
+// The static logging facility behind the global functions below. A line is
+// "{prefix}{group indentation}[{frame}] {class}.{function}() :: {text}"; the caller comes from the call
+// site. Release builds (no TESSARU_DEBUG_BUILD) write no line at all. Single (user-interface) thread.
 class Console {
 public:
     Console() = delete;
+
+    using LineSink = std::function<void(const QString& line)>;
+
+    static constexpr QStringView PARAM_CURRENT_FRAME{u"[[current-frame]]"};
+    static constexpr QStringView PARAM_PACKAGE_NAME{u"[[package]]"};
+    static constexpr QStringView PARAM_CLASS_NAME{u"[[class]]"};
+    static constexpr QStringView PARAM_FUNCTION_NAME{u"[[function]]"};
+    static constexpr QStringView PARAM_OUTPUT{u"[[output]]"};
+    static constexpr QStringView PARAM_CURRENT_FRAME_FORMAT{u"00000"};
+    static constexpr QStringView PARAM_TIME_NAME{u"[[time-name]]"};
+    static constexpr QStringView PARAM_TIME_VALUE{u"[[time-value]]"};
+    static constexpr QStringView PARAM_GROUP_NAME{u"[[group]]"};
+    static constexpr QStringView LOG_STATE_ON{u"on"};
+    static constexpr QStringView LOG_STATE_OFF{u"off"};
+    static constexpr QStringView ECHO_FORMAT_FULL{
+        u"[[[current-frame]]] [[package]].[[class]].[[function]]() :: [[output]]"};
+    static constexpr QStringView ECHO_FORMAT_SHORT{u"[[[current-frame]]] [[class]].[[function]]() :: [[output]]"};
+    static constexpr QStringView TIME_FORMAT{u"[[time-name]]: [[time-value]]ms"};
+    static constexpr QStringView GROUP_START_FORMAT{u"[[group]] \\\\\\ -------"};
+    static constexpr QStringView GROUP_END_FORMAT{u"[[group]] //// -------"};
+
+    // The changeable texts; assign through the reference (Console::prefixInfo() = "..."). Defaults as above.
+    static QString& prefixDebug();
+    static QString& prefixInfo();
+    static QString& prefixWarning();
+    static QString& prefixError();
+    static QString& prefixLog();
+    static QString& groupPrefix();
+    static QString& echoFormat();
+    static QString& timeFormat();
+    static QString& groupStartFormat();
+    static QString& groupEndFormat();
+
+    // Outputs: the debug-trace output (standard error unless a trace sink is set; on at first), the
+    // on-screen panel (off) and the hosting script console (off; there is no script host, so every line
+    // then also writes a line to the trace output saying the host console could not be called).
+    [[nodiscard]] static bool useTrace();
+    static void setUseTrace(bool on);
+    [[nodiscard]] static bool useScreen();
+    static void setUseScreen(bool on);
+    [[nodiscard]] static bool useJS();
+    static void setUseJS(bool on);
+
     // Writes one line at the level for the caller at `where` (unless its class is switched off).
     static void echo(const QString& text, LogLevel level, const std::source_location& where);
-    // Switches the calling class's lines off for the rest of the run.
+    // Logs "Log is now set to OFF" for the calling class, then switches its lines off for the rest of the run.
     static void logOff(const std::source_location& where);
+    // "on" or "off" for a class key "{package}::{class}".
+    [[nodiscard]] static QString logState(const QString& classKey);
+
+    // Remembers the millisecond clock under `name`.
+    static void time(const QString& name);
+    // Logs the milliseconds since time(name) under `message` (or `name`) and forgets `name`; nothing if unknown.
+    static void timeEnd(const QString& name, const QString& message = {},
+                        std::source_location where = std::source_location::current());
+    // Logs the start line of a group, then indents every further line by groupPrefix until groupEnd().
+    static void group(const QString& name = {}, std::source_location where = std::source_location::current());
+    // Closes the innermost group and logs its end line; nothing when no group is open.
+    static void groupEnd(std::source_location where = std::source_location::current());
+    [[nodiscard]] static int openGroupCount();
+    // Logs "STACK TRACE :" and one "   --> " line per frame of the caller's stack.
+    static void logStackTrace(std::source_location where = std::source_location::current());
+
+    // The frame counter: grows by one on every FrameTicker tick from the facility's first use.
+    [[nodiscard]] static int32_t currentFrame();
+    // The frame number as lines show it: five digits, zero-padded, the last five when longer.
+    [[nodiscard]] static QString formatFrameNumber(int32_t frame);
+
+    // Where trace lines go; an empty sink restores standard error. Tests capture lines here.
+    static void setTraceSink(LineSink sink);
+    // The on-screen panel (not owned; the display layer clears it before the sink dies). Opened at once
+    // when useScreen is already on.
+    static void setScreenSink(ConsoleScreenSink* sink);
+
+    // Back to the state at start: switches, timers, groups, frame counter, texts and outputs; the
+    // sinks stay. For tests.
+    static void reset();
 };
 
 namespace detail {
@@ -71,6 +151,8 @@ template <class... Rest> void warn(const LogText& first, const Rest&... rest) {
 template <class... Rest> void error(const LogText& first, const Rest&... rest) {
     Console::echo(detail::joinLogValues(first, rest...), LogLevel::Error, first.where);
 }
-inline void logOff(std::source_location where = std::source_location::current()) { Console::logOff(where); }
+inline void logOff(std::source_location where = std::source_location::current()) {
+    Console::logOff(where);
+}
 
 } // namespace tessaru
