@@ -68,14 +68,6 @@ bool parseDocument(const QByteArray& text, QDomDocument& document, QString& mess
     return document.setContent(text, &message);
 }
 
-QDomElement requiredSection(const QDomElement& root, const QString& name) {
-    const QDomElement section = root.firstChildElement(name);
-    if (section.isNull()) {
-        error("Script file is missing its", QStringLiteral("<%1>").arg(name), "element");
-    }
-    return section;
-}
-
 template <class Entry> Entry readNamedEntry(const QDomElement& element) {
     Entry entry;
     entry.id = readText(element, QStringLiteral("id"));
@@ -112,13 +104,22 @@ std::shared_ptr<ScriptInformation> ScriptInformation::fromXML(const QDomDocument
     if (root.tagName() != QLatin1String("root")) {
         warn("Script document element is", root.tagName(), "instead of root; reading it anyway");
     }
-    const QDomElement systemsNode = requiredSection(root, QStringLiteral("systems"));
-    const QDomElement alphabetsNode = requiredSection(root, QStringLiteral("alphabets"));
-    const QDomElement groupsNode = requiredSection(root, QStringLiteral("groups"));
-    const QDomElement charactersNode = requiredSection(root, QStringLiteral("characters"));
-    if (systemsNode.isNull() || alphabetsNode.isNull() || groupsNode.isNull() || charactersNode.isNull()) {
+    // Each section is required; only the first of each name is read.
+    QDomElement sections[4];
+    const QString names[4] = {QStringLiteral("systems"), QStringLiteral("alphabets"), QStringLiteral("groups"),
+                              QStringLiteral("characters")};
+    bool complete = true;
+    for (int i = 0; i < 4; ++i) {
+        sections[i] = root.firstChildElement(names[i]);
+        if (sections[i].isNull()) {
+            error("Script file is missing its", QStringLiteral("<%1>").arg(names[i]), "element");
+            complete = false;
+        }
+    }
+    if (!complete) {
         return nullptr;
     }
+    const auto& [systemsNode, alphabetsNode, groupsNode, charactersNode] = sections;
 
     auto script = std::make_shared<ScriptInformation>();
     script->id = readText(root, QStringLiteral("id"));
