@@ -50,7 +50,9 @@ constexpr std::array<std::pair<const char16_t*, int32_t>, 16> kNamedColors{{
     {u"yellow", 0xffff00},
 }};
 
-Color fromHexDigits(const QString& text, QStringView digits) {
+} // namespace
+
+Color Color::fromHexDigits(const QString& text, QStringView digits) {
     QString expanded;
     const qsizetype count = digits.size();
     if (count == 3 || count == 4) {
@@ -75,10 +77,8 @@ Color fromHexDigits(const QString& text, QStringView digits) {
         error(QStringLiteral("ERROR! Impossible to parse color name [") + text + QLatin1Char(']'));
         return {};
     }
-    return expanded.size() == 8 ? Color::fromAARRGGBB(value) : Color::fromRRGGBB(value);
+    return expanded.size() == 8 ? fromAARRGGBB(value) : fromRRGGBB(value);
 }
-
-} // namespace
 
 Color Color::fromRRGGBB(int64_t value) {
     return fromRGB(channelOf(value, 16), channelOf(value, 8), channelOf(value, 0));

@@ -69,6 +69,7 @@ public:
     [[nodiscard]] bool operator==(const Color& other) const;
 
 private:
+    static Color fromHexDigits(const QString& text, QStringView digits);
     void setFromHSV(double h, double s, double v);
 
     double _r{0.0};

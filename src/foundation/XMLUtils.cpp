@@ -1,0 +1,153 @@
+#include "XMLUtils.h"
+
+#include "MathUtils.h"
+
+#include <QXmlStreamReader>
+
+#include <cmath>
+
+namespace tessaru {
+
+namespace {
+
+// Reads the prolog up to the root element; a document type declaration there is refused.
+bool declaresDtd(QXmlStreamReader& reader, QString* error) {
+    while (!reader.atEnd()) {
+        const auto token = reader.readNext();
+        if (token == QXmlStreamReader::DTD) {
+            if (error) {
+                *error = QStringLiteral("document type declarations are not accepted (line %1, column %2)")
+                             .arg(reader.lineNumber())
+                             .arg(reader.columnNumber());
+            }
+            return true;
+        }
+        if (token == QXmlStreamReader::StartElement || token == QXmlStreamReader::Invalid) {
+            break;
+        }
+    }
+    return false;
+}
+
+template <class Source> bool parse(const Source& source, QDomDocument& document, QString* error) {
+    document.clear();
+    QXmlStreamReader prolog(source);
+    if (declaresDtd(prolog, error)) {
+        return false;
+    }
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!document.setContent(source, false, &message, &line, &column)) {
+        document.clear();
+        if (error) {
+            *error = QStringLiteral("%1 (line %2, column %3)").arg(message).arg(line).arg(column);
+        }
+        return false;
+    }
+    return true;
+}
+
+QString attributeText(const QDomElement& element, const QString& name) {
+    return element.hasAttribute(name) ? element.attribute(name) : QString();
+}
+
+QString childText(const QDomElement& element, const QString& name) {
+    const QDomElement child = element.firstChildElement(name);
+    return child.isNull() ? QString() : child.text();
+}
+
+} // namespace
+
+bool XMLUtils::parseDocument(const QByteArray& bytes, QDomDocument& document, QString* error) {
+    return parse(bytes, document, error);
+}
+
+bool XMLUtils::parseDocument(const QString& text, QDomDocument& document, QString* error) {
+    return parse(text, document, error);
+}
+
+QString XMLUtils::readString(const QString& text, const QString& defaultValue) {
+    return text.isEmpty() ? defaultValue : text;
+}
+
+bool XMLUtils::readBoolean(const QString& text, bool defaultValue) {
+    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
+        return true;
+    }
+    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
+        return false;
+    }
+    return defaultValue;
+}
+
+double XMLUtils::readFloat(const QString& text, double defaultValue) {
+    const double value = MathUtils::parseFloat(text);
+    return std::isnan(value) ? defaultValue : value;
+}
+
+int32_t XMLUtils::readInt(const QString& text, int32_t defaultValue) {
+    const double value = MathUtils::parseFloat(text);
+    return std::isnan(value) ? defaultValue : MathUtils::toInt32(value);
+}
+
+QString XMLUtils::getAttributeAsString(const QDomElement& element, const QString& name, const QString& defaultValue) {
+    return readString(attributeText(element, name), defaultValue);
+}
+
+bool XMLUtils::getAttributeAsBoolean(const QDomElement& element, const QString& name, bool defaultValue) {
+    return readBoolean(attributeText(element, name), defaultValue);
+}
+
+double XMLUtils::getAttributeAsFloat(const QDomElement& element, const QString& name, double defaultValue) {
+    return readFloat(attributeText(element, name), defaultValue);
+}
+
+int32_t XMLUtils::getAttributeAsInt(const QDomElement& element, const QString& name, int32_t defaultValue) {
+    return readInt(attributeText(element, name), defaultValue);
+}
+
+QStringList XMLUtils::getAttributeAsStringVector(const QDomElement& element, const QString& name,
+                                                 const QString& separator, const QStringList& defaultValue) {
+    const QString text = attributeText(element, name);
+    return text.isEmpty() ? defaultValue : text.split(separator);
+}
+
+QString XMLUtils::getNodeAsString(const QDomElement& element, const QString& name, const QString& defaultValue) {
+    return readString(childText(element, name), defaultValue);
+}
+
+bool XMLUtils::getNodeAsBoolean(const QDomElement& element, const QString& name, bool defaultValue) {
+    return readBoolean(childText(element, name), defaultValue);
+}
+
+double XMLUtils::getNodeAsFloat(const QDomElement& element, const QString& name, double defaultValue) {
+    return readFloat(childText(element, name), defaultValue);
+}
+
+int32_t XMLUtils::getNodeAsInteger(const QDomElement& element, const QString& name, int32_t defaultValue) {
+    return readInt(childText(element, name), defaultValue);
+}
+
+QString XMLUtils::getNodePathAsString(const QDomElement& element, const QString& path, const QString& defaultValue) {
+    QDomElement current = element;
+    for (const QString& name : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (current.isNull()) {
+            break;
+        }
+        current = current.firstChildElement(name);
+    }
+    return current.isNull() ? defaultValue : readString(current.text(), defaultValue);
+}
+
+QDomElement XMLUtils::getFirstNode(const QDomNodeList& list) {
+    for (int i = 0; i < list.size(); ++i) {
+        const QDomElement element = list.at(i).toElement();
+        if (!element.isNull()) {
+            return element;
+        }
+    }
+    return {};
+}
+
+} // namespace tessaru
