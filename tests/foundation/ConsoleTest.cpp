@@ -5,7 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace tessaru {
 
