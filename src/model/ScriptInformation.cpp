@@ -1,71 +1,30 @@
 #include "model/ScriptInformation.h"
 
 #include "foundation/Console.h"
+#include "foundation/XMLUtils.h"
 
 #include <QDomDocument>
 #include <QDomElement>
-#include <QRegularExpression>
-#include <QXmlStreamReader>
-
-#include <cmath>
 
 namespace tessaru {
 
 namespace {
 
-// Attribute readers with the shared readings: text ("" when missing or empty), boolean ("true"/"false"
-// in any case), integer (the leading decimal number cut towards zero, wrapped into 32 bits) and list
-// (split at "," without trimming).
 QString readText(const QDomElement& element, const QString& name) {
-    return element.attribute(name);
+    return XMLUtils::getAttributeAsString(element, name);
 }
 
 bool readBoolean(const QDomElement& element, const QString& name) {
-    return element.attribute(name).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-}
-
-std::int32_t readInteger(const QDomElement& element, const QString& name, std::int32_t fallback) {
-    static const QRegularExpression leadingNumber(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)"));
-    const auto match = leadingNumber.match(element.attribute(name));
-    if (!match.hasMatch()) {
-        return fallback;
-    }
-    const double value = std::trunc(match.captured(0).trimmed().toDouble());
-    if (!std::isfinite(value)) {
-        return fallback;
-    }
-    const double wrapped = std::fmod(value, 4294967296.0);
-    const auto bits = static_cast<std::uint32_t>(static_cast<std::int64_t>(wrapped));
-    return static_cast<std::int32_t>(bits);
+    return XMLUtils::getAttributeAsBoolean(element, name);
 }
 
 QStringList readList(const QDomElement& element, const QString& name) {
-    const QString text = element.attribute(name);
-    return text.isEmpty() ? QStringList{} : text.split(QLatin1Char(','));
+    return XMLUtils::getAttributeAsStringVector(element, name, QStringLiteral(","));
 }
 
 // Display names are references into the string list ("${language/systems/hepburn}").
 QString processName(const QString& name) {
     return name;
-}
-
-// Reads the document without a DTD: a DOCTYPE (and so any entity declaration) is refused.
-bool parseDocument(const QByteArray& text, QDomDocument& document, QString& message) {
-    QXmlStreamReader scan(text);
-    while (!scan.atEnd()) {
-        if (scan.readNext() == QXmlStreamReader::DTD) {
-            message = QStringLiteral("a document type declaration is not accepted");
-            return false;
-        }
-    }
-    if (scan.hasError()) {
-        message = QStringLiteral("%1 at line %2, column %3")
-                      .arg(scan.errorString())
-                      .arg(scan.lineNumber())
-                      .arg(scan.columnNumber());
-        return false;
-    }
-    return document.setContent(text, &message);
 }
 
 template <class Entry> Entry readNamedEntry(const QDomElement& element) {
@@ -80,7 +39,7 @@ ScriptCharacter readCharacter(const QDomElement& element) {
     ScriptCharacter character;
     character.symbol = readText(element, QStringLiteral("symbol"));
     character.roman = readText(element, QStringLiteral("roman"));
-    character.level = readInteger(element, QStringLiteral("level"), 1);
+    character.level = XMLUtils::getAttributeAsInt(element, QStringLiteral("level"), 1);
     character.alphabet = readText(element, QStringLiteral("alphabet"));
     character.systems = readList(element, QStringLiteral("systems"));
     character.groups = readList(element, QStringLiteral("groups"));
@@ -145,7 +104,7 @@ std::shared_ptr<ScriptInformation> ScriptInformation::fromXML(const QDomDocument
 std::shared_ptr<ScriptInformation> ScriptInformation::fromXMLText(const QByteArray& text) {
     QDomDocument document;
     QString message;
-    if (!parseDocument(text, document, message)) {
+    if (!XMLUtils::parseDocument(text, document, &message)) {
         error("Script file could not be parsed:", message);
         return nullptr;
     }

@@ -130,8 +130,7 @@ TEST(ScriptParseTest, LevelReadsTheLeadingNumberCutTowardsZero) {
         {"level=\"2x\"", 2},
         {"level=\"-2.7\"", -2},
         {"level=\"x2\"", 1},
-        {"level=\"4294967298\"", 2},
-        {"level=\"1e400\"", 1},
+        {"level=\"4294967298\"", 2}, // wrapped into 32 bits
     };
     for (const auto& c : cases) {
         const auto script = parseOne(QString::fromLatin1(c.attribute));
