@@ -1,0 +1,36 @@
+#pragma once
+
+#include <concepts>
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+namespace tessaru {
+
+// A tween's easing function of the progress t in [0, 1]. Holds either a plain function (cheap to
+// copy and call; an overloaded name such as Equations::elasticIn picks its one-argument form) or any
+// other callable, e.g. a lambda that binds a list into Equations::combined. Empty means linear.
+class ZTransition {
+public:
+    using Function = double (*)(double);
+
+    ZTransition() = default;
+    ZTransition(Function function) : m_function(function) {}
+    template <class F>
+    requires(std::invocable<F&, double> && !std::is_convertible_v<F, Function> &&
+             !std::same_as<std::remove_cvref_t<F>, ZTransition>) ZTransition(F&& callable)
+        : m_callable(std::forward<F>(callable)) {}
+
+    double operator()(double t) const {
+        if (m_function)
+            return m_function(t);
+        return m_callable ? m_callable(t) : t;
+    }
+    [[nodiscard]] bool isEmpty() const { return !m_function && !m_callable; }
+
+private:
+    Function m_function{nullptr};
+    std::function<double(double)> m_callable;
+};
+
+} // namespace tessaru
