@@ -183,9 +183,18 @@ __attribute__((noinline)) std::vector<StackFrame> DebugUtils::getCurrentCallStac
     constexpr int kMaxFrames = 64;
     void* addresses[kMaxFrames];
     const int count = backtrace(addresses, kMaxFrames);
+    // Entry 0 is this function, unless an interceptor (a sanitizer's) sits above it: start after it.
+    const void* self = reinterpret_cast<const void*>(&DebugUtils::getCurrentCallStack);
+    int first = 1;
+    for (int i = 0; i < count; ++i) {
+        Dl_info info{};
+        if (dladdr(addresses[i], &info) != 0 && info.dli_saddr == self) {
+            first = i + 1;
+            break;
+        }
+    }
     std::vector<StackFrame> frames;
-    // Entry 0 is this function.
-    for (int i = 1; i < count; ++i) {
+    for (int i = first; i < count; ++i) {
         Dl_info info{};
         if (dladdr(addresses[i], &info) == 0 || info.dli_sname == nullptr) {
             frames.push_back(StackFrame::unknown());
