@@ -127,7 +127,9 @@ int32_t StringUtils::getUniqueSerialNumber() {
 }
 
 QString StringUtils::generateGUID() {
-    const QString serials = lowByte(getUniqueSerialNumber()) + lowByte(getUniqueSerialNumber());
+    const int32_t first = getUniqueSerialNumber(); // two statements: the order of the calls matters
+    const int32_t second = getUniqueSerialNumber();
+    const QString serials = lowByte(first) + lowByte(second);
     QString bytes[10];
     for (QString& byte : bytes) {
         byte = randomByte();

@@ -17,7 +17,8 @@ public:
 
     // Parses a document without any DTD processing: a document that declares a DTD (and with it entities
     // or external resources) is refused like a malformed one. On failure returns false, leaves `document`
-    // empty and writes a message with line and column to `error` when given.
+    // empty and writes a message with line and column to `error` when given. Text nodes of white space
+    // only are not kept.
     static bool parseDocument(const QByteArray& bytes, QDomDocument& document, QString* error = nullptr);
     static bool parseDocument(const QString& text, QDomDocument& document, QString* error = nullptr);
 
