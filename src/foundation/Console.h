@@ -34,10 +34,16 @@ template <class T> QString toLogString(const T& value) {
 }
 
 // The first value of a log call; it captures the call site, which names the caller's class and function.
+// Release builds write no lines, so they skip turning values into text.
 struct LogText {
     template <class T>
-    LogText(const T& value, std::source_location where = std::source_location::current())
-        : text(toLogString(value)), where(where) {}
+    LogText(const T& value, std::source_location where = std::source_location::current()) : where(where) {
+#ifdef TESSARU_DEBUG_BUILD
+        text = toLogString(value);
+#else
+        (void)value;
+#endif
+    }
     QString text;
     std::source_location where;
 };
@@ -129,9 +135,14 @@ public:
 
 namespace detail {
 template <class... Rest> QString joinLogValues(const LogText& first, const Rest&... rest) {
+#ifdef TESSARU_DEBUG_BUILD
     QString line = first.text;
     ((line += QLatin1Char(' '), line += toLogString(rest)), ...);
     return line;
+#else
+    ((void)rest, ...);
+    return first.text;
+#endif
 }
 } // namespace detail
 
