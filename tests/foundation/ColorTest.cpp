@@ -1,4 +1,5 @@
 #include "foundation/Color.h"
+#include "foundation/Console.h"
 
 #include <gtest/gtest.h>
 
@@ -62,12 +63,37 @@ TEST(ColorFromString, ReadsEveryForm) {
     EXPECT_EQ(Color::fromString(u"#f80"), Color::fromRRGGBB(0xff8800));
 }
 
-TEST(ColorFromString, MalformedTextsGiveTransparentBlack) {
-    for (const char* text :
-         {"#12345", "#", "#1234567", "#ggg", "#-12", "rgb(1,2)", "rgb(1,2,3,4,5)", "orange", "", "rgb(1,2,3"}) {
-        const Color c = Color::fromString(QString::fromLatin1(text));
-        EXPECT_EQ(c.toAARRGGBB(), 0) << text;
+TEST(ColorFromString, MalformedTextsAreLoggedAndGiveTransparentBlack) {
+    const char* const wrongCount = "ERROR! Wrong number of atributes in color number";
+    const char* const wrongArguments = "ERROR! Wrong number of parameter in color function";
+    struct Case {
+        const char* text;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"#12345", wrongCount},
+        {"#", wrongCount},
+        {"#1234567", wrongCount},
+        {"#ggg", "ERROR! Impossible to parse color name [#ggg]"},
+        {"#-12", "ERROR! Impossible to parse color name [#-12]"},
+        {"rgb(1,2)", wrongArguments},
+        {"rgb(1,2,3,4,5)", wrongArguments},
+        {"Dark Orange", "ERROR! Impossible to parse color name [darkorange]"},
+        {"", "ERROR! Impossible to parse color name []"},
+        {"rgb(1,2,3", "ERROR! Impossible to parse color name [rgb(1,2,3]"},
+    };
+    QStringList lines;
+    Console::setTraceSink([&lines](const QString& line) { lines.append(line); });
+    for (const Case& c : cases) {
+        lines.clear();
+        EXPECT_EQ(Color::fromString(QString::fromLatin1(c.text)).toAARRGGBB(), 0) << c.text;
+#ifdef TESSARU_DEBUG_BUILD
+        ASSERT_EQ(lines.size(), 1) << c.text;
+        EXPECT_TRUE(lines[0].startsWith(Console::prefixError())) << lines[0].toStdString();
+        EXPECT_TRUE(lines[0].endsWith(QString::fromLatin1(c.line))) << lines[0].toStdString();
+#endif
     }
+    Console::setTraceSink({});
 }
 
 TEST(ColorHsv, ViewAndSetters) {
