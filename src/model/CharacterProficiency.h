@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+
+namespace tessaru {
+
+// A profile's record of one character: its latest answers, when it was last answered, and the grade
+// derived from them (the share of right answers among the last seven, lowered once the character
+// has gone unplayed past a grace week).
+class CharacterProficiency {
+public:
+    static constexpr int32_t MAXIMUM_ANSWERS_RECORDED{20};
+    static constexpr int32_t DESIRED_CORRECT_ANSWERS{7};
+    static constexpr double DECAY_GRACE_PERIOD{7};     // days
+    static constexpr double DAYS_FOR_GRADE_DECAY{180}; // days for the decay to reach a whole grade point
+    static constexpr double MS_PER_DAY{86400000.0};
+
+    // Stored keys. "lastTimePlayed" keeps its 32-bit form; "lastTimePlayedMs" is the full wall-clock
+    // time beside it, which readers prefer when it agrees with the 32-bit value.
+    static constexpr QLatin1StringView KEY_CHARACTER_ID{"characterId"};
+    static constexpr QLatin1StringView KEY_ANSWERS{"answers"};
+    static constexpr QLatin1StringView KEY_LAST_TIME_PLAYED{"lastTimePlayed"};
+    static constexpr QLatin1StringView KEY_LAST_TIME_PLAYED_MS{"lastTimePlayedMs"};
+
+    CharacterProficiency() = default;
+    explicit CharacterProficiency(QString characterId) : m_characterId(std::move(characterId)) {}
+
+    // Records an answer at the current wall-clock time, keeping the latest 20.
+    void markProficiency(bool isRight);
+
+    // 0..1; computed on first use after an answer (or after reading) and then kept, so the passing
+    // of time alone does not change it.
+    [[nodiscard]] double proficiencyGrade() const;
+    [[nodiscard]] int32_t timesPlayed() const { return static_cast<int32_t>(m_answers.size()); }
+    // Now minus lastTimePlayed, wrapped into 32 bits; 0 when never answered.
+    [[nodiscard]] int32_t timeSinceLastPlay() const;
+    // Milliseconds since the last answer: the true difference when the full time is known, else the
+    // 32-bit reading of timeSinceLastPlay(); negative when that moment lies ahead; 0 when never answered.
+    [[nodiscard]] double elapsedSinceLastPlay() const;
+
+    [[nodiscard]] const QString& characterId() const { return m_characterId; }
+    // Oldest first; true is a right answer.
+    [[nodiscard]] const QList<bool>& answers() const { return m_answers; }
+    // Wall-clock milliseconds reduced modulo 2^32 into the signed range; 0 means never answered.
+    [[nodiscard]] int32_t lastTimePlayed() const { return m_lastTimePlayed; }
+    // Full wall-clock milliseconds of the last answer; 0 when unknown (records from before it was kept).
+    [[nodiscard]] double lastTimePlayedMs() const { return m_lastTimePlayedMs; }
+
+    [[nodiscard]] QJsonObject toObject() const;
+    // Reads any stored form: missing or mistyped keys take their defaults, and only the latest 20
+    // boolean answers are kept.
+    [[nodiscard]] static CharacterProficiency fromObject(const QJsonValue& record);
+
+private:
+    [[nodiscard]] double computeGrade() const;
+
+    QString m_characterId;
+    QList<bool> m_answers;
+    int32_t m_lastTimePlayed{0};
+    double m_lastTimePlayedMs{0};
+    mutable double m_grade{0};
+    mutable bool m_gradeOutdated{true};
+};
+
+} // namespace tessaru

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "model/CharacterProficiency.h"
+#include "model/ProfileStatistics.h"
+#include "model/TipRead.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace tessaru {
+
+struct ScriptCharacter;
+struct ScriptSystem;
+
+// One learner's game: method, alphabets, system and groups, options, one proficiency record per
+// character answered, the tips shown and play statistics. Script data comes from GameState::script.
+// A profile is a plain value; the store hands out fresh copies and saves whole records.
+class LearningProfile {
+public:
+    using CharacterList = std::vector<std::shared_ptr<const ScriptCharacter>>;
+
+    static constexpr QLatin1StringView METHOD_READ{"read"};
+    static constexpr QLatin1StringView METHOD_WRITE{"write"};
+
+    // Stored keys; "groups" is only read.
+    static constexpr QLatin1StringView KEY_NAME{"name"};
+    static constexpr QLatin1StringView KEY_ID{"id"};
+    static constexpr QLatin1StringView KEY_SCRIPT_ID{"scriptId"};
+    static constexpr QLatin1StringView KEY_METHOD{"method"};
+    static constexpr QLatin1StringView KEY_SYSTEM{"system"};
+    static constexpr QLatin1StringView KEY_ALPHABETS{"alphabets"};
+    static constexpr QLatin1StringView KEY_GROUPS{"groups"};
+    static constexpr QLatin1StringView KEY_INCLUDE_GROUPS{"includeGroups"};
+    static constexpr QLatin1StringView KEY_EXCLUDE_GROUPS{"excludeGroups"};
+    static constexpr QLatin1StringView KEY_HAS_PLAYED{"hasPlayed"};
+    static constexpr QLatin1StringView KEY_HAS_COMPLETED{"hasCompleted"};
+    static constexpr QLatin1StringView KEY_PROFICIENCIES{"proficiencies"};
+    static constexpr QLatin1StringView KEY_TIPS_READ{"tipsRead"};
+    static constexpr QLatin1StringView KEY_CAN_SHOW_TIPS{"canShowTips"};
+    static constexpr QLatin1StringView KEY_STATISTICS{"statistics"};
+    static constexpr QLatin1StringView KEY_USE_ALTERNATE_CHARACTERS{"useAlternateCharacters"};
+    static constexpr QLatin1StringView KEY_HIDE_ANSWERS{"hideAnswers"};
+
+    QString name;
+    QString id;
+    QString scriptId;
+    QString method;
+    QString system;
+    QStringList alphabets;
+    // Legacy list of chosen groups; read from old records, never written.
+    QStringList groups;
+    QStringList includeGroups;
+    QStringList excludeGroups;
+    bool hasPlayed{false};
+    bool hasCompleted{false};
+    bool useAlternateCharacters{false};
+    bool hideAnswers{false};
+    // In order of first answer.
+    QList<CharacterProficiency> proficiencies;
+    // In order of first showing.
+    QList<TipRead> tipsRead;
+    bool canShowTips{true};
+    // Set when a settings change needs the game to restart; never stored.
+    bool hasChangedConsiderably{false};
+    ProfileStatistics statistics;
+
+    LearningProfile();
+
+    // 0 (grade, attempts, time) for a character without a record.
+    [[nodiscard]] double getCharacterProficiencyGrade(const QString& characterId) const;
+    [[nodiscard]] double getCharacterTimesPlayed(const QString& characterId) const;
+    [[nodiscard]] double getCharacterTimeSinceLastPlay(const QString& characterId) const;
+    // Records an answer, creating the character's record on its first answer. Does not save.
+    void markCharacterProficiency(const QString& characterId, bool isRight);
+
+    // The eligible characters in script order, computed on first use and when forced; changing the
+    // profile's choices does not renew it by itself.
+    const CharacterList& getEligibleCharacters(bool forcedUpdate = false);
+    [[nodiscard]] CharacterList getEligibleCharactersExtra(const QStringList& include,
+                                                           const QStringList& exclude) const;
+    // Characters of the group in the profile's alphabets and system, whatever the group lists say.
+    [[nodiscard]] int32_t getNumberOfCharactersOnAGroup(const QString& groupId) const;
+    // Eligible characters whose grade is exactly 1.
+    [[nodiscard]] int32_t getNumCompletedCharacters();
+    // The sum of the eligible characters' grades.
+    [[nodiscard]] double getScriptProficiencyGrade();
+
+    [[nodiscard]] bool hasReadTip(const QString& tipId) const;
+    // Counts the tip as read and saves the profile when the store holds it.
+    void markTipAsRead(const QString& tipId);
+
+    // The profile's system in the script, or null.
+    [[nodiscard]] const ScriptSystem* getSystemInfo() const;
+
+    [[nodiscard]] QJsonObject toObject() const;
+    // Reads any stored form (a value that is not an object gives a new profile) and upgrades older
+    // layouts against GameState::script.
+    [[nodiscard]] static LearningProfile fromObject(const QJsonValue& record);
+
+private:
+    [[nodiscard]] const CharacterProficiency* findProficiency(const QString& characterId) const;
+    [[nodiscard]] bool matchesAlphabetAndSystem(const ScriptCharacter& character) const;
+    void applyUpgrades(const QJsonObject& record);
+
+    // Index into `proficiencies` by character id; checked on use, since the list is public.
+    mutable QHash<QString, qsizetype> m_proficiencyIndex;
+    CharacterList m_eligibleCharacters;
+    bool m_eligibleKnown{false};
+};
+
+} // namespace tessaru

@@ -1,0 +1,101 @@
+#include "model/ProfileManager.h"
+
+#include "foundation/Console.h"
+#include "model/LearningProfile.h"
+#include "model/RecordFields.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace tessaru {
+
+namespace {
+
+bool isValidStore(const QJsonObject& content) {
+    const QJsonValue list = content.value(ProfileManager::LIST_NAME);
+    return list.isUndefined() || list.isArray();
+}
+
+// The id or name a record reads as; the same as reading the whole record first.
+QString recordText(const QJsonValue& record, QLatin1StringView key) {
+    return RecordFields::readText(record.toObject(), key);
+}
+
+} // namespace
+
+ProfileManager::ProfileManager() : m_store(QString(SO_NAME), isValidStore) {
+    if (!m_store.contains(LIST_NAME)) {
+        m_store.setValue(LIST_NAME, QJsonArray());
+        m_store.flush();
+    }
+    info(QStringLiteral("Profile store holds %1 bytes and %2 profiles.").arg(m_store.sizeInBytes()).arg(numProfiles()));
+}
+
+qsizetype ProfileManager::indexOf(const QString& profileId) const {
+    const QJsonArray list = m_store.value(LIST_NAME).toArray();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (recordText(list.at(i), LearningProfile::KEY_ID) == profileId) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void ProfileManager::addProfile(const LearningProfile& profile) {
+    const QJsonObject record = profile.toObject();
+    m_store.appendToList(LIST_NAME, record);
+    m_store.flush();
+    log("Adding profile to list:", QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)));
+}
+
+void ProfileManager::updateProfile(const LearningProfile& profile) {
+    const qsizetype index = indexOf(profile.id);
+    if (index < 0) {
+        return;
+    }
+    m_store.replaceInList(LIST_NAME, index, profile.toObject());
+    m_store.flush();
+}
+
+void ProfileManager::deleteProfile(const QString& profileId) {
+    const qsizetype index = indexOf(profileId);
+    if (index < 0) {
+        return;
+    }
+    log("Deleting profile", profileId);
+    m_store.removeFromList(LIST_NAME, index);
+    m_store.flush();
+}
+
+std::shared_ptr<LearningProfile> ProfileManager::getProfile(const QString& profileId) const {
+    const qsizetype index = indexOf(profileId);
+    if (index < 0) {
+        return nullptr;
+    }
+    return std::make_shared<LearningProfile>(LearningProfile::fromObject(m_store.value(LIST_NAME).toArray().at(index)));
+}
+
+std::shared_ptr<LearningProfile> ProfileManager::getProfileAt(int32_t index) const {
+    const QJsonArray list = m_store.value(LIST_NAME).toArray();
+    if (index < 0 || index >= list.size()) {
+        return std::make_shared<LearningProfile>();
+    }
+    return std::make_shared<LearningProfile>(LearningProfile::fromObject(list.at(index)));
+}
+
+std::shared_ptr<LearningProfile> ProfileManager::getProfileByName(const QString& name) const {
+    const QString wanted = name.toLower();
+    const QJsonArray list = m_store.value(LIST_NAME).toArray();
+    for (const QJsonValue& record : list) {
+        if (recordText(record, LearningProfile::KEY_NAME).toLower() == wanted) {
+            return std::make_shared<LearningProfile>(LearningProfile::fromObject(record));
+        }
+    }
+    return nullptr;
+}
+
+int32_t ProfileManager::numProfiles() const {
+    return static_cast<int32_t>(m_store.value(LIST_NAME).toArray().size());
+}
+
+} // namespace tessaru

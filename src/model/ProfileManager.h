@@ -1,0 +1,50 @@
+#pragma once
+
+#include "model/LocalStore.h"
+
+#include <QLatin1StringView>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+namespace tessaru {
+
+class LearningProfile;
+
+// Every learning profile, kept as plain records in the local store "profile_manager" under the key
+// "profiles", in the order they were added. Look-ups build fresh profiles from the records; every
+// change replaces whole records and writes the store through before returning.
+class ProfileManager {
+public:
+    static constexpr QLatin1StringView SO_NAME{"profile_manager"};
+    static constexpr QLatin1StringView LIST_NAME{"profiles"};
+
+    // Opens the store (an empty list when there is none) in LocalStore::dataDirectory().
+    ProfileManager();
+
+    void addProfile(const LearningProfile& profile);
+    // Replaces the first record with the profile's id; nothing happens when no record has it.
+    void updateProfile(const LearningProfile& profile);
+    // Removes the first record with that id; nothing happens when no record has it.
+    void deleteProfile(const QString& profileId);
+
+    // A fresh copy of the first record with that id, or null.
+    [[nodiscard]] std::shared_ptr<LearningProfile> getProfile(const QString& profileId) const;
+    // A fresh copy of the record at `index`; a new default profile when the index is outside the list.
+    [[nodiscard]] std::shared_ptr<LearningProfile> getProfileAt(int32_t index) const;
+    // The first record whose name equals `name` regardless of letter case, or null.
+    [[nodiscard]] std::shared_ptr<LearningProfile> getProfileByName(const QString& name) const;
+    [[nodiscard]] int32_t numProfiles() const;
+
+    // True when stored progress existed but could not be read at start (the learner should be told).
+    [[nodiscard]] bool savedProgressUnreadable() const { return m_store.hadUnreadableData(); }
+    [[nodiscard]] const LocalStore& store() const { return m_store; }
+
+private:
+    [[nodiscard]] qsizetype indexOf(const QString& profileId) const;
+
+    LocalStore m_store;
+};
+
+} // namespace tessaru

@@ -1,0 +1,168 @@
+#include "ModelFixtures.h"
+
+#include "model/LearningProfile.h"
+#include "model/ProfileManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace tessaru {
+namespace {
+
+using namespace tessaru::testing;
+
+class ProfileManagerTest : public ModelTest {
+protected:
+    static LearningProfile named(const QString& name, const QString& id) {
+        LearningProfile profile;
+        profile.name = name;
+        profile.id = id;
+        profile.method = QString(LearningProfile::METHOD_WRITE);
+        profile.system = QStringLiteral("hepburn");
+        profile.alphabets = {QStringLiteral("hiragana")};
+        profile.includeGroups = {QStringLiteral("gojuon")};
+        return profile;
+    }
+    [[nodiscard]] QJsonObject fileContent() const {
+        QFile file(QDir(dataDir()).filePath("profile_manager.json"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+        EXPECT_EQ(parseError.error, QJsonParseError::NoError);
+        return document.object();
+    }
+    void writeStoreFile(const QByteArray& bytes) const {
+        QFile file(QDir(dataDir()).filePath("profile_manager.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+};
+
+TEST_F(ProfileManagerTest, FreshInstallHasAnEmptyStoredList) {
+    ProfileManager manager;
+    EXPECT_EQ(manager.numProfiles(), 0);
+    EXPECT_FALSE(manager.savedProgressUnreadable());
+    EXPECT_EQ(fileContent(), (QJsonObject{{"profiles", QJsonArray()}}));
+}
+
+TEST_F(ProfileManagerTest, AddFindUpdateAndDelete) {
+    ProfileManager manager;
+    const LearningProfile anna = named("Anna", "aaaaaaaa-0000-0000-000000000001");
+    manager.addProfile(anna);
+    ASSERT_EQ(manager.numProfiles(), 1);
+    EXPECT_EQ(manager.getProfileAt(0)->toObject(), LearningProfile::fromObject(anna.toObject()).toObject());
+    EXPECT_EQ(manager.getProfileAt(0)->toObject(), anna.toObject());
+
+    manager.addProfile(named("Ben", "bbbbbbbb-0000-0000-000000000002"));
+    manager.addProfile(named("Chie", "cccccccc-0000-0000-000000000003"));
+    EXPECT_EQ(manager.getProfile("bbbbbbbb-0000-0000-000000000002")->name, "Ben");
+    EXPECT_EQ(manager.getProfile("nope"), nullptr);
+    EXPECT_EQ(manager.getProfileByName("anna")->id, anna.id);
+    EXPECT_EQ(manager.getProfileByName("CHIE")->name, "Chie");
+    EXPECT_EQ(manager.getProfileByName("Dana"), nullptr);
+
+    const auto outside = manager.getProfileAt(5);
+    ASSERT_NE(outside, nullptr);
+    EXPECT_EQ(outside->id, "");
+    EXPECT_EQ(manager.getProfileAt(-1)->id, "");
+
+    // Look-ups are independent copies.
+    auto copy = manager.getProfile(anna.id);
+    copy->name = QStringLiteral("Changed");
+    EXPECT_EQ(manager.getProfile(anna.id)->name, "Anna");
+    copy->markCharacterProficiency("3042", true);
+    manager.updateProfile(*copy);
+    EXPECT_EQ(manager.getProfile(anna.id)->name, "Changed");
+    EXPECT_EQ(manager.getProfile(anna.id)->getCharacterTimesPlayed("3042"), 1);
+
+    manager.deleteProfile(anna.id);
+    EXPECT_EQ(manager.numProfiles(), 2);
+    EXPECT_EQ(manager.getProfileAt(0)->name, "Ben");
+    manager.deleteProfile("nope");
+    EXPECT_EQ(manager.numProfiles(), 2);
+
+    // Saving a profile whose record was deleted stores nothing.
+    manager.updateProfile(*copy);
+    EXPECT_EQ(manager.numProfiles(), 2);
+    EXPECT_EQ(manager.getProfile(anna.id), nullptr);
+}
+
+TEST_F(ProfileManagerTest, EveryChangeIsOnDiskAndSurvivesARestart) {
+    {
+        ProfileManager manager;
+        manager.addProfile(named("Anna", "id-1"));
+        manager.addProfile(named("Ben", "id-2"));
+        manager.addProfile(named("Chie", "id-3"));
+        auto ben = manager.getProfile("id-2");
+        ben->markTipAsRead("tooltipGameIntro");
+        ben->statistics.addPickRight();
+        manager.updateProfile(*ben);
+        manager.deleteProfile("id-1");
+        // The file holds exactly what the manager holds.
+        EXPECT_EQ(fileContent(), manager.store().data());
+    }
+    ProfileManager reopened;
+    ASSERT_EQ(reopened.numProfiles(), 2);
+    EXPECT_EQ(reopened.getProfileAt(0)->name, "Ben");
+    EXPECT_EQ(reopened.getProfileAt(0)->statistics.pickRight, 1);
+    EXPECT_TRUE(reopened.getProfileAt(0)->hasReadTip("tooltipGameIntro"));
+    EXPECT_EQ(reopened.getProfileAt(1)->name, "Chie");
+    EXPECT_FALSE(reopened.savedProgressUnreadable());
+}
+
+TEST_F(ProfileManagerTest, AnswerTimesAreStoredInThirtyTwoBitsBesideTheFullTime) {
+    ProfileManager manager;
+    LearningProfile profile = named("Anna", "id-1");
+    manager.addProfile(profile);
+    Clock::setWallMs(kTwo32 + 5);
+    profile.markCharacterProficiency("3042", true);
+    Clock::setWallMs(2147483648.0);
+    profile.markCharacterProficiency("304c", true);
+    manager.updateProfile(profile);
+
+    const QJsonArray stored =
+        fileContent().value("profiles").toArray().at(0).toObject().value("proficiencies").toArray();
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored.at(0).toObject().value("lastTimePlayed").toInteger(), 5);
+    EXPECT_EQ(stored.at(0).toObject().value("lastTimePlayedMs").toInteger(), 4294967301LL);
+    EXPECT_EQ(stored.at(1).toObject().value("lastTimePlayed").toInteger(), -2147483648LL);
+}
+
+TEST_F(ProfileManagerTest, LegacyRecordsAreUpgradedOnReadingAndRewrittenAtTheNextSave) {
+    writeStoreFile(R"({"profiles":[{"name":"Old","id":"old-1","method":"read","system":"nippon-shiki",
+        "alphabets":["katakana"],"groups":["gojuon","yoon"],"hasPlayed":true,
+        "proficiencies":[{"characterId":"30a2","answers":[true,true],"lastTimePlayed":12345}]}]})");
+    ProfileManager manager;
+    auto old = manager.getProfile("old-1");
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(old->system, "nihon-shiki");
+    EXPECT_TRUE(old->useAlternateCharacters);
+    EXPECT_EQ(old->excludeGroups, (QStringList{"dakuten", "handakuten", "rare", "historical"}));
+    EXPECT_EQ(old->proficiencies.at(0).lastTimePlayed(), 12345);
+    manager.updateProfile(*old);
+
+    const QJsonObject record = fileContent().value("profiles").toArray().at(0).toObject();
+    EXPECT_FALSE(record.contains("groups"));
+    EXPECT_EQ(record.value("system"), "nihon-shiki");
+    EXPECT_EQ(record.value("useAlternateCharacters"), true);
+    EXPECT_EQ(record.value("includeGroups").toArray().size(), 6);
+    EXPECT_EQ(record, old->toObject());
+}
+
+TEST_F(ProfileManagerTest, SaveCurrentProfileDataStoresTheCurrentProfile) {
+    GameState::profileManager = std::make_shared<ProfileManager>();
+    GameState::profileManager->addProfile(named("Anna", "id-1"));
+    GameState::currentProfile = GameState::profileManager->getProfile("id-1");
+    GameState::currentProfile->statistics.addPlayTime(4200);
+    GameState::saveCurrentProfileData();
+    EXPECT_EQ(GameState::profileManager->getProfile("id-1")->statistics.playTime, 4200);
+
+    GameState::currentProfile.reset();
+    GameState::saveCurrentProfileData(); // nothing to save, and no harm
+    EXPECT_EQ(GameState::profileManager->numProfiles(), 1);
+}
+
+} // namespace
+} // namespace tessaru

@@ -1,0 +1,74 @@
+#include "ModelFixtures.h"
+
+#include "foundation/Random.h"
+#include "model/LearningProfile.h"
+#include "model/ProfileManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QThread>
+
+namespace tessaru {
+namespace {
+
+using namespace tessaru::testing;
+
+class StoreKillTest : public ModelTest {};
+
+// The last "saved <n>" line that the writer printed in full, or -1.
+int lastReportedSave(const QByteArray& output) {
+    int last = -1;
+    for (const QByteArray& line : output.split('\n')) {
+        if (line.startsWith("saved ") && output.contains(line + '\n')) {
+            last = line.mid(6).toInt();
+        }
+    }
+    return last;
+}
+
+// Killing the writer at any moment leaves a store file that parses and holds every save that had
+// returned, and nothing is ever moved aside.
+TEST_F(StoreKillTest, KillingAWriterNeverCorruptsTheStoreNorLosesAReturnedSave) {
+    Random::seed(20240501);
+    const QString file = QDir(dataDir()).filePath("profile_manager.json");
+    int highestReported = -1;
+    int kills = 0;
+    for (int round = 0; round < 60; ++round) {
+        QProcess writer;
+        writer.setStandardErrorFile(QProcess::nullDevice());
+        writer.start(QStringLiteral(TESSARU_STORE_WRITER), {dataDir()});
+        ASSERT_TRUE(writer.waitForStarted(10000));
+        QThread::msleep(static_cast<unsigned long>(5 + Random::next() * 120));
+        ASSERT_EQ(writer.state(), QProcess::Running) << "the writer stopped by itself";
+        writer.kill(); // SIGKILL
+        ASSERT_TRUE(writer.waitForFinished(10000));
+        ++kills;
+        highestReported = std::max(highestReported, lastReportedSave(writer.readAllStandardOutput()));
+
+        if (!QFile::exists(file)) {
+            EXPECT_EQ(highestReported, -1) << "saves were reported but there is no store";
+            continue;
+        }
+        QFile stored(file);
+        ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(stored.readAll(), &parseError);
+        ASSERT_EQ(parseError.error, QJsonParseError::NoError) << "after kill " << kills;
+        const QJsonArray profiles = document.object().value("profiles").toArray();
+        ASSERT_FALSE(profiles.isEmpty()) << "after kill " << kills;
+        const LearningProfile profile = LearningProfile::fromObject(profiles.at(0));
+        EXPECT_EQ(profile.id, "writer-0");
+        EXPECT_GE(profile.statistics.pickRight, highestReported) << "a returned save was lost, kill " << kills;
+    }
+    EXPECT_GT(highestReported, 60) << "the writer saved too little to test anything";
+
+    ProfileManager reopened;
+    EXPECT_FALSE(reopened.savedProgressUnreadable());
+    EXPECT_TRUE(QDir(dataDir()).entryList({"*.corrupt-*"}, QDir::Files).isEmpty());
+}
+
+} // namespace
+} // namespace tessaru
