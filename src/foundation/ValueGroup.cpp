@@ -1,0 +1,129 @@
+#include "ValueGroup.h"
+
+#include "Console.h"
+#include "ValueArray.h"
+#include "ValueString.h"
+#include "ValueXML.h"
+
+#include <QDomNode>
+
+#include <algorithm>
+#include <optional>
+
+namespace tessaru {
+
+namespace {
+
+struct ScalarKind {
+    QStringView element;
+    ValueType type;
+    QStringView emptyText;
+};
+
+// Scalar element kinds with the text that stands for an empty element.
+constexpr ScalarKind scalarKinds[] = {
+    {u"string", ValueType::String, u""},
+    {u"number", ValueType::Number, u"0"},
+    {u"boolean", ValueType::Boolean, u"false"},
+    {u"color", ValueType::Color, u"#000000"},
+    {u"datetime", ValueType::DateTime, u"1980-01-01T00:00:00-06:00"},
+};
+
+std::optional<ScalarKind> scalarKind(QStringView element) {
+    for (const ScalarKind& kind : scalarKinds)
+        if (kind.element == element)
+            return kind;
+    return std::nullopt;
+}
+
+// The element's text, or the kind's text for an empty element; never a null string.
+QString scalarText(const QDomElement& element, const ScalarKind& kind) {
+    QString text = element.text();
+    if (text.isEmpty())
+        text = kind.emptyText.toString();
+    if (text.isNull())
+        text = QStringLiteral(""); // an empty entry is "", not none
+    return text;
+}
+
+QStringList languagesOf(const QDomElement& element) {
+    QStringList languages;
+    const QString attribute = element.attribute(QStringLiteral("language"));
+    for (QStringView code : QStringView(attribute).split(u','))
+        if (const QStringView trimmed = code.trimmed(); !trimmed.isEmpty())
+            languages.append(trimmed.toString());
+    return languages;
+}
+
+bool sameLanguages(const QStringList& a, const QStringList& b) {
+    if (a.size() != b.size())
+        return false;
+    QStringList sortedA = a;
+    QStringList sortedB = b;
+    sortedA.sort();
+    sortedB.sort();
+    return sortedA == sortedB;
+}
+
+} // namespace
+
+std::unique_ptr<ValueGroup> ValueGroup::fromElement(const QDomElement& element) {
+    auto group = std::make_unique<ValueGroup>(element.attribute(QStringLiteral("name")), languagesOf(element));
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        if (auto entry = entryFromElement(child))
+            group->append(std::move(entry));
+    return group;
+}
+
+std::unique_ptr<ValueNode> ValueGroup::entryFromElement(const QDomElement& element) {
+    const QString tag = element.tagName();
+    if (tag == u"group")
+        return fromElement(element);
+    QString name = element.attribute(QStringLiteral("name"));
+    if (tag == u"data")
+        return std::make_unique<ValueXML>(std::move(name), languagesOf(element), element);
+    if (const auto kind = scalarKind(tag))
+        return std::make_unique<ValueString>(std::move(name), languagesOf(element), tag, kind->type,
+                                             scalarText(element, *kind));
+    if (tag.endsWith(u"-array")) {
+        if (const auto kind = scalarKind(QStringView(tag).chopped(6))) {
+            QStringList items;
+            for (QDomElement item = element.firstChildElement(QStringLiteral("item")); !item.isNull();
+                 item = item.nextSiblingElement(QStringLiteral("item")))
+                items.append(scalarText(item, *kind));
+            return std::make_unique<ValueArray>(std::move(name), languagesOf(element), tag, kind->type,
+                                                std::move(items));
+        }
+    }
+    warn("StringList :: Error parsing string node of type [" + tag + "]");
+    return nullptr;
+}
+
+const ValueNode* ValueGroup::find(QStringView name, const QStringList& languages) const {
+    for (const QString& language : languages)
+        for (const auto& item : m_items)
+            if (item->name() == name && item->hasLanguage(language))
+                return item.get();
+    for (const auto& item : m_items)
+        if (item->name() == name && item->languages().isEmpty())
+            return item.get();
+    return nullptr;
+}
+
+void ValueGroup::merge(ValueGroup&& other) {
+    for (auto& entry : other.m_items) {
+        auto namesake = std::find_if(m_items.begin(), m_items.end(), [&](const auto& item) {
+            return item->name() == entry->name() && sameLanguages(item->languages(), entry->languages());
+        });
+        if (namesake == m_items.end()) {
+            m_items.push_back(std::move(entry));
+        } else if ((*namesake)->kind() == Kind::Group && entry->kind() == Kind::Group) {
+            static_cast<ValueGroup&>(**namesake).merge(std::move(static_cast<ValueGroup&>(*entry)));
+        } else {
+            *namesake = std::move(entry);
+        }
+    }
+    other.m_items.clear();
+}
+
+} // namespace tessaru

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ValueNode.h"
+
+#include <QDomElement>
+
+#include <memory>
+#include <vector>
+
+namespace tessaru {
+
+// A `group` entry: child entries in document order. It owns them.
+class ValueGroup final : public ValueNode {
+public:
+    explicit ValueGroup(QString name = {}, QStringList languages = {})
+        : ValueNode(std::move(name), std::move(languages), QStringLiteral("group")) {}
+
+    // Reads the child elements of `element` as the entries of a new group named by its "name" and
+    // "language" attributes. Comments and text are ignored; unknown element kinds are logged and skipped.
+    [[nodiscard]] static std::unique_ptr<ValueGroup> fromElement(const QDomElement& element);
+    // One entry from an element, or null (logged) for an element kind that is not an entry.
+    [[nodiscard]] static std::unique_ptr<ValueNode> entryFromElement(const QDomElement& element);
+
+    [[nodiscard]] Kind kind() const override { return Kind::Group; }
+    [[nodiscard]] const std::vector<std::unique_ptr<ValueNode>>& items() const { return m_items; }
+    void append(std::unique_ptr<ValueNode> node) { m_items.push_back(std::move(node)); }
+
+    // The entry for a look-up: for each language in order, the first entry of that name meant for it;
+    // else the first language-neutral entry of that name; else null.
+    [[nodiscard]] const ValueNode* find(QStringView name, const QStringList& languages) const;
+
+    // Takes the other group's entries in order. An entry replaces, at its place, the first entry of
+    // the same name and the same languages; two such groups are merged by this same rule instead.
+    // Entries without such a namesake are appended.
+    void merge(ValueGroup&& other);
+
+private:
+    std::vector<std::unique_ptr<ValueNode>> m_items;
+};
+
+} // namespace tessaru
