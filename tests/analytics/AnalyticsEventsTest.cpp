@@ -1,0 +1,244 @@
+#include "analytics/AnalyticsEvents.h"
+#include "analytics/AnalyticsUtils.h"
+#include "foundation/Console.h"
+#include "foundation/StringList.h"
+#include "foundation/XMLUtils.h"
+
+#include <QDomDocument>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <vector>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+using namespace tessaru;
+
+namespace {
+
+const char* const kTrackingKeys[] = {
+    "pages/new-1-method/tracking/event-method-selected-category",
+    "pages/new-1-method/tracking/event-method-selected-action",
+    "pages/new-1-method/tracking/event-method-selected-label-read",
+    "pages/new-1-method/tracking/event-method-selected-label-write",
+    "pages/new-2-alphabets/tracking/event-alphabets-selected-category",
+    "pages/new-2-alphabets/tracking/event-alphabets-selected-action",
+    "pages/new-3-system/tracking/event-system-selected-category",
+    "pages/new-3-system/tracking/event-system-selected-action",
+    "pages/new-4-groups/tracking/event-groups-selected-category",
+    "pages/new-4-groups/tracking/event-groups-selected-include-action",
+    "pages/new-4-groups/tracking/event-groups-selected-exclude-action",
+    "pages/new-5-learning/tracking/event-options-selected-category",
+    "pages/new-5-learning/tracking/event-options-selected-learning-action",
+    "pages/new-5-learning/tracking/event-options-selected-learning-label-practice",
+    "pages/new-5-learning/tracking/event-options-selected-learning-label-learn",
+    "pages/new-5-learning/tracking/event-options-selected-disable-tooltips-action",
+    "pages/new-5-learning/tracking/event-options-selected-all-label-true",
+    "pages/new-5-learning/tracking/event-options-selected-all-label-false",
+    "pages/new-5-learning/tracking/event-options-selected-fonts-action",
+    "pages/new-5-learning/tracking/event-options-selected-fonts-label-calligraphic",
+    "pages/new-5-learning/tracking/event-options-selected-fonts-label-gothic",
+    "pages/new-5-learning/tracking/event-options-selected-hide-answers-action",
+    "pages/game/tracking/event-round-played-category",
+    "pages/game/tracking/event-round-played-action",
+    "pages/game/tracking/event-round-correct-category",
+    "pages/game/tracking/event-round-correct-action",
+    "pages/game/tracking/event-round-correct-label",
+    "pages/game/tracking/event-game-played-category",
+    "pages/game/tracking/event-game-played-action",
+    "pages/game/tracking/event-game-played-label",
+    "pages/finish/tracking/event-finished-category",
+    "pages/finish/tracking/event-finished-action",
+    "pages/finish/tracking/event-finished-label",
+    "pages/settings/tracking/event-alphabets-selected-category",
+    "pages/settings/tracking/event-alphabets-selected-action",
+    "pages/settings/tracking/event-system-selected-category",
+    "pages/settings/tracking/event-system-selected-action",
+    "pages/settings/tracking/event-groups-selected-category",
+    "pages/settings/tracking/event-groups-selected-include-action",
+    "pages/settings/tracking/event-groups-selected-exclude-action",
+    "pages/settings/tracking/event-options-selected-category",
+    "pages/settings/tracking/event-options-selected-fonts-action",
+    "pages/settings/tracking/event-options-selected-fonts-label-calligraphic",
+    "pages/settings/tracking/event-options-selected-fonts-label-gothic",
+    "pages/settings/tracking/event-options-selected-hide-answers-action",
+    "pages/settings/tracking/event-options-selected-hide-answers-label-true",
+    "pages/settings/tracking/event-options-selected-hide-answers-label-false",
+};
+
+// A strings document in which every tracking key reads as its page and its last segment without
+// "event-" ("new-1-method/method-selected-category"), so each id shows which keys built it.
+QDomDocument markerStrings() {
+    QDomDocument document;
+    QDomElement root = document.createElement("strings");
+    document.appendChild(root);
+    for (const char* key : kTrackingKeys) {
+        const QStringList parts = QString::fromLatin1(key).split('/');
+        QDomElement parent = root;
+        for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+            QDomElement group;
+            for (QDomElement child = parent.firstChildElement("group"); !child.isNull();
+                 child = child.nextSiblingElement("group")) {
+                if (child.attribute("name") == parts[i]) {
+                    group = child;
+                }
+            }
+            if (group.isNull()) {
+                group = document.createElement("group");
+                group.setAttribute("name", parts[i]);
+                parent.appendChild(group);
+            }
+            parent = group;
+        }
+        QDomElement entry = document.createElement("string");
+        entry.setAttribute("name", parts.last());
+        entry.appendChild(document.createTextNode(parts[1] + "/" + QString(parts.last()).remove("event-")));
+        parent.appendChild(entry);
+    }
+    return document;
+}
+
+struct RecordingClient : AnalyticsClient {
+    explicit RecordingClient(std::vector<QString>& events) : events(events) {}
+    void configure(AnalyticsSystem, const QString&, const QString&, const QString&) override {}
+    bool start() override { return true; }
+    void progressionEvent(ProgressionStatus, const QString&) override {}
+    void designEvent(const QString& id, double value) override {
+        events.push_back(QStringLiteral("%1 %2").arg(id).arg(value));
+    }
+    std::vector<QString>& events;
+};
+
+class AnalyticsEventsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Console::setUseTrace(false);
+        AnalyticsUtils::reset();
+        AnalyticsUtils::setVerbose(false);
+        AnalyticsUtils::setClient(std::make_unique<RecordingClient>(events));
+        AnalyticsUtils::init("2.4.0", "", "", "", "");
+    }
+    void TearDown() override {
+        AnalyticsUtils::reset();
+        Console::reset();
+    }
+    std::vector<QString> events;
+};
+
+struct Occasion {
+    const char* name;
+    std::function<void()> report;
+    std::vector<QString> events;
+};
+
+const std::vector<Occasion>& occasions() {
+    static const std::vector<Occasion> list = {
+        {"wizard method read",
+         [] { AnalyticsEvents::newGameMethodSelected(true); },
+         {"new-1-method/method-selected-category:new-1-method/method-selected-action:"
+          "new-1-method/method-selected-label-read -1"}},
+        {"wizard method write",
+         [] { AnalyticsEvents::newGameMethodSelected(false); },
+         {"new-1-method/method-selected-category:new-1-method/method-selected-action:"
+          "new-1-method/method-selected-label-write -1"}},
+        {"wizard alphabets",
+         [] {
+             AnalyticsEvents::newGameAlphabetsSelected({"hiragana", "katakana"});
+         },
+         {"new-2-alphabets/alphabets-selected-category:new-2-alphabets/alphabets-selected-action:hiragana -1",
+          "new-2-alphabets/alphabets-selected-category:new-2-alphabets/alphabets-selected-action:katakana -1"}},
+        {"wizard system",
+         [] { AnalyticsEvents::newGameSystemSelected("hepburn"); },
+         {"new-3-system/system-selected-category:new-3-system/system-selected-action:hepburn -1"}},
+        {"wizard groups, none excluded",
+         [] {
+             AnalyticsEvents::newGameGroupsSelected({"a", "k"}, {});
+         },
+         {"new-4-groups/groups-selected-category:new-4-groups/groups-selected-include-action:a,k -1",
+          "new-4-groups/groups-selected-category:new-4-groups/groups-selected-exclude-action -1"}},
+        {"wizard options",
+         [] { AnalyticsEvents::newGameOptionsSelected(true, false, true, false); },
+         {"new-5-learning/options-selected-category:new-5-learning/options-selected-learning-action:"
+          "new-5-learning/options-selected-learning-label-practice -1",
+          "new-5-learning/options-selected-category:new-5-learning/options-selected-disable-tooltips-action:"
+          "new-5-learning/options-selected-all-label-false -1",
+          "new-5-learning/options-selected-category:new-5-learning/options-selected-fonts-action:"
+          "new-5-learning/options-selected-fonts-label-calligraphic -1",
+          "new-5-learning/options-selected-category:new-5-learning/options-selected-hide-answers-action:"
+          "new-5-learning/options-selected-all-label-false -1"}},
+        {"round, right at once",
+         [] { AnalyticsEvents::roundPlayed(0); },
+         {"game/round-played-category:game/round-played-action -1",
+          "game/round-correct-category:game/round-correct-action:game/round-correct-label 0"}},
+        {"round, two wrong picks",
+         [] { AnalyticsEvents::roundPlayed(2); },
+         {"game/round-played-category:game/round-played-action -1",
+          "game/round-correct-category:game/round-correct-action:game/round-correct-label 2"}},
+        {"session",
+         [] { AnalyticsEvents::gamePlayed(61500); },
+         {"game/game-played-category:game/game-played-action:game/game-played-label 62"}},
+        {"finished",
+         [] { AnalyticsEvents::gameFinished(3600400); },
+         {"finish/finished-category:finish/finished-action:finish/finished-label 3600"}},
+        {"settings alphabets",
+         [] { AnalyticsEvents::settingsAlphabetsSelected({"katakana"}); },
+         {"settings/alphabets-selected-category:settings/alphabets-selected-action:katakana -1"}},
+        {"settings system",
+         [] { AnalyticsEvents::settingsSystemSelected("kunrei"); },
+         {"settings/system-selected-category:settings/system-selected-action:kunrei -1"}},
+        {"settings included",
+         [] {
+             AnalyticsEvents::settingsIncludedGroupsChanged({"a", "s", "t"});
+         },
+         {"settings/groups-selected-category:settings/groups-selected-include-action:a,s,t -1"}},
+        {"settings excluded",
+         [] { AnalyticsEvents::settingsExcludedGroupsChanged({}); },
+         {"settings/groups-selected-category:settings/groups-selected-exclude-action -1"}},
+        {"settings font",
+         [] { AnalyticsEvents::settingsFontChanged(false); },
+         {"settings/options-selected-category:settings/options-selected-fonts-action:"
+          "settings/options-selected-fonts-label-gothic -1"}},
+        {"settings hide answers",
+         [] { AnalyticsEvents::settingsHideAnswersChanged(true); },
+         {"settings/options-selected-category:settings/options-selected-hide-answers-action:"
+          "settings/options-selected-hide-answers-label-true -1"}},
+    };
+    return list;
+}
+
+TEST_F(AnalyticsEventsTest, IdsJoinTheTextsOfTheirKeys) {
+    StringList::getList().setFromXML(markerStrings());
+    for (const Occasion& occasion : occasions()) {
+        events.clear();
+        occasion.report();
+        EXPECT_EQ(events, occasion.events) << occasion.name;
+    }
+}
+
+TEST_F(AnalyticsEventsTest, TheStringsFileNamesEveryPartOfEveryId) {
+    QFile file(QStringLiteral(TESSARU_SOURCE_DIR "/assets/data/strings.xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QDomDocument document;
+    ASSERT_TRUE(XMLUtils::parseDocument(file.readAll(), document));
+    StringList::getList().setFromXML(document);
+    for (const char* key : kTrackingKeys) {
+        const QString text = StringList::getList().getString(QString::fromLatin1(key));
+        EXPECT_FALSE(text.isEmpty()) << key;
+        EXPECT_FALSE(text.contains(':')) << key; // a ":" would make the id ambiguous
+    }
+}
+
+TEST(AnalyticsEventsRounding, MillisecondsToWholeSeconds) {
+    const std::pair<double, double> cases[] = {{0, 0}, {499, 0}, {500, 1}, {1499.9, 1}, {61500, 62}, {-400, 0}};
+    for (const auto& [ms, seconds] : cases) {
+        EXPECT_EQ(AnalyticsEvents::roundedSeconds(ms), seconds) << ms;
+    }
+}
+
+} // namespace
