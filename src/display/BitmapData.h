@@ -1,0 +1,59 @@
+#pragma once
+
+#include "display/BitmapFilter.h"
+
+#include <QImage>
+#include <QRect>
+#include <QTransform>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace tessaru {
+
+class Bitmap;
+class DisplayObject;
+
+// Pixels shared by any number of Bitmap nodes. Transparent bitmaps are premultiplied ARGB32,
+// opaque ones RGB32 (the fastest to draw). Whoever changes the pixels through image() calls
+// notifyChanged() so that the nodes showing them repaint; the other operations do it themselves.
+class BitmapData {
+public:
+    // A w × h bitmap filled with `fillArgb` (0xAARRGGBB; the alpha is ignored when opaque).
+    BitmapData(int width, int height, bool transparent = true, uint32_t fillArgb = 0);
+    explicit BitmapData(QImage image);
+    BitmapData(const BitmapData&) = delete;
+    BitmapData& operator=(const BitmapData&) = delete;
+    ~BitmapData();
+
+    [[nodiscard]] int width() const { return m_image.width(); }
+    [[nodiscard]] int height() const { return m_image.height(); }
+    [[nodiscard]] bool transparent() const { return m_transparent; }
+    [[nodiscard]] bool isDisposed() const { return m_image.isNull(); }
+    [[nodiscard]] const QImage& image() const { return m_image; }
+    [[nodiscard]] QImage& image() { return m_image; }
+    void notifyChanged();
+
+    void fillRect(const QRect& rect, uint32_t argb);
+    // Draws `source` and its subtree into the bitmap: `matrix` maps the source's local space to
+    // the bitmap's pixels (the source's own position and transform are ignored, as are its
+    // ancestors'); `clip` limits the pixels touched.
+    void draw(const DisplayObject& source, const QTransform& matrix = {}, std::optional<QRect> clip = std::nullopt);
+    // Applies a filter in place over the whole bitmap (blurs larger than a few pixels run at a
+    // reduced resolution).
+    void applyFilter(const BitmapFilter& filter);
+    // Frees the pixels; nodes showing them draw nothing afterwards.
+    void dispose();
+
+private:
+    friend class Bitmap;
+    void addViewer(Bitmap* b);
+    void removeViewer(Bitmap* b);
+
+    QImage m_image;
+    bool m_transparent{true};
+    std::vector<Bitmap*> m_viewers;
+};
+
+} // namespace tessaru

@@ -1,0 +1,216 @@
+#include "display/Renderer.h"
+
+#include "display/DisplayObjectContainer.h"
+#include "display/FilterRenderer.h"
+#include "foundation/Console.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tessaru {
+
+namespace {
+// Layers are limited to this many pixels a side (larger ones are clipped).
+constexpr int kMaxLayerSide = 8192;
+
+QTransform linearPart(const QTransform& m) {
+    return QTransform(m.m11(), m.m12(), m.m21(), m.m22(), 0, 0);
+}
+
+bool sameLinear(const QTransform& a, const QTransform& b) {
+    return a.m11() == b.m11() && a.m12() == b.m12() && a.m21() == b.m21() && a.m22() == b.m22();
+}
+
+QRectF unite(const QRectF& a, const QRectF& b) {
+    if (a.isNull())
+        return b;
+    if (b.isNull())
+        return a;
+    return a.united(b);
+}
+
+constexpr QPainter::RenderHints kHints = QPainter::Antialiasing | QPainter::TextAntialiasing;
+} // namespace
+
+QTransform Renderer::contentTransform(const DisplayObject& node) {
+    QTransform t = node.transform();
+    if (node.m_scrollRect)
+        t = QTransform::fromTranslate(-node.m_scrollRect->x(), -node.m_scrollRect->y()) * t;
+    return t;
+}
+
+QRectF Renderer::renderBounds(const DisplayObject& node, const QTransform& toDevice) {
+    const QTransform linear = linearPart(toDevice);
+    if (node.m_renderBoundsValid && sameLinear(node.m_renderBoundsKey, linear))
+        return node.m_renderBounds;
+    QRectF b = node.inkBounds();
+    if (const auto* children = node.childList()) {
+        for (const auto& child : *children) {
+            if (!child->m_visible || child->m_alpha <= 0 || child->m_maskOwner)
+                continue;
+            const QTransform ct = contentTransform(*child);
+            const QRectF cb = renderBounds(*child, ct * linear);
+            if (!cb.isNull())
+                b = unite(b, ct.mapRect(cb));
+        }
+    }
+    if (node.m_scrollRect && !b.isNull())
+        b = b.intersected(*node.m_scrollRect);
+    if (!node.m_filters.empty() && !b.isNull()) {
+        const QMargins pad = FilterRenderer::padding(node.m_filters);
+        bool invertible = false;
+        const QTransform inv = linear.inverted(&invertible);
+        if (invertible)
+            b = inv.mapRect(linear.mapRect(b).adjusted(-pad.left(), -pad.top(), pad.right(), pad.bottom()));
+    }
+    node.m_renderBounds = b;
+    node.m_renderBoundsKey = linear;
+    node.m_renderBoundsValid = true;
+    return b;
+}
+
+QRect Renderer::paintedDeviceBounds(const DisplayObject& node) {
+    if (!node.m_stage)
+        return {};
+    // A change inside a filtered node changes that node's whole filtered output.
+    const DisplayObject* target = &node;
+    for (const DisplayObject* p = node.m_parent; p; p = p->m_parent)
+        if (!p->m_filters.empty())
+            target = p;
+    std::vector<const DisplayObject*> chain;
+    for (const DisplayObject* n = target; n; n = n->m_parent) {
+        if (!n->m_visible || n->m_alpha <= 0)
+            return {};
+        chain.push_back(n);
+    }
+    QTransform m;
+    QRectF clip(-1e9, -1e9, 2e9, 2e9);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        m = contentTransform(**it) * m;
+        if (*it != target && (*it)->m_scrollRect)
+            clip = clip.intersected(m.mapRect(*(*it)->m_scrollRect));
+    }
+    const QRectF local = renderBounds(*target, m);
+    if (local.isNull())
+        return {};
+    const QRectF device = m.mapRect(local).intersected(clip);
+    if (device.isEmpty())
+        return {};
+    return device.toAlignedRect().adjusted(-2, -2, 2, 2);
+}
+
+void Renderer::drawSubtree(QImage& target, const DisplayObject& node, const QTransform& matrix,
+                           std::optional<QRect> clip) {
+    if (target.isNull())
+        return;
+    QPainter painter(&target);
+    painter.setRenderHints(kHints);
+    QRectF area(0, 0, target.width(), target.height());
+    if (clip) {
+        area = area.intersected(QRectF(*clip));
+        painter.setClipRect(*clip);
+    }
+    paintDirect(painter, node, matrix, 1.0, area, false);
+}
+
+void Renderer::paintRoot(QPainter& painter, const DisplayObject& root, const QTransform& rootToDevice,
+                         const QRect& clip) {
+    painter.setRenderHints(kHints);
+    paintNode(painter, root, rootToDevice, 1.0, QRectF(clip));
+}
+
+void Renderer::paintNode(QPainter& painter, const DisplayObject& node, const QTransform& parentToDevice,
+                         double parentAlpha, const QRectF& clip) {
+    if (!node.m_visible || node.m_maskOwner)
+        return;
+    const double alpha = parentAlpha * std::clamp(node.m_alpha, 0.0, 1.0);
+    if (alpha <= 0)
+        return;
+    const QTransform m = contentTransform(node) * parentToDevice;
+    const QRectF local = renderBounds(node, m);
+    if (local.isNull() || !m.mapRect(local).intersects(clip))
+        return;
+    if (node.needsLayer(m, node.m_alpha))
+        paintLayer(painter, node, m, alpha);
+    else
+        paintDirect(painter, node, m, alpha, clip, true);
+}
+
+void Renderer::paintDirect(QPainter& painter, const DisplayObject& node, const QTransform& m, double alpha, QRectF clip,
+                           bool ownClipping) {
+    const bool clips = ownClipping && (node.m_scrollRect || node.m_mask);
+    if (clips) {
+        painter.save();
+        if (node.m_scrollRect) {
+            painter.setTransform(m);
+            painter.setClipRect(*node.m_scrollRect, Qt::IntersectClip);
+            clip = clip.intersected(m.mapRect(*node.m_scrollRect));
+        }
+        if (node.m_mask) {
+            bool invertible = false;
+            const QTransform fromNode = node.concatenatedTransform().inverted(&invertible);
+            if (invertible) {
+                painter.setTransform(node.m_mask->concatenatedTransform() * fromNode * m);
+                painter.setClipPath(node.m_mask->maskArea(), Qt::IntersectClip);
+            }
+        }
+    }
+    painter.setTransform(m);
+    painter.setOpacity(alpha);
+    node.paintContent(painter);
+    if (const auto* children = node.childList()) {
+        for (const auto& child : *children)
+            paintNode(painter, *child, m, alpha, clip);
+    }
+    if (clips)
+        painter.restore();
+}
+
+void Renderer::paintLayer(QPainter& painter, const DisplayObject& node, const QTransform& m, double alpha) {
+    const QTransform linear = linearPart(m);
+    if (!node.m_layerValid || !sameLinear(node.m_layerKey, linear))
+        rebuildLayer(node, linear);
+    if (node.m_layer.isNull())
+        return;
+    // Cached pixels are placed on whole device pixels so that moving never resamples them.
+    const QPoint origin(static_cast<int>(std::lround(m.dx())), static_cast<int>(std::lround(m.dy())));
+    painter.setTransform(QTransform());
+    painter.setOpacity(alpha);
+    painter.drawImage(origin + node.m_layerOffset, node.m_layer);
+}
+
+void Renderer::rebuildLayer(const DisplayObject& node, const QTransform& linear) {
+    node.m_layerKey = linear;
+    node.m_layerValid = true;
+    const QRectF local = renderBounds(node, linear);
+    QRect r = local.isNull() ? QRect() : linear.mapRect(local).toAlignedRect();
+    if (r.isEmpty()) {
+        node.m_layer = QImage();
+        return;
+    }
+    if (r.width() > kMaxLayerSide || r.height() > kMaxLayerSide) {
+        warn("Layer of", r.width(), "x", r.height(), "pixels clipped to", kMaxLayerSide);
+        r.setSize(r.size().boundedTo(QSize(kMaxLayerSide, kMaxLayerSide)));
+    }
+    if (node.m_layer.size() != r.size() || node.m_layer.format() != QImage::Format_ARGB32_Premultiplied)
+        node.m_layer = QImage(r.size(), QImage::Format_ARGB32_Premultiplied);
+    if (node.m_layer.isNull())
+        return;
+    node.m_layer.fill(Qt::transparent);
+    {
+        QPainter lp(&node.m_layer);
+        lp.setRenderHints(kHints);
+        const QTransform toLayer = linear * QTransform::fromTranslate(-r.x(), -r.y());
+        paintDirect(lp, node, toLayer, 1.0, QRectF(0, 0, r.width(), r.height()), true);
+    }
+    if (!node.m_colorTransform.isIdentity())
+        FilterRenderer::applyColorTransform(node.m_layer, node.m_colorTransform);
+    for (const auto& f : node.m_filters)
+        FilterRenderer::apply(node.m_layer, f);
+    node.m_layerOffset = r.topLeft();
+}
+
+} // namespace tessaru

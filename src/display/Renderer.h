@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QRect>
+#include <QRectF>
+#include <QTransform>
+
+#include <optional>
+
+class QImage;
+class QPainter;
+
+namespace tessaru {
+
+class DisplayObject;
+
+// Paints display trees with QPainter: transforms, alpha, visibility, scroll rectangles, masks,
+// colour transforms, filters and cached rasterizations (see DisplayObject::cacheAsBitmap).
+class Renderer {
+public:
+    Renderer() = delete;
+
+    // Draws `node`'s content and subtree into `target`, `matrix` mapping the node's content space
+    // to the target's pixels. The node's own transform, alpha, visibility, filters and colour
+    // transform are ignored (its scroll rectangle applies); its descendants are drawn as on screen.
+    // This is the one way to draw a subtree into a bitmap (snapshots, lifted elements, blurs).
+    static void drawSubtree(QImage& target, const DisplayObject& node, const QTransform& matrix,
+                            std::optional<QRect> clip = std::nullopt);
+
+    // Paints a whole stage tree (root drawn with `rootToDevice`) limited to `clip`.
+    static void paintRoot(QPainter& painter, const DisplayObject& root, const QTransform& rootToDevice,
+                          const QRect& clip);
+
+    // Where `node` (on a stage) is painted now, in stage pixels: its subtree with filters, clipped by
+    // its ancestors' scroll rectangles, rounded outwards with a margin for antialiasing. Empty when
+    // it or an ancestor is invisible. Nodes inside a filtered ancestor report that ancestor's area.
+    [[nodiscard]] static QRect paintedDeviceBounds(const DisplayObject& node);
+
+    // The transform from a node's content space to its parent's content space.
+    [[nodiscard]] static QTransform contentTransform(const DisplayObject& node);
+    // The subtree's extent in its content space including filters, for the given linear
+    // content-to-device transform (translation ignored).
+    [[nodiscard]] static QRectF renderBounds(const DisplayObject& node, const QTransform& toDevice);
+
+private:
+    static void paintNode(QPainter& painter, const DisplayObject& node, const QTransform& parentToDevice,
+                          double parentAlpha, const QRectF& clip);
+    // Draws the node's content and children at `m` (content space to device) without a layer.
+    static void paintDirect(QPainter& painter, const DisplayObject& node, const QTransform& m, double alpha,
+                            QRectF clip, bool ownClipping);
+    static void paintLayer(QPainter& painter, const DisplayObject& node, const QTransform& m, double alpha);
+    static void rebuildLayer(const DisplayObject& node, const QTransform& linear);
+};
+
+} // namespace tessaru

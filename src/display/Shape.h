@@ -1,0 +1,27 @@
+#pragma once
+
+#include "display/DisplayObject.h"
+#include "display/Graphics.h"
+
+namespace tessaru {
+
+// A leaf with a vector drawing; hits on it go to its parent.
+class Shape : public DisplayObject {
+public:
+    Shape() : m_graphics(this) {}
+
+    [[nodiscard]] Graphics& graphics() { return m_graphics; }
+    [[nodiscard]] const Graphics& graphics() const { return m_graphics; }
+    [[nodiscard]] QPainterPath maskArea() const override { return m_graphics.fillArea(); }
+
+protected:
+    void paintContent(QPainter& painter) const override { m_graphics.paint(painter); }
+    [[nodiscard]] QRectF contentBounds(bool withStrokes) const override { return m_graphics.bounds(withStrokes); }
+    [[nodiscard]] bool hitTestContent(QPointF local, bool shape) const override;
+    [[nodiscard]] bool prefersRasterCache(const QTransform& toDevice) const override;
+
+private:
+    Graphics m_graphics;
+};
+
+} // namespace tessaru
