@@ -17,9 +17,13 @@ public:
     ZTransition() = default;
     ZTransition(Function function) : m_function(function) {}
     template <class F>
-    requires(std::invocable<F&, double> && !std::is_convertible_v<F, Function> &&
-             !std::same_as<std::remove_cvref_t<F>, ZTransition>) ZTransition(F&& callable)
-        : m_callable(std::forward<F>(callable)) {}
+    requires(std::invocable<F&, double> && !std::same_as<std::remove_cvref_t<F>, ZTransition>)
+        ZTransition(F&& callable) {
+        if constexpr (std::is_convertible_v<F, Function>)
+            m_function = callable;
+        else
+            m_callable = std::forward<F>(callable);
+    }
 
     double operator()(double t) const {
         if (m_function)
