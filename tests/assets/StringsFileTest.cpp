@@ -1,6 +1,9 @@
 // Checks the application's strings file on its own terms: its structure, the keys the screens read,
 // the keys written as literals anywhere in src/, `${path}` references, placeholders and markup.
 
+#include "foundation/StringList.h"
+#include "foundation/XMLUtils.h"
+
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
@@ -442,6 +445,18 @@ TEST_F(StringsFileTest, ReferencesResolveAndBracketsBalance) {
         EXPECT_FALSE(rest.contains("[[") || rest.contains("]]") || rest.contains("${"))
             << it.key().toStdString() << ": " << expanded.toStdString();
     }
+}
+
+TEST_F(StringsFileTest, TheStringListReadsEveryTextAsExpected) {
+    const auto bytes = readFile(kSourceDir + "/assets/data/strings.xml");
+    QDomDocument doc;
+    QString error;
+    ASSERT_TRUE(bytes && tessaru::XMLUtils::parseDocument(*bytes, doc, &error)) << error.toStdString();
+    tessaru::StringList list("strings-file-test");
+    list.setFromXML(doc);
+    list.setCurrentLanguages({"en"});
+    for (auto it = strings().entries.cbegin(); it != strings().entries.cend(); ++it)
+        EXPECT_EQ(list.getString(it.key()), text(it.key())) << it.key().toStdString();
 }
 
 // Texts shown by styled text nodes; every other text is shown as it stands, so markup there would
