@@ -1,6 +1,7 @@
 #include "model/ScriptInformation.h"
 
 #include "foundation/Console.h"
+#include "foundation/StringList.h"
 #include "foundation/XMLUtils.h"
 
 #include <QDomDocument>
@@ -24,7 +25,7 @@ QStringList readList(const QDomElement& element, const QString& name) {
 
 // Display names are references into the string list ("${language/systems/hepburn}").
 QString processName(const QString& name) {
-    return name;
+    return StringList::getList().getProcessedString(name);
 }
 
 template <class Entry> Entry readNamedEntry(const QDomElement& element) {

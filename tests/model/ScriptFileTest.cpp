@@ -1,5 +1,8 @@
 #include "model/ScriptInformation.h"
 
+#include "foundation/StringList.h"
+#include "foundation/XMLUtils.h"
+
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
@@ -22,6 +25,12 @@ const QStringList kAlphabets{QStringLiteral("katakana"), QStringLiteral("hiragan
 class ScriptFileTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        // Names are references into the strings file, which the application loads first.
+        QFile strings(QStringLiteral(TESSARU_SOURCE_DIR "/assets/data/strings.xml"));
+        QDomDocument document;
+        if (strings.open(QIODevice::ReadOnly) && XMLUtils::parseDocument(strings.readAll(), document)) {
+            StringList::getList().setFromXML(document);
+        }
         QFile file(QStringLiteral(TESSARU_SOURCE_DIR "/assets/data/script.xml"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "assets/data/script.xml is missing";
         s_script = ScriptInformation::fromXMLText(file.readAll());
@@ -85,7 +94,6 @@ TEST_F(ScriptFileTest, SystemsAlphabetsAndGroups) {
         EXPECT_EQ(s_script->systems[i].id, systems[i].id);
         EXPECT_EQ(s_script->systems[i].isDefault, systems[i].isDefault) << systems[i].id.toStdString();
         EXPECT_EQ(s_script->systems[i].oldIds, systems[i].oldIds) << systems[i].id.toStdString();
-        EXPECT_FALSE(s_script->systems[i].name.isEmpty());
     }
 
     ASSERT_EQ(s_script->alphabets.size(), 2u);
@@ -105,6 +113,24 @@ TEST_F(ScriptFileTest, SystemsAlphabetsAndGroups) {
         EXPECT_EQ(s_script->groups[i].isDefault, groups[i].isDefault) << groups[i].id;
         EXPECT_TRUE(s_script->groups[i].systems.isEmpty()) << groups[i].id;
     }
+}
+
+TEST_F(ScriptFileTest, NamesResolveInTheStringsFile) {
+    const auto names = [](const auto& entries) {
+        QStringList result;
+        for (const auto& entry : entries) {
+            result.append(entry.name);
+        }
+        return result;
+    };
+    EXPECT_EQ(names(s_script->systems), (QStringList{QStringLiteral("Revised Hepburn"), QStringLiteral("Nihon-shiki"),
+                                                     QStringLiteral("Kunrei-shiki")}));
+    EXPECT_EQ(names(s_script->alphabets), (QStringList{QStringLiteral("Katakana"), QStringLiteral("Hiragana")}));
+    EXPECT_EQ(names(s_script->groups),
+              (QStringList{QStringLiteral("Gojūon (single characters)"), QStringLiteral("Yōon (compound characters)"),
+                           QStringLiteral("Dakuten (voiced sounds)"), QStringLiteral("Handakuten (voiced sounds)"),
+                           QStringLiteral("Particles or rare characters"),
+                           QStringLiteral("Historical/obsolete characters")}));
 }
 
 TEST_F(ScriptFileTest, RomanizationDependsOnTheSystemExactlyWhereTheTablesDisagree) {

@@ -1,5 +1,8 @@
 #include "model/ScriptInformation.h"
 
+#include "foundation/StringList.h"
+#include "foundation/XMLUtils.h"
+
 #include <QDomDocument>
 
 #include <gtest/gtest.h>
@@ -197,6 +200,24 @@ TEST(ScriptParseTest, RefusesIncompleteMalformedAndDtdDocuments) {
         EXPECT_EQ(ScriptInformation::fromXMLText(QByteArray(text)), nullptr) << text;
     }
     EXPECT_EQ(ScriptInformation::fromXML(QDomDocument()), nullptr);
+}
+
+TEST(ScriptParseTest, NamesGoThroughTheStringList) {
+    QDomDocument strings;
+    ASSERT_TRUE(XMLUtils::parseDocument(QByteArrayLiteral("<strings><group name=\"scriptModelTest\">"
+                                                          "<string name=\"system\">Shown [[name]]</string>"
+                                                          "</group></strings>"),
+                                        strings));
+    StringList::getList().setFromXML(strings);
+    const auto script = ScriptInformation::fromXMLText(
+        scriptWith(QString(), QStringLiteral(R"(<system id="a" name="${scriptModelTest/system}"/>
+                                     <system id="b" name="x${scriptModelTest/missing}y"/>
+                                     <system id="c" name="plain"/>)")));
+    ASSERT_TRUE(script);
+    ASSERT_EQ(script->systems.size(), 3u);
+    EXPECT_EQ(script->systems[0].name, QStringLiteral("Shown [[name]]"));
+    EXPECT_EQ(script->systems[1].name, QStringLiteral("xnully"));
+    EXPECT_EQ(script->systems[2].name, QStringLiteral("plain"));
 }
 
 TEST(ScriptInformationTest, GetSystemByIdMatchesIdsOnly) {
