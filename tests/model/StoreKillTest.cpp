@@ -41,7 +41,11 @@ TEST_F(StoreKillTest, KillingAWriterNeverCorruptsTheStoreNorLosesAReturnedSave) 
         writer.setStandardErrorFile(QProcess::nullDevice());
         writer.start(QStringLiteral(TESSARU_STORE_WRITER), {dataDir()});
         ASSERT_TRUE(writer.waitForStarted(10000));
-        QThread::msleep(static_cast<unsigned long>(5 + Random::next() * 120));
+        // Half of the kills land anywhere from start-up on, half while the writer is busy saving.
+        if (round % 2 == 1) {
+            writer.waitForReadyRead(10000);
+        }
+        QThread::msleep(static_cast<unsigned long>(1 + Random::next() * 80));
         ASSERT_EQ(writer.state(), QProcess::Running) << "the writer stopped by itself";
         writer.kill(); // SIGKILL
         ASSERT_TRUE(writer.waitForFinished(10000));
@@ -58,7 +62,10 @@ TEST_F(StoreKillTest, KillingAWriterNeverCorruptsTheStoreNorLosesAReturnedSave) 
         const QJsonDocument document = QJsonDocument::fromJson(stored.readAll(), &parseError);
         ASSERT_EQ(parseError.error, QJsonParseError::NoError) << "after kill " << kills;
         const QJsonArray profiles = document.object().value("profiles").toArray();
-        ASSERT_FALSE(profiles.isEmpty()) << "after kill " << kills;
+        if (profiles.isEmpty()) {
+            EXPECT_EQ(highestReported, -1) << "saves were reported but the list is empty";
+            continue;
+        }
         const LearningProfile profile = LearningProfile::fromObject(profiles.at(0));
         EXPECT_EQ(profile.id, "writer-0");
         EXPECT_GE(profile.statistics.pickRight, highestReported) << "a returned save was lost, kill " << kills;
