@@ -7,6 +7,12 @@
 
 namespace tessaru {
 
+class ZTransition;
+
+// Anything callable with the progress, other than a ZTransition itself.
+template <class F>
+concept ZEasingCallable = std::invocable<F&, double> && !std::same_as<std::remove_cvref_t<F>, ZTransition>;
+
 // A tween's easing function of the progress t in [0, 1]. Holds either a plain function (cheap to
 // copy and call; an overloaded name such as Equations::elasticIn picks its one-argument form) or any
 // other callable, e.g. a lambda that binds a list into Equations::combined. Empty means linear.
@@ -16,9 +22,7 @@ public:
 
     ZTransition() = default;
     ZTransition(Function function) : m_function(function) {}
-    template <class F>
-    requires(std::invocable<F&, double> && !std::same_as<std::remove_cvref_t<F>, ZTransition>)
-        ZTransition(F&& callable) {
+    template <ZEasingCallable F> ZTransition(F&& callable) {
         if constexpr (std::is_convertible_v<F, Function>)
             m_function = callable;
         else

@@ -33,6 +33,10 @@ struct ZTweenParams {
 
 using ZTweenValues = std::vector<std::pair<QString, double>>;
 
+// A property name as the queries take it: QString, a literal, or any other string view.
+template <class T>
+concept ZTweenName = std::convertible_to<const T&, QAnyStringView>;
+
 // The animation engine and one running tween. A tween moves named numeric properties of a target
 // from the values they have when it starts to the given end values, shaped by its transition, and
 // calls back on start, after every step and on completion. The engine owns every tween in one global
@@ -50,32 +54,24 @@ public:
     // Without names, drops every tween of the target; with names, takes those properties out of the
     // target's tweens and drops a tween left with none. Dropped tweens call nothing. True when at
     // least one tween was dropped.
-    template <class... Names>
-    requires(std::convertible_to<const Names&, QAnyStringView>&&...) static bool remove(const TweenTarget* target,
-                                                                                        const Names&... names) {
+    template <ZTweenName... Names> static bool remove(const TweenTarget* target, const Names&... names) {
         return removeNames(target, nameList(names...));
     }
     // Whether the target has a tween (animating at least one of the names, when given).
-    template <class... Names>
-    requires(std::convertible_to<const Names&, QAnyStringView>&&...)
-        [[nodiscard]] static bool hasTween(const TweenTarget* target, const Names&... names) {
+    template <ZTweenName... Names>
+    [[nodiscard]] static bool hasTween(const TweenTarget* target, const Names&... names) {
         return hasTweenNames(target, nameList(names...));
     }
     // The target's tweens in list order (those animating at least one of the names, when given).
-    template <class... Names>
-    requires(std::convertible_to<const Names&, QAnyStringView>&&...)
-        [[nodiscard]] static std::vector<ZTween*> getTweens(const TweenTarget* target, const Names&... names) {
+    template <ZTweenName... Names>
+    [[nodiscard]] static std::vector<ZTween*> getTweens(const TweenTarget* target, const Names&... names) {
         return getTweensNames(target, nameList(names...));
     }
     // Pause (resume) the tweens getTweens returns that are running (paused); true when any changed.
-    template <class... Names>
-    requires(std::convertible_to<const Names&, QAnyStringView>&&...) static bool pause(const TweenTarget* target,
-                                                                                       const Names&... names) {
+    template <ZTweenName... Names> static bool pause(const TweenTarget* target, const Names&... names) {
         return setPausedNames(target, nameList(names...), true);
     }
-    template <class... Names>
-    requires(std::convertible_to<const Names&, QAnyStringView>&&...) static bool resume(const TweenTarget* target,
-                                                                                        const Names&... names) {
+    template <ZTweenName... Names> static bool resume(const TweenTarget* target, const Names&... names) {
         return setPausedNames(target, nameList(names...), false);
     }
 
