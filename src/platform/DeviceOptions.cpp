@@ -1,0 +1,99 @@
+#include "platform/DeviceOptions.h"
+
+#include "foundation/AppUtils.h"
+
+#include <QDir>
+
+namespace tessaru {
+
+namespace {
+constexpr int kMaxSide = 16384;
+} // namespace
+
+DeviceOptions DeviceOptions::parse(const QStringList& arguments) {
+    DeviceOptions o;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        auto value = [&](const char* option) -> QString {
+            if (i + 1 >= arguments.size()) {
+                o.errors.append(QStringLiteral("%1 needs a value").arg(QLatin1String(option)));
+                return {};
+            }
+            return arguments[++i];
+        };
+        if (arg == QLatin1String("--size")) {
+            const QStringList parts = value("--size").split(QLatin1Char('x'));
+            bool okW = false, okH = false;
+            const int w = parts.size() == 2 ? parts[0].toInt(&okW) : 0;
+            const int h = parts.size() == 2 ? parts[1].toInt(&okH) : 0;
+            if (okW && okH && w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide)
+                o.size = QSize(w, h);
+            else
+                o.errors.append(QStringLiteral("--size takes WIDTHxHEIGHT in pixels, e.g. 1080x2340"));
+        } else if (arg == QLatin1String("--dpi")) {
+            bool ok = false;
+            const double dpi = value("--dpi").toDouble(&ok);
+            if (ok && dpi >= 24 && dpi <= 2000)
+                o.dpi = dpi;
+            else
+                o.errors.append(QStringLiteral("--dpi takes a number from 24 to 2000"));
+        } else if (arg == QLatin1String("--os")) {
+            const QString os = value("--os").toLower();
+            if (os == QLatin1String("ios") || os == QLatin1String("android") || os == QLatin1String("desktop"))
+                o.os = os;
+            else
+                o.errors.append(QStringLiteral("--os takes ios, android or desktop"));
+        } else if (arg == QLatin1String("--ios-model")) {
+            o.iosModel = value("--ios-model");
+        } else if (arg == QLatin1String("--data-dir")) {
+            o.dataDir = value("--data-dir");
+        } else if (arg == QLatin1String("--out")) {
+            o.outDir = value("--out");
+        } else if (arg == QLatin1String("--headless")) {
+            o.headless = true;
+        } else if (arg == QLatin1String("--gallery")) {
+            o.gallery = true;
+        } else {
+            o.rest.append(arg);
+        }
+    }
+    return o;
+}
+
+QString DeviceOptions::usage() {
+    return QStringLiteral(
+        "Options: --size WIDTHxHEIGHT (1080x2340)  --dpi N (460)  --os ios|android|desktop (android)\n"
+        "         --ios-model NAME (iPhone14,2)  --data-dir DIR  --headless  --gallery  --out DIR");
+}
+
+DeviceInfo DeviceOptions::deviceInfo() const {
+    DeviceInfo info;
+    if (os == QLatin1String("ios")) {
+        info.system = OperatingSystem::IOS;
+        info.operatingSystemText = QStringLiteral("iPhone OS 16.0 %1").arg(iosModel);
+        info.manufacturer = QStringLiteral("Apple");
+        info.runtime = RuntimeKind::Application;
+    } else if (os == QLatin1String("android")) {
+        info.system = OperatingSystem::Android;
+        info.operatingSystemText = QStringLiteral("Android 13");
+        info.manufacturer = QStringLiteral("Android");
+        info.runtime = RuntimeKind::Application;
+    } else {
+        info = DeviceInfo::fromHost();
+        info.runtime = RuntimeKind::Desktop;
+    }
+    info.dpi = dpi;
+    info.screenWidth = size.width();
+    info.screenHeight = size.height();
+    return info;
+}
+
+void DeviceOptions::apply() const {
+    AppUtils::setDeviceInfo(deviceInfo());
+    if (!dataDir.isEmpty()) {
+        QDir().mkpath(dataDir);
+        qputenv("TESSARU_DATA_DIR", QDir(dataDir).absolutePath().toLocal8Bit());
+    }
+}
+
+} // namespace tessaru

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+class QPaintDevice;
+
+namespace tessaru {
+
+// The application's embedded fonts, registered from the asset folder under the names the interface
+// asks for: "MSMincho", "DroidSansJapanese", "DroidSans", "DroidSansEditable",
+// "HelveticaLightCondensed", "HelveticaBoldCondensed". Only these files are used: a name that is
+// not registered falls back to "DroidSans" (with a warning), never to a system font.
+class FontRegistry {
+public:
+    FontRegistry() = delete;
+
+    // Registers every font file of `fontsDir` (normally <assets>/fonts); needs a QGuiApplication.
+    // Returns false, logging each failure, when a file is missing or unreadable.
+    static bool registerFonts(const QString& fontsDir);
+    [[nodiscard]] static bool isRegistered(const QString& name);
+    [[nodiscard]] static QStringList names();
+
+    // The font of a registered name at a size in device pixels (fractions allowed). Lay text out
+    // with `layoutDevice()` as the QTextLayout's paint device so that the size is kept exactly.
+    [[nodiscard]] static QFont font(const QString& name, double pixelSize);
+    // A paint device at 72 DPI, on which a font's point size equals its pixel size.
+    [[nodiscard]] static QPaintDevice* layoutDevice();
+};
+
+} // namespace tessaru
