@@ -269,18 +269,21 @@ void LocalStore::keepBackup() const {
     const QString path = filePath();
     const QString backup = backupPath();
 #ifdef Q_OS_UNIX
-    // A second link to the current generation: the rename of the next write then leaves it as the
-    // backup without copying a byte.
+    // A second link to the current generation, renamed over the old backup: no bytes are copied,
+    // and there is never a moment without a backup.
     const QByteArray pathName = QFile::encodeName(path);
     const QByteArray backupName = QFile::encodeName(backup);
-    if (::unlink(backupName.constData()) != 0 && errno != ENOENT) {
-        warn("Could not remove the old backup", backup);
-    }
-    if (::link(pathName.constData(), backupName.constData()) == 0) {
+    const QByteArray stagingName = QFile::encodeName(backup + QStringLiteral(".new"));
+    ::unlink(stagingName.constData());
+    if (::link(pathName.constData(), stagingName.constData()) == 0) {
+        if (::rename(stagingName.constData(), backupName.constData()) != 0) {
+            warn("Could not replace the backup", backup);
+            ::unlink(stagingName.constData());
+        }
         return;
     }
     if (errno == ENOENT) {
-        return;
+        return; // no current generation: the backup stays as it is
     }
 #endif
     QFile current(path);

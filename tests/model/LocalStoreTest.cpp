@@ -147,8 +147,11 @@ TEST_F(LocalStoreTest, UnreadableStoreIsMovedAsideAndTheBackupLoaded) {
         if (!c.main.isNull()) {
             EXPECT_EQ(read(filesNamed("profile_manager.json.corrupt-*").value(0)), c.main); // kept byte for byte
         }
-        // The store file is good again and holds what was loaded.
+        // The store file is good again and holds what was loaded; a good backup is still there.
         EXPECT_EQ(parsed("profile_manager.json"), manager.store().data());
+        if (!c.expectedName.isEmpty()) {
+            EXPECT_EQ(parsed("profile_manager.json.bak"), manager.store().data());
+        }
     }
 }
 
