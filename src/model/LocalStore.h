@@ -24,7 +24,7 @@ public:
 
     explicit LocalStore(QString name, Validator validator = {});
 
-    // The folder of every store: setDataDirectory(), else $TESSARU_DATA_DIR, else the platform's
+    // The folder of stores opened from now on: setDataDirectory(), else $TESSARU_DATA_DIR, else the platform's
     // application-data folder.
     static void setDataDirectory(const QString& directory);
     [[nodiscard]] static QString dataDirectory();
