@@ -1,0 +1,179 @@
+#include "display/Bitmap.h"
+#include "display/DisplayEvents.h"
+#include "display/Shape.h"
+#include "display/Sprite.h"
+#include "platform/HeadlessHost.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+using namespace tessaru;
+
+namespace {
+// A filled square that counts how often its content is drawn.
+class CountingSquare : public Sprite {
+public:
+    explicit CountingSquare(uint32_t rgb, double size = 20) {
+        graphics().beginFill(rgb);
+        graphics().drawRect(0, 0, size, size);
+        graphics().endFill();
+    }
+    mutable int paints{0};
+
+protected:
+    void paintContent(QPainter& p) const override {
+        ++paints;
+        Sprite::paintContent(p);
+    }
+};
+
+QRgb at(HeadlessHost& host, int x, int y) {
+    return host.stage().frameBuffer().pixel(x, y);
+}
+} // namespace
+
+TEST(Damage, IdleFramesPaintNothing) {
+    HeadlessHost host(400, 400);
+    host.stage().addChild(std::make_shared<CountingSquare>(0xFF0000));
+    host.advance(20);
+    const auto painted = host.stage().totalPaintedPixels();
+    EXPECT_GT(painted, 0);
+    EXPECT_GE(host.advance(1000), 59);
+    EXPECT_EQ(host.stage().totalPaintedPixels(), painted);
+    EXPECT_EQ(host.stage().lastPaintedPixels(), 0);
+}
+
+TEST(Damage, AMoveRepaintsOnlyTheOldAndNewArea) {
+    HeadlessHost host(400, 400);
+    auto square = host.stage().addChild(std::make_shared<CountingSquare>(0x00FF00));
+    square->setPosition(10, 10);
+    host.frame();
+    square->setPosition(200, 200);
+    square->setAlpha(0.5); // several changes in one frame: one repaint
+    square->setPosition(300, 300);
+    EXPECT_TRUE(host.frame());
+    const QRegion& region = host.stage().lastPaintedRegion();
+    EXPECT_TRUE(region.contains(QRect(10, 10, 20, 20)));
+    EXPECT_TRUE(region.contains(QRect(300, 300, 20, 20)));
+    EXPECT_FALSE(region.contains(QPoint(200, 200)));
+    EXPECT_LT(host.stage().lastPaintedPixels(), 2 * 30 * 30);
+    EXPECT_EQ(at(host, 15, 15), 0xFF000000u); // the old place is cleared
+    EXPECT_NEAR(qGreen(at(host, 305, 305)), 128, 1);
+}
+
+TEST(Damage, RemovalAndHiddenChangesAndInvisibleAncestors) {
+    HeadlessHost host(200, 200);
+    auto parent = host.stage().addChild(std::make_shared<Sprite>());
+    auto square = parent->addChild(std::make_shared<CountingSquare>(0xFFFFFF));
+    host.frame();
+    EXPECT_EQ(at(host, 5, 5), 0xFFFFFFFFu);
+    parent->setVisible(false);
+    host.frame();
+    EXPECT_EQ(at(host, 5, 5), 0xFF000000u);
+    square->setPosition(50, 50); // under an invisible parent: nothing to paint
+    EXPECT_FALSE(host.frame());
+    parent->setVisible(true);
+    host.frame();
+    EXPECT_EQ(at(host, 55, 55), 0xFFFFFFFFu);
+    parent->removeChild(square.get());
+    host.frame();
+    EXPECT_EQ(at(host, 55, 55), 0xFF000000u);
+}
+
+TEST(Caching, ACachedNodeMovesWithoutBeingDrawnAgainUntilItsContentChanges) {
+    HeadlessHost host(300, 300);
+    auto piece = host.stage().addChild(std::make_shared<Sprite>());
+    piece->setCacheAsBitmap(true);
+    auto face = piece->addChild(std::make_shared<CountingSquare>(0x0000FF));
+    host.frame();
+    EXPECT_EQ(face->paints, 1);
+    for (int i = 1; i <= 10; ++i) {
+        piece->setPosition(i * 7.3, i * 3.1);
+        piece->setAlpha(1.0 - i * 0.05);
+        host.frame();
+    }
+    EXPECT_EQ(face->paints, 1);
+    EXPECT_NEAR(qBlue(at(host, 80, 40)), 128, 1); // drawn at its last place with alpha 0.5
+    face->setX(1);                                // inside the cache: drawn again once
+    host.frame();
+    host.frame();
+    EXPECT_EQ(face->paints, 2);
+    piece->setScale(2); // a new on-screen size needs a new rasterization
+    host.frame();
+    EXPECT_EQ(face->paints, 3);
+}
+
+TEST(Paint, AlphaScrollRectRotationAndEvenOddHoles) {
+    HeadlessHost host(200, 200);
+    auto s = host.stage().addChild(std::make_shared<Sprite>());
+    s->graphics().beginFill(0xFFFFFF);
+    s->graphics().drawRect(0, 0, 40, 40);
+    s->graphics().drawRect(10, 10, 20, 20); // hole
+    s->graphics().endFill();
+    auto half = host.stage().addChild(std::make_shared<CountingSquare>(0xFFFFFF, 40));
+    half->setPosition(100, 0);
+    half->setAlpha(0.25);
+    auto clipped = host.stage().addChild(std::make_shared<CountingSquare>(0xFFFFFF, 100));
+    clipped->setPosition(0, 100);
+    clipped->setScrollRect(QRectF(50, 0, 30, 30)); // shows x 50…80 of the content at x 0…30
+    auto turned = host.stage().addChild(std::make_shared<CountingSquare>(0xFFFFFF, 20));
+    turned->setPosition(150, 150);
+    turned->setRotation(90); // clockwise: covers x 130…150
+    host.frame();
+    EXPECT_EQ(at(host, 5, 5), 0xFFFFFFFFu);
+    EXPECT_EQ(at(host, 20, 20), 0xFF000000u);
+    EXPECT_NEAR(qRed(at(host, 120, 20)), 64, 1);
+    EXPECT_EQ(at(host, 15, 115), 0xFFFFFFFFu);
+    EXPECT_EQ(at(host, 35, 115), 0xFF000000u);
+    EXPECT_EQ(at(host, 140, 160), 0xFFFFFFFFu);
+    EXPECT_EQ(at(host, 160, 160), 0xFF000000u);
+}
+
+TEST(Paint, ColorTransformTintsAndGroupAlphaComposites) {
+    HeadlessHost host(200, 100);
+    auto icon = host.stage().addChild(std::make_shared<CountingSquare>(0xFFFFFF, 40));
+    ColorTransform tint;
+    tint.redMultiplier = tint.greenMultiplier = tint.blueMultiplier = 0;
+    tint.redOffset = 0x4A;
+    tint.greenOffset = 0xBD;
+    tint.blueOffset = 0x22;
+    icon->setColorTransform(tint);
+    // Two overlapping white squares at alpha 0.5: as one group the overlap is no brighter.
+    auto group = host.stage().addChild(std::make_shared<Sprite>());
+    group->setPosition(100, 0);
+    group->addChild(std::make_shared<CountingSquare>(0xFFFFFF, 40));
+    group->addChild(std::make_shared<CountingSquare>(0xFFFFFF, 40))->setPosition(20, 0);
+    group->setAlpha(0.5);
+    host.frame();
+    EXPECT_EQ(at(host, 20, 20) & 0xFFFFFF, 0x4ABD22u);
+    EXPECT_NEAR(qRed(at(host, 130, 20)), 191, 1); // overlapping halves add up without grouping
+    group->setCompositeAsGroup(true);
+    host.frame();
+    EXPECT_NEAR(qRed(at(host, 130, 20)), 128, 1);
+    EXPECT_NEAR(qRed(at(host, 110, 20)), 128, 1);
+}
+
+TEST(Paint, ScaledSmoothedBitmapIsResampledOnce) {
+    HeadlessHost host(100, 100);
+    QImage checker(2, 1, QImage::Format_RGB32);
+    checker.setPixel(0, 0, 0xFFFFFFFF);
+    checker.setPixel(1, 0, 0xFF000000);
+    auto data = std::make_shared<BitmapData>(checker);
+    auto bitmap = host.stage().addChild(std::make_shared<Bitmap>(data, true));
+    bitmap->setScale(50);
+    host.frame();
+    // Smoothing blends across the middle; the ends keep their colours.
+    EXPECT_GT(qRed(at(host, 2, 10)), 200);
+    EXPECT_LT(qRed(at(host, 97, 10)), 55);
+    const int mid = qRed(at(host, 50, 10));
+    EXPECT_GT(mid, 60);
+    EXPECT_LT(mid, 195);
+    // Changing the pixels repaints the nodes that show them.
+    data->fillRect(QRect(0, 0, 2, 1), 0xFF0000FF);
+    host.frame();
+    EXPECT_EQ(at(host, 50, 10), 0xFF0000FFu);
+    data->dispose();
+    host.frame();
+    EXPECT_EQ(at(host, 50, 10), 0xFF000000u);
+}

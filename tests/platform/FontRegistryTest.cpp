@@ -1,0 +1,62 @@
+#include "platform/FontRegistry.h"
+#include "display/Stage.h"
+#include "display/TextLine.h"
+
+#include <QFontInfo>
+#include <QTextLayout>
+
+#include <gtest/gtest.h>
+
+using namespace tessaru;
+
+namespace {
+std::shared_ptr<QTextLayout> layoutLine(const QString& text, const QFont& font) {
+    auto layout = std::make_shared<QTextLayout>(text, font, FontRegistry::layoutDevice());
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    line.setLineWidth(1e6);
+    layout->endLayout();
+    return layout;
+}
+
+// Rows of the image holding any pixel darker than mid grey.
+std::pair<int, int> inkRows(const QImage& img) {
+    int top = -1, bottom = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+            }
+    return {top, bottom};
+}
+} // namespace
+
+TEST(FontRegistry, RegistersTheFontsAndSizesThemInPixels) {
+    ASSERT_TRUE(FontRegistry::registerFonts(QStringLiteral(TESSARU_ASSETS_DIR "/fonts")));
+    for (const char* name : {"MSMincho", "DroidSansJapanese", "DroidSans", "DroidSansEditable",
+                             "HelveticaLightCondensed", "HelveticaBoldCondensed"})
+        EXPECT_TRUE(FontRegistry::isRegistered(QString::fromLatin1(name))) << name;
+
+    Stage stage(300, 200);
+    stage.setColor(0xFFFFFF);
+    auto layout = layoutLine(QStringLiteral("H"), FontRegistry::font(QStringLiteral("DroidSans"), 100.5));
+    auto line = stage.addChild(std::make_shared<TextLine>(layout, 0, Qt::black));
+    line->setPosition(10, 10);
+    stage.paint();
+    const auto [top, bottom] = inkRows(stage.frameBuffer());
+    // Roboto's capital H is 0.711 em high: the fractional pixel size is kept on the 72-DPI device.
+    EXPECT_NEAR(bottom - top + 1, 0.711 * 100.5, 1.5);
+    // The line's own position inside the layout does not move it: its top is the node's origin.
+    EXPECT_GT(top, 10);
+    EXPECT_LT(top, 10 + layout->lineAt(0).ascent());
+}
+
+TEST(FontRegistry, UnknownNameFallsBackToTheBodyFont) {
+    ASSERT_TRUE(FontRegistry::registerFonts(QStringLiteral(TESSARU_ASSETS_DIR "/fonts")));
+    const QFont unknown = FontRegistry::font(QStringLiteral("Comic Sans"), 12);
+    const QFont body = FontRegistry::font(QStringLiteral("DroidSans"), 12);
+    EXPECT_EQ(unknown.families(), body.families());
+    EXPECT_EQ(FontRegistry::font(QStringLiteral("HelveticaBoldCondensed"), 12).weight(), QFont::Bold);
+}
