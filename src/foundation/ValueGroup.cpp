@@ -99,13 +99,30 @@ std::unique_ptr<ValueNode> ValueGroup::entryFromElement(const QDomElement& eleme
     return nullptr;
 }
 
+void ValueGroup::append(std::unique_ptr<ValueNode> node) {
+    m_hasLanguageVariants = m_hasLanguageVariants || !node->languages().isEmpty();
+    m_items.push_back(std::move(node));
+}
+
+void ValueGroup::updateLanguageVariants() {
+    m_hasLanguageVariants =
+        std::any_of(m_items.begin(), m_items.end(), [](const auto& item) { return !item->languages().isEmpty(); });
+}
+
 const ValueNode* ValueGroup::find(QStringView name, const QStringList& languages) const {
+    const auto named = [&](const std::unique_ptr<ValueNode>& item) {
+        return item->name().size() == name.size() && item->name() == name;
+    };
+    if (!m_hasLanguageVariants) {
+        const auto found = std::find_if(m_items.begin(), m_items.end(), named);
+        return found == m_items.end() ? nullptr : found->get();
+    }
     for (const QString& language : languages)
         for (const auto& item : m_items)
-            if (item->name() == name && item->hasLanguage(language))
+            if (named(item) && item->hasLanguage(language))
                 return item.get();
     for (const auto& item : m_items)
-        if (item->name() == name && item->languages().isEmpty())
+        if (named(item) && item->languages().isEmpty())
             return item.get();
     return nullptr;
 }
@@ -124,6 +141,8 @@ void ValueGroup::merge(ValueGroup&& other) {
         }
     }
     other.m_items.clear();
+    other.m_hasLanguageVariants = false;
+    updateLanguageVariants();
 }
 
 } // namespace tessaru

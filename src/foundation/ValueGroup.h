@@ -23,7 +23,7 @@ public:
 
     [[nodiscard]] Kind kind() const override { return Kind::Group; }
     [[nodiscard]] const std::vector<std::unique_ptr<ValueNode>>& items() const { return m_items; }
-    void append(std::unique_ptr<ValueNode> node) { m_items.push_back(std::move(node)); }
+    void append(std::unique_ptr<ValueNode> node);
 
     // The entry for a look-up: for each language in order, the first entry of that name meant for it;
     // else the first language-neutral entry of that name; else null.
@@ -35,7 +35,10 @@ public:
     void merge(ValueGroup&& other);
 
 private:
+    void updateLanguageVariants();
+
     std::vector<std::unique_ptr<ValueNode>> m_items;
+    bool m_hasLanguageVariants{false}; // some item carries languages; else find() takes the first namesake
 };
 
 } // namespace tessaru
