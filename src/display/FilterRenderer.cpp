@@ -149,17 +149,29 @@ void applyGlowLike(QImage& image, uint32_t color, double alpha, double blurX, do
                    int quality, bool inner, bool knockout, bool hideObject, double dx, double dy) {
     const int w = image.width();
     const int h = image.height();
-    // Inner effects read the inverted shape, whose transparent outside must count as covered.
-    Plane a = alphaPlane(image, inner);
-    blurPlane(a, blurRadius(blurX), blurRadius(blurY), quality, inner);
+    // Inner effects read the inverted shape, framed by a border that counts as outside it.
+    const int rx = blurRadius(blurX);
+    const int ry = blurRadius(blurY);
+    const int border =
+        inner ? std::max(rx, ry) * passes(quality) + 2 + static_cast<int>(std::ceil(std::hypot(dx, dy))) : 0;
+    Plane a(w + 2 * border, h + 2 * border);
+    if (inner)
+        std::fill(a.v.begin(), a.v.end(), uint8_t{255});
+    for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const auto alphaValue = static_cast<uint8_t>(line[x] >> 24);
+            a.v[static_cast<size_t>(y + border) * a.w + x + border] = inner ? 255 - alphaValue : alphaValue;
+        }
+    }
+    blurPlane(a, rx, ry, quality, inner);
     const Premul tint = colorOf(color, alpha);
     for (int y = 0; y < h; ++y) {
         auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
         for (int x = 0; x < w; ++x) {
             const Premul src = unpack(line[x]);
-            double ea = (dx == 0 && dy == 0) ? a.at(x, y) : a.sample(x - dx, y - dy);
-            if (inner && (dx != 0 || dy != 0) && (x - dx < 0 || y - dy < 0 || x - dx >= w - 1 || y - dy >= h - 1))
-                ea = 255.0;
+            double ea =
+                (dx == 0 && dy == 0) ? a.at(x + border, y + border) : a.sample(x + border - dx, y + border - dy);
             ea = std::min(255.0, ea * strength) / 255.0;
             Premul effect = scaled(tint, ea);
             Premul out;

@@ -14,15 +14,16 @@ DeviceOptions DeviceOptions::parse(const QStringList& arguments) {
     DeviceOptions o;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
-        auto value = [&](const char* option) -> QString {
-            if (i + 1 >= arguments.size()) {
-                o.errors.append(QStringLiteral("%1 needs a value").arg(QLatin1String(option)));
-                return {};
-            }
-            return arguments[++i];
-        };
+        const bool takesValue = arg == QLatin1String("--size") || arg == QLatin1String("--dpi") ||
+                                arg == QLatin1String("--os") || arg == QLatin1String("--ios-model") ||
+                                arg == QLatin1String("--data-dir") || arg == QLatin1String("--out");
+        if (takesValue && i + 1 >= arguments.size()) {
+            o.errors.append(QStringLiteral("%1 needs a value").arg(arg));
+            break;
+        }
+        auto value = [&]() -> QString { return arguments[++i]; };
         if (arg == QLatin1String("--size")) {
-            const QStringList parts = value("--size").split(QLatin1Char('x'));
+            const QStringList parts = value().split(QLatin1Char('x'));
             bool okW = false, okH = false;
             const int w = parts.size() == 2 ? parts[0].toInt(&okW) : 0;
             const int h = parts.size() == 2 ? parts[1].toInt(&okH) : 0;
@@ -32,23 +33,23 @@ DeviceOptions DeviceOptions::parse(const QStringList& arguments) {
                 o.errors.append(QStringLiteral("--size takes WIDTHxHEIGHT in pixels, e.g. 1080x2340"));
         } else if (arg == QLatin1String("--dpi")) {
             bool ok = false;
-            const double dpi = value("--dpi").toDouble(&ok);
+            const double dpi = value().toDouble(&ok);
             if (ok && dpi >= 24 && dpi <= 2000)
                 o.dpi = dpi;
             else
                 o.errors.append(QStringLiteral("--dpi takes a number from 24 to 2000"));
         } else if (arg == QLatin1String("--os")) {
-            const QString os = value("--os").toLower();
+            const QString os = value().toLower();
             if (os == QLatin1String("ios") || os == QLatin1String("android") || os == QLatin1String("desktop"))
                 o.os = os;
             else
                 o.errors.append(QStringLiteral("--os takes ios, android or desktop"));
         } else if (arg == QLatin1String("--ios-model")) {
-            o.iosModel = value("--ios-model");
+            o.iosModel = value();
         } else if (arg == QLatin1String("--data-dir")) {
-            o.dataDir = value("--data-dir");
+            o.dataDir = value();
         } else if (arg == QLatin1String("--out")) {
-            o.outDir = value("--out");
+            o.outDir = value();
         } else if (arg == QLatin1String("--headless")) {
             o.headless = true;
         } else if (arg == QLatin1String("--gallery")) {

@@ -1,0 +1,165 @@
+#include "display/DisplayEvents.h"
+#include "display/InputFocusTarget.h"
+#include "display/Sprite.h"
+#include "foundation/AppUtils.h"
+#include "foundation/Clock.h"
+#include "foundation/FrameTicker.h"
+#include "platform/DeviceOptions.h"
+#include "platform/HeadlessHost.h"
+#include "platform/LinkOpener.h"
+#include "platform/WindowHost.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+using namespace tessaru;
+
+namespace {
+// A minimal text field: keeps what it is given.
+class Field : public InputFocusTarget {
+public:
+    void inputMethodCommit(const QString& commit, const QString& preedit, int, int) override {
+        text += commit;
+        composing = preedit;
+    }
+    bool inputKeyPress(int key, const QString& typed, Qt::KeyboardModifiers) override {
+        if (key == Qt::Key_Backspace) {
+            text.chop(1);
+            return true;
+        }
+        if (typed.isEmpty() || key == KeyCode::BACK)
+            return false;
+        text += typed;
+        return true;
+    }
+    QRectF inputRectangle() const override { return QRectF(10, 20, 200, 40); }
+    QString surroundingText() const override { return text; }
+    int cursorPosition() const override { return static_cast<int>(text.size()); }
+    void focusIn() override { ++focusIns; }
+    void focusOut() override { ++focusOuts; }
+
+    QString text;
+    QString composing;
+    int focusIns{0};
+    int focusOuts{0};
+};
+} // namespace
+
+TEST(HeadlessHost, AdvanceRunsSixtyFramesASecondOnTheManualClock) {
+    HeadlessHost host(10, 10);
+    const int64_t start = Clock::msSinceStart();
+    const int64_t frames = FrameTicker::frameCount();
+    EXPECT_EQ(host.advance(1000), 60);
+    EXPECT_EQ(Clock::msSinceStart(), start + 1000);
+    EXPECT_EQ(FrameTicker::frameCount(), frames + 60);
+    EXPECT_EQ(host.advance(10), 0); // 10 ms later: no 60 Hz step yet
+    EXPECT_EQ(host.advance(10), 1);
+    EXPECT_EQ(host.advance(0), 0);
+    EXPECT_EQ(Clock::msSinceStart(), start + 1020);
+}
+
+TEST(HeadlessHost, TypingGoesToTheFocusedField) {
+    HeadlessHost host(10, 10);
+    Field field;
+    host.type(QStringLiteral("x")); // nothing focused: a key press nobody takes
+    host.stage().setFocus(&field);
+    EXPECT_EQ(field.focusIns, 1);
+    host.type(QStringLiteral("Aiko"));
+    EXPECT_EQ(field.text, QStringLiteral("Aiko"));
+    host.key(Qt::Key_Backspace);
+    EXPECT_EQ(field.text, QStringLiteral("Aik"));
+    EXPECT_FALSE(host.back()); // the field does not take the back key; nobody else does here
+    host.stage().clearFocus(&field);
+    EXPECT_EQ(field.focusOuts, 1);
+    EXPECT_EQ(host.stage().focus(), nullptr);
+}
+
+TEST(HeadlessHost, RecordsLinksInsteadOfOpeningThem) {
+    HeadlessHost host(10, 10);
+    EXPECT_TRUE(LinkOpener::open(QStringLiteral("https://example.org/?a=1&b=2"), QStringLiteral("_blank")));
+    EXPECT_FALSE(LinkOpener::open(QStringLiteral("not a url")));
+    EXPECT_EQ(host.openedLinks(), QStringList{QStringLiteral("https://example.org/?a=1&b=2")});
+}
+
+TEST(DeviceOptions, ParsesTheDeviceAndFeedsAppUtils) {
+    const auto o = DeviceOptions::parse({"--size", "1170x2532", "--dpi", "460", "--os", "ios", "--data-dir",
+                                         "/tmp/tessaru-test-data", "--gallery", "--headless", "--out", "shots", "x"});
+    EXPECT_TRUE(o.errors.isEmpty());
+    EXPECT_EQ(o.size, QSize(1170, 2532));
+    EXPECT_TRUE(o.gallery && o.headless);
+    EXPECT_EQ(o.outDir, QStringLiteral("shots"));
+    EXPECT_EQ(o.rest, QStringList{"x"});
+    o.apply();
+    EXPECT_TRUE(AppUtils::isIOS());
+    EXPECT_TRUE(AppUtils::isNotchedIPhone());
+    EXPECT_NEAR(AppUtils::getScreenDensityScale(), 460.0 / 96.0, 1e-12);
+    EXPECT_EQ(AppUtils::getSafeAreaTop(), 173);
+    EXPECT_EQ(AppUtils::getSafeAreaBottom(), 86);
+    EXPECT_EQ(qEnvironmentVariable("TESSARU_DATA_DIR"), QStringLiteral("/tmp/tessaru-test-data"));
+
+    DeviceOptions::parse({"--os", "desktop"}).apply();
+    EXPECT_DOUBLE_EQ(AppUtils::getScreenDensityScale(), 1.0);
+
+    struct Bad {
+        QStringList args;
+    } bad[] = {{{"--size", "1080"}}, {{"--size", "0x10"}}, {{"--dpi", "abc"}}, {{"--os", "beos"}}, {{"--dpi"}}};
+    for (const auto& b : bad)
+        EXPECT_EQ(DeviceOptions::parse(b.args).errors.size(), 1) << b.args.join(' ').toStdString();
+}
+
+TEST(WindowHost, TranslatesInputToTheStageAndPaintsFrames) {
+    DeviceOptions options = DeviceOptions::parse({"--size", "400x800", "--os", "desktop"});
+    WindowHost window(options);
+    Stage& stage = window.stage();
+    auto box = stage.addChild(std::make_shared<Sprite>());
+    box->graphics().beginFill(0xFFFFFF);
+    box->graphics().drawRect(0, 0, 400, 100);
+    box->graphics().endFill();
+    int clicks = 0;
+    box->addEventListener(MouseEvent::CLICK, &clicks, [&](const Event&) { ++clicks; });
+    int backs = 0;
+    stage.addEventListener(StageEvent::KEY_DOWN, &backs, [&](const Event&) {
+        if (stage.keyCode() == KeyCode::BACK) {
+            ++backs;
+            stage.preventDefault();
+        }
+    });
+    window.start();
+    QCoreApplication::processEvents();
+
+    const double scale = window.width() / 400.0;
+    const QPointF inside(50 * scale, 50 * scale);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, inside, Qt::LeftButton, Qt::LeftButton, {});
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, inside, Qt::LeftButton, Qt::NoButton, {});
+    QCoreApplication::sendEvent(&window, &press);
+    QCoreApplication::sendEvent(&window, &release);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_NEAR(stage.pointerPosition().x(), 50, 1e-6);
+
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &escape);
+    EXPECT_EQ(backs, 1);
+    EXPECT_TRUE(escape.isAccepted());
+
+    Field field;
+    stage.setFocus(&field);
+    QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImSurroundingText);
+    field.text = QStringLiteral("Ki");
+    QCoreApplication::sendEvent(&window, &query);
+    EXPECT_TRUE(query.value(Qt::ImEnabled).toBool());
+    EXPECT_EQ(query.value(Qt::ImSurroundingText).toString(), QStringLiteral("Ki"));
+    QInputMethodEvent compose(QStringLiteral("ta"), {});
+    compose.setCommitString(QStringLiteral("mi"));
+    QCoreApplication::sendEvent(&window, &compose);
+    EXPECT_EQ(field.text, QStringLiteral("Kimi"));
+    EXPECT_EQ(field.composing, QStringLiteral("ta"));
+    stage.clearFocus(&field);
+
+    box->removeEventListeners(&clicks);
+    stage.removeEventListeners(&backs);
+}
