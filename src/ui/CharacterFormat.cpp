@@ -1,6 +1,6 @@
 #include "ui/CharacterFormat.h"
 
-#include "platform/FontRegistry.h"
+#include "ui/FontLibrary.h"
 
 #include <QColor>
 #include <QGuiApplication>
@@ -28,7 +28,7 @@ double defaultDpi() {
 
 QFont CharacterFormat::font() const {
     const double px = fontSize > 0 && std::isfinite(fontSize) ? fontSize : 1.0;
-    QFont f = FontRegistry::font(fontName.isEmpty() ? QString::fromLatin1(kDefaultFont) : fontName, px);
+    QFont f = FontLibrary::font(fontName.isEmpty() ? QString::fromLatin1(kDefaultFont) : fontName, px);
     f.setPointSizeF(px * 72.0 / defaultDpi());
     const double spacing = trackingLeft + trackingRight;
     f.setLetterSpacing(QFont::AbsoluteSpacing, std::isfinite(spacing) ? spacing : 0.0);

@@ -1,0 +1,125 @@
+#include "ui/RichTextSprite.h"
+
+#include "display/DisplayEvents.h"
+#include "foundation/Console.h"
+#include "platform/LinkOpener.h"
+#include "ui/RichTextMarkup.h"
+
+#include <cmath>
+
+namespace tessaru {
+
+RichTextSprite::RichTextSprite(const QString& font, double size, uint32_t color, double alpha)
+    : TextSprite(font, size, color, alpha) {
+    addEventListener(MouseEvent::ROLL_OVER, this, [this](const Event&) { onPointerOver(); });
+    addEventListener(MouseEvent::ROLL_OUT, this, [this](const Event&) { onPointerOut(); });
+}
+
+RichTextSprite::~RichTextSprite() {
+    removeEventListeners(this);
+}
+
+QString RichTextSprite::escape(const QString& text) {
+    return RichTextMarkup::escape(text);
+}
+
+void RichTextSprite::setStyle(const QString& name, const QString& fontName, double fontSize, double color,
+                              double alpha) {
+    std::erase_if(m_styles, [&name](const TextStyle& s) { return s.name == name; });
+    m_styles.push_back({name, fontName, fontSize, color, alpha});
+    redraw();
+}
+
+void RichTextSprite::removeStyle(const QString& name) {
+    std::erase_if(m_styles, [&name](const TextStyle& s) { return s.name == name; });
+    redraw();
+}
+
+CharacterFormat RichTextSprite::styleFormat(const TextStyle& style) const {
+    CharacterFormat f = m_format;
+    if (!style.fontName.isEmpty())
+        f.fontName = style.fontName;
+    if (!std::isnan(style.fontSize))
+        f.fontSize = style.fontSize;
+    if (!std::isnan(style.color) && std::isfinite(style.color))
+        f.color = static_cast<uint32_t>(static_cast<int64_t>(style.color) & 0xFFFFFF);
+    if (!std::isnan(style.alpha))
+        f.alpha = style.alpha;
+    return f;
+}
+
+TextContent RichTextSprite::getTextElement(const QString& text) const {
+    if (text.isEmpty())
+        return {};
+    const auto pieces = RichTextMarkup::parse(text);
+    if (!pieces) {
+        warn("Text is not well-formed markup; shown as it stands:", text);
+        return TextSprite::getTextElement(text);
+    }
+    TextContent content;
+    for (const RichTextMarkup::Piece& piece : *pieces) {
+        if (piece.text.isEmpty())
+            continue;
+        const TextStyle* style = nullptr;
+        if (piece.element) {
+            for (const TextStyle& s : m_styles) {
+                if (s.name == piece.element->name) {
+                    style = &s;
+                    break;
+                }
+            }
+        }
+        if (style)
+            content.push_back({piece.text, styleFormat(*style), piece.element});
+        else
+            content.push_back({piece.text, m_format, std::nullopt});
+    }
+    return content;
+}
+
+void RichTextSprite::onPointerOver() {
+    addEventListener(MouseEvent::MOUSE_MOVE, this, [this](const Event&) { findLinkUnderPointer(); });
+    // A touch that starts over the text comes as a press without a move: look under the finger.
+    addEventListener(MouseEvent::MOUSE_DOWN, this, [this](const Event&) { findLinkUnderPointer(); });
+    addEventListener(MouseEvent::CLICK, this, [this](const Event&) { onClick(); });
+    findLinkUnderPointer();
+}
+
+void RichTextSprite::onPointerOut() {
+    removeEventListener(MouseEvent::MOUSE_MOVE, this);
+    removeEventListener(MouseEvent::MOUSE_DOWN, this);
+    removeEventListener(MouseEvent::CLICK, this);
+}
+
+void RichTextSprite::findLinkUnderPointer() {
+    const int index = getCharAtMousePosition();
+    if (index < 0)
+        return;
+    const TextRun* run = getElementAtPos(laidContent(), index);
+    const QString href = run && run->data ? run->data->attributes.value(QStringLiteral("href")) : QString();
+    if (!href.isEmpty()) {
+        _currentLinkHref = href;
+        _currentLinkTarget = run->data->attributes.value(QStringLiteral("target"));
+        setUseHandCursor(true);
+    } else {
+        _currentLinkHref.reset();
+        _currentLinkTarget.reset();
+        setUseHandCursor(false);
+    }
+}
+
+void RichTextSprite::onClick() {
+    if (!_currentLinkHref)
+        return;
+    m_linkEvent = RichTextSpriteEvent{};
+    m_linkEvent.href = *_currentLinkHref;
+    m_linkEvent.hrefTarget = _currentLinkTarget.value_or(QString());
+    const RichTextSpriteEvent link = m_linkEvent;
+    const bool open = m_opensLinks;
+    // A listener may destroy this node; only the copies are used afterwards.
+    dispatchEvent(RichTextSpriteEvent::LINK);
+    if (open)
+        LinkOpener::open(link.href, link.hrefTarget);
+}
+
+} // namespace tessaru

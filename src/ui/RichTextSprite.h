@@ -1,0 +1,66 @@
+#pragma once
+
+#include "ui/RichTextSpriteEvent.h"
+#include "ui/TextSprite.h"
+#include "ui/TextStyle.h"
+
+#include <optional>
+#include <vector>
+
+namespace tessaru {
+
+// Text with a light markup: each top-level element whose name matches a style shows its text
+// in that style, and an element with an "href" attribute among those is a link. A tap on a link
+// dispatches RichTextSpriteEvent::LINK ("onClickLink"); linkEvent() names the link. Markup does
+// not nest (an element holding elements shows its markup as text). White space is kept as
+// written and line feeds break lines. An "&" that starts no XML character reference is a literal
+// ampersand. Text that is not well-formed markup is shown literally, as plain text.
+class RichTextSprite : public TextSprite {
+public:
+    explicit RichTextSprite(const QString& font = {}, double size = 12, uint32_t color = 0, double alpha = 1);
+    ~RichTextSprite() override;
+
+    // User text made safe to put into markup: "&", "<" and ">" become character references, so
+    // the text always shows as typed and never makes an element or a link.
+    [[nodiscard]] static QString escape(const QString& text);
+
+    // Replaces any style of that name; the new style goes to the end of the list.
+    void setStyle(const QString& name, const QString& fontName = {},
+                  double fontSize = std::numeric_limits<double>::quiet_NaN(),
+                  double color = std::numeric_limits<double>::quiet_NaN(),
+                  double alpha = std::numeric_limits<double>::quiet_NaN());
+    void removeStyle(const QString& name);
+    [[nodiscard]] std::vector<TextStyle> getTextStyles() const { return m_styles; }
+    // Takes the list without laying the text out again.
+    void setTextStyles(std::vector<TextStyle> styles) { m_styles = std::move(styles); }
+
+    // The link under the pointer (none when the latest position found none).
+    [[nodiscard]] const std::optional<QString>& currentLinkHref() const { return _currentLinkHref; }
+    [[nodiscard]] const std::optional<QString>& currentLinkTarget() const { return _currentLinkTarget; }
+    // The link of the latest "onClickLink".
+    [[nodiscard]] const RichTextSpriteEvent& linkEvent() const { return m_linkEvent; }
+
+    // When on, a tapped link is also opened through LinkOpener (the system browser), after the
+    // event. Off by default: owners decide.
+    [[nodiscard]] bool opensLinks() const { return m_opensLinks; }
+    void setOpensLinks(bool on) { m_opensLinks = on; }
+
+protected:
+    [[nodiscard]] TextContent getTextElement(const QString& text) const override;
+    [[nodiscard]] CharacterFormat styleFormat(const TextStyle& style) const;
+
+    std::vector<TextStyle> m_styles;
+    std::optional<QString> _currentLinkHref;
+    std::optional<QString> _currentLinkTarget;
+
+private:
+    void onPointerOver();
+    void onPointerOut();
+    void findLinkUnderPointer();
+    void onClick();
+
+    RichTextSpriteEvent m_linkEvent;
+    bool m_opensLinks{false};
+};
+
+} // namespace tessaru
