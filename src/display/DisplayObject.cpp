@@ -2,6 +2,7 @@
 
 #include "display/DisplayObjectContainer.h"
 #include "display/HitTester.h"
+#include "display/LayerPool.h"
 #include "display/Renderer.h"
 #include "display/Stage.h"
 
@@ -20,6 +21,7 @@ DisplayObject::~DisplayObject() {
     Stage::removeListenersOfOwner(this);
     if (m_mask)
         m_mask->m_maskOwner = nullptr;
+    LayerPool::release(std::move(m_layer));
 }
 
 void DisplayObject::removeFromParent() {

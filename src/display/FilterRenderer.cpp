@@ -26,18 +26,6 @@ struct Plane {
     int h{0};
     std::vector<uint8_t> v;
     Plane(int w, int h) : w(w), h(h), v(static_cast<size_t>(w) * static_cast<size_t>(h), 0) {}
-    [[nodiscard]] uint8_t at(int x, int y) const {
-        return (x < 0 || y < 0 || x >= w || y >= h) ? 0 : v[static_cast<size_t>(y) * w + x];
-    }
-    // Bilinear sample; outside the plane reads 0.
-    [[nodiscard]] double sample(double x, double y) const {
-        const int x0 = static_cast<int>(std::floor(x));
-        const int y0 = static_cast<int>(std::floor(y));
-        const double fx = x - x0;
-        const double fy = y - y0;
-        return (at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) +
-               (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy;
-    }
 };
 
 // One box pass along a line of `n` values spaced by `stride`; `clampEdges` repeats the end values
@@ -81,11 +69,13 @@ void blurPlane(Plane& p, int rx, int ry, int quality, bool clampEdges) {
 }
 
 Plane channel(const QImage& img, int shift) {
-    Plane p(img.width(), img.height());
-    for (int y = 0; y < img.height(); ++y) {
+    const int w = img.width();
+    const int h = img.height();
+    Plane p(w, h);
+    for (int y = 0; y < h; ++y) {
         const auto* line = reinterpret_cast<const uint32_t*>(img.constScanLine(y));
-        for (int x = 0; x < img.width(); ++x)
-            p.v[static_cast<size_t>(y) * p.w + x] = static_cast<uint8_t>((line[x] >> shift) & 0xFF);
+        for (int x = 0; x < w; ++x)
+            p.v[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>((line[x] >> shift) & 0xFF);
     }
     return p;
 }
@@ -95,10 +85,12 @@ void blurFullResolution(QImage& image, int rx, int ry, int quality) {
     Plane planes[4] = {channel(image, 0), channel(image, 8), channel(image, 16), channel(image, 24)};
     for (auto& p : planes)
         blurPlane(p, rx, ry, quality, clampEdges);
-    for (int y = 0; y < image.height(); ++y) {
+    const int w = image.width();
+    const int h = image.height();
+    for (int y = 0; y < h; ++y) {
         auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const size_t i = static_cast<size_t>(y) * image.width() + x;
+        for (int x = 0; x < w; ++x) {
+            const size_t i = static_cast<size_t>(y) * w + x;
             uint32_t a = clampEdges ? 0xFF : planes[3].v[i];
             // Premultiplied channels never exceed alpha.
             line[x] = (a << 24) | (std::min<uint32_t>(planes[2].v[i], a) << 16) |
@@ -107,83 +99,120 @@ void blurFullResolution(QImage& image, int rx, int ry, int quality) {
     }
 }
 
-struct Premul {
-    double r{0}, g{0}, b{0}, a{0};
-};
-
-Premul colorOf(uint32_t rgb, double alpha) {
-    const double a = std::clamp(alpha, 0.0, 1.0);
-    return {((rgb >> 16) & 0xFF) * a, ((rgb >> 8) & 0xFF) * a, (rgb & 0xFF) * a, 255.0 * a};
+// The alpha channel (or its inverse) in a plane framed by `border` pixels of `outside`.
+Plane framedAlpha(const QImage& img, int border, bool inverted) {
+    const int w = img.width();
+    const int h = img.height();
+    Plane p(w + 2 * border, h + 2 * border);
+    if (inverted)
+        std::fill(p.v.begin(), p.v.end(), uint8_t{255});
+    for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const uint32_t*>(img.constScanLine(y));
+        uint8_t* out = p.v.data() + static_cast<size_t>(y + border) * p.w + border;
+        for (int x = 0; x < w; ++x) {
+            const auto a = static_cast<uint8_t>(line[x] >> 24);
+            out[x] = inverted ? static_cast<uint8_t>(255 - a) : a;
+        }
+    }
+    return p;
 }
 
-uint32_t pack(double r, double g, double b, double a) {
-    auto c = [](double v) { return static_cast<uint32_t>(std::clamp(std::lround(v), 0L, 255L)); };
+// Bilinear reads of a framed plane at one constant offset: four neighbours with fixed weights.
+struct OffsetSampler {
+    std::ptrdiff_t d00{0}, d10{0}, d01{0}, d11{0};
+    float w00{1}, w10{0}, w01{0}, w11{0};
+    OffsetSampler(const Plane& p, double ox, double oy) {
+        const double fx0 = std::floor(ox);
+        const double fy0 = std::floor(oy);
+        const auto ix = static_cast<std::ptrdiff_t>(fx0);
+        const auto iy = static_cast<std::ptrdiff_t>(fy0);
+        const auto fx = static_cast<float>(ox - fx0);
+        const auto fy = static_cast<float>(oy - fy0);
+        d00 = iy * p.w + ix;
+        d10 = d00 + 1;
+        d01 = d00 + p.w;
+        d11 = d01 + 1;
+        w00 = (1 - fx) * (1 - fy);
+        w10 = fx * (1 - fy);
+        w01 = (1 - fx) * fy;
+        w11 = fx * fy;
+    }
+    [[nodiscard]] float at(const uint8_t* center) const {
+        return w00 * center[d00] + w10 * center[d10] + w01 * center[d01] + w11 * center[d11];
+    }
+    // Whether all four neighbours read 0 (or all 255): a cheap test before the weighted read.
+    [[nodiscard]] bool flat(const uint8_t* center, uint8_t value) const {
+        return center[d00] == value && center[d10] == value && center[d01] == value && center[d11] == value;
+    }
+};
+
+int framePad(double blurX, double blurY, int quality, double offset) {
+    return std::max(blurRadius(blurX), blurRadius(blurY)) * passes(quality) + static_cast<int>(std::ceil(offset)) + 2;
+}
+
+inline uint32_t packf(float r, float g, float b, float a) {
+    auto c = [](float v) { return static_cast<uint32_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)); };
     const uint32_t A = c(a);
     return (A << 24) | (std::min(c(r), A) << 16) | (std::min(c(g), A) << 8) | std::min(c(b), A);
 }
 
-Premul unpack(uint32_t p) {
-    return {static_cast<double>((p >> 16) & 0xFF), static_cast<double>((p >> 8) & 0xFF), static_cast<double>(p & 0xFF),
-            static_cast<double>(p >> 24)};
+struct PremulF {
+    float r{0}, g{0}, b{0}, a{0};
+};
+
+PremulF tintOf(uint32_t rgb, double alpha) {
+    const auto k = static_cast<float>(std::clamp(alpha, 0.0, 1.0));
+    return {((rgb >> 16) & 0xFF) * k, ((rgb >> 8) & 0xFF) * k, (rgb & 0xFF) * k, 255.0f * k};
+}
+
+inline PremulF unpackf(uint32_t p) {
+    return {static_cast<float>((p >> 16) & 0xFF), static_cast<float>((p >> 8) & 0xFF), static_cast<float>(p & 0xFF),
+            static_cast<float>(p >> 24)};
 }
 
 // src over dst, premultiplied, components 0…255.
-Premul over(const Premul& src, const Premul& dst) {
-    const double k = 1.0 - src.a / 255.0;
+inline PremulF overf(const PremulF& src, const PremulF& dst) {
+    const float k = 1.0f - src.a / 255.0f;
     return {src.r + dst.r * k, src.g + dst.g * k, src.b + dst.b * k, src.a + dst.a * k};
 }
 
-Premul scaled(const Premul& c, double f) {
+inline PremulF scaledf(const PremulF& c, float f) {
     return {c.r * f, c.g * f, c.b * f, c.a * f};
 }
 
-Plane alphaPlane(const QImage& img, bool inverted) {
-    Plane p = channel(img, 24);
-    if (inverted)
-        for (auto& v : p.v)
-            v = static_cast<uint8_t>(255 - v);
-    return p;
-}
-
+// Glow and drop shadow: the (inverted, for inner effects) shape blurred, offset and tinted.
 void applyGlowLike(QImage& image, uint32_t color, double alpha, double blurX, double blurY, double strength,
                    int quality, bool inner, bool knockout, bool hideObject, double dx, double dy) {
     const int w = image.width();
     const int h = image.height();
-    // Inner effects read the inverted shape, framed by a border that counts as outside it.
-    const int rx = blurRadius(blurX);
-    const int ry = blurRadius(blurY);
-    const int border =
-        inner ? std::max(rx, ry) * passes(quality) + 2 + static_cast<int>(std::ceil(std::hypot(dx, dy))) : 0;
-    Plane a(w + 2 * border, h + 2 * border);
-    if (inner)
-        std::fill(a.v.begin(), a.v.end(), uint8_t{255});
-    for (int y = 0; y < h; ++y) {
-        const auto* line = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const auto alphaValue = static_cast<uint8_t>(line[x] >> 24);
-            a.v[static_cast<size_t>(y + border) * a.w + x + border] = inner ? 255 - alphaValue : alphaValue;
-        }
-    }
-    blurPlane(a, rx, ry, quality, inner);
-    const Premul tint = colorOf(color, alpha);
+    const int border = framePad(blurX, blurY, quality, std::hypot(dx, dy));
+    Plane a = framedAlpha(image, border, inner);
+    blurPlane(a, blurRadius(blurX), blurRadius(blurY), quality, inner);
+    const OffsetSampler sample(a, -dx, -dy);
+    const PremulF tint = tintOf(color, alpha);
+    const auto k = static_cast<float>(strength / 255.0);
     for (int y = 0; y < h; ++y) {
         auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        const uint8_t* row = a.v.data() + static_cast<size_t>(y + border) * a.w + border;
         for (int x = 0; x < w; ++x) {
-            const Premul src = unpack(line[x]);
-            double ea =
-                (dx == 0 && dy == 0) ? a.at(x + border, y + border) : a.sample(x + border - dx, y + border - dy);
-            ea = std::min(255.0, ea * strength) / 255.0;
-            Premul effect = scaled(tint, ea);
-            Premul out;
+            if (!knockout && !hideObject && sample.flat(row + x, 0))
+                continue; // no effect here: the pixel stays
+            const float ea = std::min(1.0f, sample.at(row + x) * k);
+            const uint32_t px = line[x];
+            if (ea <= 0.0f && !knockout && !hideObject)
+                continue; // no effect here: the pixel stays
+            const PremulF src = unpackf(px);
+            PremulF effect = scaledf(tint, ea);
+            PremulF out;
             if (inner) {
-                effect = scaled(effect, src.a / 255.0);
-                out = knockout ? effect : over(effect, src);
+                effect = scaledf(effect, src.a / 255.0f);
+                out = knockout ? effect : overf(effect, src);
             } else if (knockout) {
-                out = scaled(effect, 1.0 - src.a / 255.0);
+                out = scaledf(effect, 1.0f - src.a / 255.0f);
             } else {
-                out = hideObject ? effect : over(src, effect);
+                out = hideObject ? effect : overf(src, effect);
             }
-            line[x] = pack(out.r, out.g, out.b, out.a);
+            line[x] = packf(out.r, out.g, out.b, out.a);
         }
     }
 }
@@ -191,39 +220,45 @@ void applyGlowLike(QImage& image, uint32_t color, double alpha, double blurX, do
 void applyBevel(QImage& image, const BevelFilter& f) {
     const int w = image.width();
     const int h = image.height();
-    Plane a = alphaPlane(image, false);
-    const Plane shape = a;
+    const int border = framePad(f.blurX, f.blurY, f.quality, std::abs(f.distance));
+    Plane a = framedAlpha(image, border, false);
     blurPlane(a, blurRadius(f.blurX), blurRadius(f.blurY), f.quality, false);
     const double rad = f.angle * std::numbers::pi / 180.0;
     const double ox = std::cos(rad) * f.distance;
     const double oy = std::sin(rad) * f.distance;
-    const Premul hi = colorOf(f.highlightColor, f.highlightAlpha);
-    const Premul sh = colorOf(f.shadowColor, f.shadowAlpha);
+    const OffsetSampler ahead(a, ox, oy);
+    const OffsetSampler behind(a, -ox, -oy);
+    const PremulF hi = tintOf(f.highlightColor, f.highlightAlpha);
+    const PremulF sh = tintOf(f.shadowColor, f.shadowAlpha);
+    const auto k = static_cast<float>(f.strength / 255.0);
     for (int y = 0; y < h; ++y) {
         auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        const uint8_t* row = a.v.data() + static_cast<size_t>(y + border) * a.w + border;
         for (int x = 0; x < w; ++x) {
-            const double ahead = a.sample(x + ox, y + oy);
-            const double behind = a.sample(x - ox, y - oy);
-            const double hiA = std::clamp((ahead - behind) * f.strength / 255.0, 0.0, 1.0);
-            const double shA = std::clamp((behind - ahead) * f.strength / 255.0, 0.0, 1.0);
-            const double inside = shape.at(x, y) / 255.0;
-            double mask = 1.0;
+            const uint8_t* c = row + x;
+            if (!f.knockout && ((ahead.flat(c, 0) && behind.flat(c, 0)) || (ahead.flat(c, 255) && behind.flat(c, 255))))
+                continue; // far from any edge
+            const float diff = (ahead.at(c) - behind.at(c)) * k;
+            if (diff == 0.0f && !f.knockout)
+                continue; // flat: neither lit nor shaded
+            const PremulF src = unpackf(line[x]);
+            const float inside = src.a / 255.0f;
+            float mask = 1.0f;
             if (f.type == BevelType::Inner)
                 mask = inside;
             else if (f.type == BevelType::Outer)
-                mask = 1.0 - inside;
-            const Premul h1 = scaled(hi, hiA * mask);
-            const Premul s1 = scaled(sh, shA * mask);
-            const Premul effect{h1.r + s1.r, h1.g + s1.g, h1.b + s1.b, std::min(255.0, h1.a + s1.a)};
-            const Premul src = unpack(line[x]);
-            Premul out;
+                mask = 1.0f - inside;
+            const PremulF h1 = scaledf(hi, std::clamp(diff, 0.0f, 1.0f) * mask);
+            const PremulF s1 = scaledf(sh, std::clamp(-diff, 0.0f, 1.0f) * mask);
+            const PremulF effect{h1.r + s1.r, h1.g + s1.g, h1.b + s1.b, std::min(255.0f, h1.a + s1.a)};
+            PremulF out;
             if (f.knockout)
                 out = effect;
             else if (f.type == BevelType::Outer)
-                out = over(src, effect);
+                out = overf(src, effect);
             else
-                out = over(effect, src);
-            line[x] = pack(out.r, out.g, out.b, out.a);
+                out = overf(effect, src);
+            line[x] = packf(out.r, out.g, out.b, out.a);
         }
     }
 }
@@ -297,10 +332,12 @@ void FilterRenderer::applyColorTransform(QImage& image, const ColorTransform& ct
         return;
     if (image.format() != QImage::Format_ARGB32_Premultiplied)
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < image.height(); ++y) {
+    const int w = image.width();
+    const int h = image.height();
+    for (int y = 0; y < h; ++y) {
         auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const Premul p = unpack(line[x]);
+        for (int x = 0; x < w; ++x) {
+            const PremulF p = unpackf(line[x]);
             if (p.a == 0 && ct.alphaOffset <= 0)
                 continue;
             const double k = p.a > 0 ? 255.0 / p.a : 0.0;
@@ -308,7 +345,8 @@ void FilterRenderer::applyColorTransform(QImage& image, const ColorTransform& ct
             const double g = std::clamp(p.g * k * ct.greenMultiplier + ct.greenOffset, 0.0, 255.0);
             const double b = std::clamp(p.b * k * ct.blueMultiplier + ct.blueOffset, 0.0, 255.0);
             const double a = std::clamp(p.a * ct.alphaMultiplier + ct.alphaOffset, 0.0, 255.0);
-            line[x] = pack(r * a / 255.0, g * a / 255.0, b * a / 255.0, a);
+            line[x] = packf(static_cast<float>(r * a / 255.0), static_cast<float>(g * a / 255.0),
+                            static_cast<float>(b * a / 255.0), static_cast<float>(a));
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "display/DisplayObjectContainer.h"
 #include "display/FilterRenderer.h"
+#include "display/LayerPool.h"
 #include "foundation/Console.h"
 
 #include <QImage>
@@ -182,12 +183,45 @@ void Renderer::paintLayer(QPainter& painter, const DisplayObject& node, const QT
     painter.drawImage(origin + node.m_layerOffset, node.m_layer);
 }
 
+void Renderer::prepareLayers(const DisplayObject& root, const QRect& stageRect, int budget) {
+    const QRectF reach =
+        QRectF(stageRect).adjusted(-stageRect.width(), -stageRect.height(), stageRect.width(), stageRect.height());
+    prepareIn(root, QTransform(), reach, budget);
+}
+
+void Renderer::prepareIn(const DisplayObject& node, const QTransform& parentToDevice, const QRectF& reach,
+                         int& budget) {
+    if (budget <= 0 || !node.m_visible || node.m_maskOwner || node.m_alpha <= 0)
+        return;
+    const QTransform m = contentTransform(node) * parentToDevice;
+    const QRectF local = renderBounds(node, m);
+    if (local.isNull() || !m.mapRect(local).intersects(reach))
+        return;
+    const bool layered = node.needsLayer(m, node.m_alpha);
+    if (layered && node.m_layerValid && sameLinear(node.m_layerKey, linearPart(m)))
+        return;
+    // Nested rasterizations first (one per frame), so that a node's work is spread over frames.
+    QRectF inner = reach;
+    if (node.m_scrollRect) {
+        const QRectF clip = m.mapRect(*node.m_scrollRect);
+        inner = inner.intersected(clip.adjusted(-clip.width(), -clip.height(), clip.width(), clip.height()));
+    }
+    if (const auto* children = node.childList())
+        for (const auto& child : *children)
+            prepareIn(*child, m, inner, budget);
+    if (layered && budget > 0) {
+        rebuildLayer(node, linearPart(m));
+        --budget;
+    }
+}
+
 void Renderer::rebuildLayer(const DisplayObject& node, const QTransform& linear) {
     node.m_layerKey = linear;
     node.m_layerValid = true;
     const QRectF local = renderBounds(node, linear);
     QRect r = local.isNull() ? QRect() : linear.mapRect(local).toAlignedRect();
     if (r.isEmpty()) {
+        LayerPool::release(std::move(node.m_layer));
         node.m_layer = QImage();
         return;
     }
@@ -195,8 +229,10 @@ void Renderer::rebuildLayer(const DisplayObject& node, const QTransform& linear)
         warn("Layer of", r.width(), "x", r.height(), "pixels clipped to", kMaxLayerSide);
         r.setSize(r.size().boundedTo(QSize(kMaxLayerSide, kMaxLayerSide)));
     }
-    if (node.m_layer.size() != r.size() || node.m_layer.format() != QImage::Format_ARGB32_Premultiplied)
-        node.m_layer = QImage(r.size(), QImage::Format_ARGB32_Premultiplied);
+    if (node.m_layer.size() != LayerPool::roundedSize(r.size())) {
+        LayerPool::release(std::move(node.m_layer));
+        node.m_layer = LayerPool::acquire(r.size());
+    }
     if (node.m_layer.isNull())
         return;
     node.m_layer.fill(Qt::transparent);
@@ -204,7 +240,7 @@ void Renderer::rebuildLayer(const DisplayObject& node, const QTransform& linear)
         QPainter lp(&node.m_layer);
         lp.setRenderHints(kHints);
         const QTransform toLayer = linear * QTransform::fromTranslate(-r.x(), -r.y());
-        paintDirect(lp, node, toLayer, 1.0, QRectF(0, 0, r.width(), r.height()), true);
+        paintDirect(lp, node, toLayer, 1.0, QRectF(0, 0, node.m_layer.width(), node.m_layer.height()), true);
     }
     if (!node.m_colorTransform.isIdentity())
         FilterRenderer::applyColorTransform(node.m_layer, node.m_colorTransform);

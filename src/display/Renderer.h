@@ -30,6 +30,11 @@ public:
     static void paintRoot(QPainter& painter, const DisplayObject& root, const QTransform& rootToDevice,
                           const QRect& clip);
 
+    // Rasterizes up to `budget` cached nodes that are not on screen yet but near it (off the edge
+    // by less than the size of the area that clips them), so that nodes sliding in arrive with
+    // their pixels ready instead of all being rasterized in the frame they appear.
+    static void prepareLayers(const DisplayObject& root, const QRect& stageRect, int budget);
+
     // Where `node` (on a stage) is painted now, in stage pixels: its subtree with filters, clipped by
     // its ancestors' scroll rectangles, rounded outwards with a margin for antialiasing. Empty when
     // it or an ancestor is invisible. Nodes inside a filtered ancestor report that ancestor's area.
@@ -49,6 +54,8 @@ private:
                             QRectF clip, bool ownClipping);
     static void paintLayer(QPainter& painter, const DisplayObject& node, const QTransform& m, double alpha);
     static void rebuildLayer(const DisplayObject& node, const QTransform& linear);
+    static void prepareIn(const DisplayObject& node, const QTransform& parentToDevice, const QRectF& reach,
+                          int& budget);
 };
 
 } // namespace tessaru

@@ -22,7 +22,7 @@ std::vector<Stage*>& stages() {
 } // namespace
 
 Stage::Stage(int width, int height)
-    : m_frame(std::max(1, width), std::max(1, height), QImage::Format_ARGB32_Premultiplied),
+    : m_frame(std::max(1, width), std::max(1, height), QImage::Format_RGB32),
       m_damage(QRect(0, 0, std::max(1, width), std::max(1, height))), m_pointer(*this) {
     m_stage = this;
     m_frame.fill(QColor::fromRgb(m_color | 0xFF000000u));
@@ -45,7 +45,7 @@ void Stage::resize(int width, int height) {
     height = std::max(1, height);
     if (width == stageWidth() && height == stageHeight())
         return;
-    m_frame = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    m_frame = QImage(width, height, QImage::Format_RGB32);
     m_frame.fill(QColor::fromRgb(m_color | 0xFF000000u));
     m_damage.setStageRect(QRect(0, 0, width, height));
     dispatchEvent(StageEvent::RESIZE);
@@ -121,6 +121,8 @@ bool Stage::paint() {
             m_lastPaintedPixels += static_cast<int64_t>(r.width()) * r.height();
     }
     painter.end();
+    // While something moves, get the next node that will come into view ready.
+    Renderer::prepareLayers(*this, m_frame.rect(), 1);
     m_totalPaintedPixels += m_lastPaintedPixels;
     ++m_paintCount;
     return true;

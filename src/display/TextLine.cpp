@@ -1,5 +1,6 @@
 #include "display/TextLine.h"
 
+#include <QGlyphRun>
 #include <QPainter>
 
 namespace tessaru {
@@ -42,10 +43,18 @@ QRectF TextLine::contentBounds(bool withStrokes) const {
 }
 
 QRectF TextLine::inkBounds() const {
-    const QRectF r = contentBounds(true);
-    // Glyphs may reach past their advance (italics, tight tracking, accents above the ascent).
-    const double m = r.height() * 0.25 + 2.0;
-    return r.adjusted(-m, -m, m, m);
+    if (!m_inkValid) {
+        // Glyphs may reach past their advance and line box (italics, tight tracking, tall marks).
+        const QTextLine l = line();
+        QRectF ink = contentBounds(true);
+        if (l.isValid()) {
+            for (const QGlyphRun& run : l.glyphRuns())
+                ink = ink.united(run.boundingRect().translated(-l.position()));
+        }
+        m_ink = ink.adjusted(-2, -2, 2, 2);
+        m_inkValid = true;
+    }
+    return m_ink;
 }
 
 bool TextLine::hitTestContent(QPointF local, bool shape) const {

@@ -35,6 +35,8 @@ private:
     std::shared_ptr<const QTextLayout> m_layout;
     int m_lineIndex;
     QColor m_color;
+    mutable bool m_inkValid{false};
+    mutable QRectF m_ink;
 };
 
 } // namespace tessaru

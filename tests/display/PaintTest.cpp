@@ -177,3 +177,36 @@ TEST(Paint, ScaledSmoothedBitmapIsResampledOnce) {
     host.frame();
     EXPECT_EQ(at(host, 50, 10), 0xFF000000u);
 }
+
+TEST(Caching, NodesAboutToSlideInAreRasterizedAheadOneAFrame) {
+    HeadlessHost host(200, 200);
+    auto ticker = host.stage().addChild(std::make_shared<CountingSquare>(0xFFFFFF, 4));
+    std::vector<std::shared_ptr<CountingSquare>> faces;
+    for (int i = 0; i < 3; ++i) {
+        auto piece = host.stage().addChild(std::make_shared<Sprite>());
+        piece->setCacheAsBitmap(true);
+        piece->setPosition(250 + i * 10, 50); // just off the right edge
+        faces.push_back(piece->addChild(std::make_shared<CountingSquare>(0x00FF00)));
+    }
+    auto far = host.stage().addChild(std::make_shared<Sprite>());
+    far->setCacheAsBitmap(true);
+    far->setX(5000); // far away: not prepared
+    auto farFace = far->addChild(std::make_shared<CountingSquare>(0x00FF00));
+
+    host.frame();
+    EXPECT_EQ(faces[0]->paints + faces[1]->paints + faces[2]->paints, 1);
+    host.frame(); // nothing changed: nothing painted, nothing prepared
+    EXPECT_EQ(faces[0]->paints + faces[1]->paints + faces[2]->paints, 1);
+    for (int i = 1; i <= 3; ++i) {
+        ticker->setX(i); // keep frames painting
+        host.frame();
+    }
+    EXPECT_EQ(faces[0]->paints + faces[1]->paints + faces[2]->paints, 3);
+    // Sliding in now costs no rasterization.
+    for (int i = 0; i < 3; ++i)
+        faces[static_cast<size_t>(i)]->parent()->setX(20 + i * 40);
+    host.frame();
+    EXPECT_EQ(faces[0]->paints + faces[1]->paints + faces[2]->paints, 3);
+    EXPECT_EQ(host.stage().frameBuffer().pixel(30, 60), 0xFF00FF00u);
+    EXPECT_EQ(farFace->paints, 0);
+}

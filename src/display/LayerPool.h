@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+
+namespace tessaru {
+
+// Keeps the pixel buffers of dropped node rasterizations for reuse, so that the layers of new nodes
+// (the next round's pieces, the next dialog) need neither fresh memory nor its first-touch cost.
+// Layer sizes are rounded up to a grid so that similar sizes share buffers. Bounded in bytes.
+class LayerPool {
+public:
+    LayerPool() = delete;
+
+    // A premultiplied ARGB32 image at least `size` large (rounded up to the grid), contents undefined.
+    [[nodiscard]] static QImage acquire(QSize size);
+    // Gives a buffer back (ignored when null, shared elsewhere, or the pool is full).
+    static void release(QImage&& image);
+    [[nodiscard]] static QSize roundedSize(QSize size);
+    // Bytes held for reuse (for tests and benchmarks).
+    [[nodiscard]] static qsizetype pooledBytes();
+    static void clear();
+};
+
+} // namespace tessaru
