@@ -1,0 +1,135 @@
+#pragma once
+
+#include "display/InputFocusTarget.h"
+#include "display/OneShotTimer.h"
+#include "display/Shape.h"
+#include "display/TextLine.h"
+#include "ui/CharacterFormat.h"
+#include "ui/ResizableSprite.h"
+#include "ui/TextEditState.h"
+
+#include <QTextLayout>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tessaru {
+
+// An editable text node: the text box of the application's input fields. It takes keyboard and
+// input-method input while it has the stage's focus (which brings up the on-screen keyboard),
+// shows a blinking cursor, the selection and the text being composed, scrolls a single line so
+// that the cursor stays visible, and applies the typing rules of TextEditState (maxChars,
+// restrict, no line breaks in a single line). Width and height size the box (node units); a new
+// box is one line of its font high × 1.2. Events: EVENT_GOT_FOCUS, EVENT_CHANGED (the user
+// changed the text; setting `text` sends none), EVENT_LOST_FOCUS.
+class EditableTextFieldSprite : public ResizableSprite, public InputFocusTarget {
+public:
+    static constexpr const char* EVENT_GOT_FOCUS = "onGotFocus";
+    static constexpr const char* EVENT_CHANGED = "onChanged";
+    static constexpr const char* EVENT_LOST_FOCUS = "onLostFocus";
+
+    explicit EditableTextFieldSprite(const QString& font = {}, double size = 10, uint32_t color = 0);
+    ~EditableTextFieldSprite() override;
+
+    // The height of one line of text in a font at a size (device pixels).
+    [[nodiscard]] static double lineHeight(const QString& font, double size);
+
+    [[nodiscard]] const QString& font() const { return m_format.fontName; }
+    void setFont(const QString& font);
+    [[nodiscard]] double size() const { return m_format.fontSize; }
+    void setSize(double size);
+    [[nodiscard]] uint32_t color() const { return m_format.color; }
+    void setColor(uint32_t rgb);
+    // "left", "center" or "right".
+    [[nodiscard]] const QString& align() const { return m_align; }
+    void setAlign(const QString& align);
+    // Extra space after each character.
+    [[nodiscard]] double letterSpacing() const { return m_format.trackingRight; }
+    void setLetterSpacing(double spacing);
+    // Extra space between lines.
+    [[nodiscard]] double leading() const { return m_leading; }
+    void setLeading(double leading);
+
+    [[nodiscard]] const QString& text() const { return m_edit.text(); }
+    void setText(const QString& text);
+    // Wrapping to the width, with several lines (a single line otherwise).
+    [[nodiscard]] bool wordWrap() const { return m_edit.multiline(); }
+    void setWordWrap(bool on);
+    [[nodiscard]] bool editable() const { return m_editable; }
+    void setEditable(bool on) { m_editable = on; }
+    [[nodiscard]] bool selectable() const { return m_selectable; }
+    void setSelectable(bool on) { m_selectable = on; }
+    // The most characters the user may bring the text to (0 = no limit).
+    [[nodiscard]] int maxChars() const { return m_edit.maxChars(); }
+    void setMaxChars(int maxChars) { m_edit.setMaxChars(maxChars); }
+    // The characters the user may type (see CharacterRestriction); none = every character.
+    [[nodiscard]] const std::optional<QString>& restrict() const { return m_edit.restriction().pattern(); }
+    void setRestrict(const std::optional<QString>& pattern) { m_edit.setRestriction(CharacterRestriction(pattern)); }
+    // Kept for callers: the box is out of any tab order, always antialiased, always embedded fonts.
+    int tabIndex{-1};
+    double sharpness{0.0};
+    double thickness{0.0};
+    bool embedFonts{true};
+
+    [[nodiscard]] int selectionBeginIndex() const { return m_edit.selectionBegin(); }
+    [[nodiscard]] int selectionEndIndex() const { return m_edit.selectionEnd(); }
+    [[nodiscard]] int caretIndex() const { return m_edit.cursor(); }
+    void setSelection(int begin, int end);
+    void selectAll();
+    [[nodiscard]] const QString& composingText() const { return m_preedit; }
+
+    // Gives the box the stage's focus (and so the keyboard). False when it is not on a stage.
+    bool focus();
+    [[nodiscard]] bool hasFocus() const { return m_focused; }
+    void blur();
+
+    // InputFocusTarget.
+    void inputMethodCommit(const QString& commit, const QString& preedit, int replaceStart, int replaceLength) override;
+    bool inputKeyPress(int key, const QString& text, Qt::KeyboardModifiers modifiers) override;
+    // The box's rectangle in stage pixels, edges rounded, at least one pixel wide and high.
+    [[nodiscard]] QRectF inputRectangle() const override;
+    // The stage rectangle between two stage points: a right or bottom edge before the left or
+    // top one lies one pixel after it; edges are rounded to whole pixels (at least one apart).
+    [[nodiscard]] static QRectF pixelRectangle(QPointF topLeft, QPointF bottomRight);
+    [[nodiscard]] QString surroundingText() const override { return m_edit.text(); }
+    [[nodiscard]] int cursorPosition() const override { return m_edit.cursor(); }
+    void focusIn() override;
+    void focusOut() override;
+
+protected:
+    void redrawWidth() override { requestRedraw(); }
+    void redrawHeight() override { requestRedraw(); }
+    void onRemovedFromStage() override;
+
+private:
+    void requestRedraw();
+    void redraw();
+    void userEdited(bool changed);
+    void blink();
+    void placeCursorAt(QPointF global);
+
+    CharacterFormat m_format;
+    QString m_align{QStringLiteral("left")};
+    double m_leading{0.0};
+    TextEditState m_edit;
+    QString m_preedit;
+    bool m_editable{true};
+    bool m_selectable{true};
+    bool m_focused{false};
+    bool m_caretOn{true};
+    double m_scrollX{0.0};
+
+    // m_clip shows the box; m_content (moved left to scroll) holds selection, lines and caret.
+    std::shared_ptr<Sprite> m_clip;
+    std::shared_ptr<Sprite> m_content;
+    std::shared_ptr<Shape> m_selection;
+    std::shared_ptr<Shape> m_caret;
+    std::vector<std::shared_ptr<TextLine>> m_lines;
+    std::shared_ptr<const QTextLayout> m_layout;
+    // Where each line was placed in m_content (its layout line's top-left).
+    std::vector<QPointF> m_lineOrigins;
+    OneShotTimer m_blinkTimer;
+};
+
+} // namespace tessaru

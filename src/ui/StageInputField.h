@@ -1,0 +1,72 @@
+#pragma once
+
+#include "ui/EditableTextFieldSprite.h"
+#include "ui/ResizableSprite.h"
+
+#include <memory>
+
+namespace tessaru {
+
+// The single-line text input of the forms (the profile name): a text box on a drawn background
+// (ICON_FORM_INPUTFIELD_BACKGROUND stretched to the field). The field fixes its own height from
+// its font (1.2 × the box's line-based height + 2 × PADDING_V); owners set width and position.
+// The box can be detached while the field's page slides (freeze) and attached again (unfreeze);
+// a new field starts detached. focus() attaches it, selects all of its text and gives it the
+// keyboard. Events as EditableTextFieldSprite: "onGotFocus", "onChanged" (the user changed the
+// text), "onLostFocus".
+class StageInputField : public ResizableSprite {
+public:
+    static constexpr const char* EVENT_GOT_FOCUS = EditableTextFieldSprite::EVENT_GOT_FOCUS;
+    static constexpr const char* EVENT_CHANGED = EditableTextFieldSprite::EVENT_CHANGED;
+    static constexpr const char* EVENT_LOST_FOCUS = EditableTextFieldSprite::EVENT_LOST_FOCUS;
+    static constexpr const char* FONT = "DroidSansEditable";
+
+    // 3 units each, times the density scale.
+    [[nodiscard]] static double PADDING_H();
+    [[nodiscard]] static double PADDING_V();
+
+    StageInputField();
+    ~StageInputField() override;
+
+    // The box's text; setting it sends no event.
+    [[nodiscard]] QString text() const;
+    void setText(const QString& text);
+    [[nodiscard]] int maxChars() const;
+    void setMaxChars(int maxChars);
+    [[nodiscard]] QString align() const;
+    void setAlign(const QString& align);
+
+    void freeze();
+    void unfreeze();
+    void focus();
+    // Detaches and releases the box; the field is unusable afterwards.
+    void dispose();
+
+    [[nodiscard]] bool isFrozen() const { return m_isFrozen; }
+    [[nodiscard]] bool isAttached() const;
+    [[nodiscard]] double originalTextHeight() const { return m_originalTextHeight; }
+    // The box (null after dispose), and its rectangle on the stage (what the keyboard avoids).
+    [[nodiscard]] const std::shared_ptr<EditableTextFieldSprite>& box() const { return m_box; }
+    [[nodiscard]] QRectF boxRectangle() const;
+
+    // Settings of the on-screen keyboard for the box, kept for the platform's input method.
+    QString autoCapitalize{QStringLiteral("word")};
+    bool autoCorrect{false};
+    QString returnKeyLabel{QStringLiteral("done")};
+    QString softKeyboardType{QStringLiteral("default")};
+
+protected:
+    void redrawWidth() override { placeBox(); }
+    void redrawHeight() override { placeBox(); }
+
+private:
+    void placeBox();
+    void forward(const char* type);
+
+    double m_originalTextHeight{0.0};
+    bool m_isFrozen{false};
+    std::shared_ptr<DisplayObject> m_background;
+    std::shared_ptr<EditableTextFieldSprite> m_box;
+};
+
+} // namespace tessaru

@@ -1,0 +1,222 @@
+#include "ui/StageInputField.h"
+#include "display/DisplayEvents.h"
+#include "foundation/AppUtils.h"
+#include "platform/HeadlessHost.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace tessaru {
+namespace {
+
+// A device with density scale 2.
+class DensityTwo {
+public:
+    DensityTwo() : m_saved(AppUtils::getDeviceInfo()) {
+        DeviceInfo info;
+        info.system = OperatingSystem::Android;
+        info.runtime = RuntimeKind::Application;
+        info.dpi = 192;
+        AppUtils::setDeviceInfo(info);
+    }
+    ~DensityTwo() { AppUtils::setDeviceInfo(m_saved); }
+
+private:
+    DeviceInfo m_saved;
+};
+
+class StageInputFieldTest : public testing::Test {
+protected:
+    DensityTwo density;
+    HeadlessHost host{800, 600};
+    std::shared_ptr<StageInputField> field;
+    QStringList events;
+
+    void SetUp() override {
+        field = host.stage().addChild(std::make_shared<StageInputField>());
+        field->setPosition(100, 200);
+        field->setWidth(400);
+        for (const char* type :
+             {StageInputField::EVENT_GOT_FOCUS, StageInputField::EVENT_CHANGED, StageInputField::EVENT_LOST_FOCUS})
+            field->addEventListener(type, this, [this, type](const Event&) { events << type; });
+        host.frame();
+    }
+    [[nodiscard]] InputFocusTarget* box() const { return field->box().get(); }
+};
+
+TEST_F(StageInputFieldTest, HeightComesFromTheInputFont) {
+    const double line = EditableTextFieldSprite::lineHeight("DroidSansEditable", 44);
+    EXPECT_GT(line, 40);
+    EXPECT_DOUBLE_EQ(field->originalTextHeight(), line * 1.2);
+    EXPECT_DOUBLE_EQ(field->height(), line * 1.2 * 1.2 + 2 * 6);
+    EXPECT_DOUBLE_EQ(StageInputField::PADDING_H(), 6);
+}
+
+TEST_F(StageInputFieldTest, TheBoxLiesInsideThePaddingCentredVertically) {
+    const double h = field->height();
+    const double oth = field->originalTextHeight();
+    const QRectF r = field->boxRectangle();
+    EXPECT_EQ(r.left(), 106);
+    EXPECT_EQ(r.right(), 100 + 400 - 6);
+    EXPECT_EQ(r.top(), std::round(200 + h / 2 - oth / 2));
+    EXPECT_EQ(r.bottom(), std::round(200 + h / 2 + oth / 2));
+    field->unfreeze();
+    EXPECT_EQ(field->box()->inputRectangle(), r);
+    // Moving the field moves the box.
+    field->setX(150);
+    EXPECT_EQ(field->boxRectangle().left(), 156);
+    EXPECT_EQ(field->box()->inputRectangle(), field->boxRectangle());
+    // A field narrower than both paddings still gets a box one pixel wide.
+    field->setWidth(5);
+    EXPECT_EQ(field->boxRectangle().width(), 1);
+    EXPECT_EQ(field->box()->inputRectangle().width(), 1);
+}
+
+TEST_F(StageInputFieldTest, ANewFieldStartsDetachedAndFreezingKeepsTheText) {
+    EXPECT_FALSE(field->isAttached());
+    EXPECT_FALSE(field->isFrozen());
+    field->setText("Kaori");
+    field->unfreeze();
+    EXPECT_TRUE(field->isAttached());
+    field->focus();
+    EXPECT_EQ(host.stage().focus(), box());
+    field->freeze();
+    EXPECT_TRUE(field->isFrozen());
+    EXPECT_FALSE(field->isAttached());
+    EXPECT_EQ(host.stage().focus(), nullptr); // the keyboard goes away
+    EXPECT_EQ(events, (QStringList{"onGotFocus", "onLostFocus"}));
+    host.type("x"); // nothing is focused: no text changes
+    field->unfreeze();
+    EXPECT_EQ(field->text(), "Kaori");
+    EXPECT_FALSE(field->isFrozen());
+}
+
+TEST_F(StageInputFieldTest, FocusSelectsAllSoTypingReplacesTheSuggestedName) {
+    field->setText("Learner 2");
+    EXPECT_TRUE(events.isEmpty()); // setting the text sends no event
+    field->focus();
+    EXPECT_TRUE(field->isAttached());
+    EXPECT_EQ(host.stage().focus(), box());
+    EXPECT_EQ(field->box()->selectionBeginIndex(), 0);
+    EXPECT_EQ(field->box()->selectionEndIndex(), 9);
+    host.type("Yumi");
+    EXPECT_EQ(field->text(), "Yumi");
+    EXPECT_EQ(events, (QStringList{"onGotFocus", "onChanged", "onChanged", "onChanged", "onChanged"}));
+    EXPECT_TRUE(host.key(Qt::Key_Backspace));
+    EXPECT_EQ(field->text(), "Yum");
+    EXPECT_EQ(box()->surroundingText(), "Yum");
+    EXPECT_EQ(box()->cursorPosition(), 3);
+    events.clear();
+    // The keyboard's "done" key ends the input.
+    EXPECT_TRUE(host.key(Qt::Key_Return));
+    EXPECT_EQ(events, QStringList{"onLostFocus"});
+    EXPECT_EQ(host.stage().focus(), nullptr);
+    EXPECT_EQ(field->text(), "Yum");
+}
+
+TEST_F(StageInputFieldTest, TheCharacterLimitHoldsForTypingAndInputMethods) {
+    field->setMaxChars(30);
+    field->focus();
+    host.type(QString(40, 'a'));
+    EXPECT_EQ(field->text().size(), 30);
+    EXPECT_EQ(events.count("onChanged"), 30); // the refused characters changed nothing
+    // A composed word committed at the limit is cut to fit, and the composition is not text.
+    host.key(Qt::Key_Backspace);
+    host.key(Qt::Key_Backspace);
+    host.stage().inputMethodCommit("", QString::fromUtf16(u"かな"));
+    EXPECT_EQ(field->box()->composingText(), QString::fromUtf16(u"かな"));
+    EXPECT_EQ(field->text().size(), 28);
+    host.stage().inputMethodCommit(QString::fromUtf16(u"仮名です"));
+    EXPECT_EQ(field->text(), QString(28, 'a') + QString::fromUtf16(u"仮名"));
+    EXPECT_TRUE(field->box()->composingText().isEmpty());
+    // Keys typed on a hardware keyboard follow the same rules; line breaks never enter.
+    field->setMaxChars(0);
+    field->setText("ab");
+    host.key(0, "\n");
+    host.key(Qt::Key_Tab, "\t");
+    EXPECT_EQ(field->text(), "ab");
+    host.key(Qt::Key_C, "c");
+    EXPECT_EQ(field->text(), "abc");
+}
+
+TEST_F(StageInputFieldTest, TappingTheBoxFocusesItAtThePoint) {
+    field->setText("Hanako");
+    field->unfreeze();
+    host.frame();
+    const QRectF r = field->boxRectangle();
+    host.tap(r.left() + 2, r.center().y());
+    EXPECT_EQ(host.stage().focus(), box());
+    EXPECT_EQ(field->box()->caretIndex(), 0);
+    host.tap(r.right() - 2, r.center().y());
+    EXPECT_EQ(field->box()->caretIndex(), 6);
+    host.type("!");
+    EXPECT_EQ(field->text(), "Hanako!");
+    // Tapping elsewhere does not take the focus away (the page decides).
+    host.tap(5, 5);
+    EXPECT_EQ(host.stage().focus(), box());
+}
+
+TEST_F(StageInputFieldTest, ShowsTheTextOverTheBackgroundAndOnlyTheBackgroundWhenFrozen) {
+    host.stage().setColor(0x336699);
+    field->setText("IIIIIIIIII");
+    field->unfreeze();
+    host.frame();
+    const QRectF r = field->boxRectangle();
+    auto darkPixels = [&] {
+        const QImage image = host.grab();
+        int dark = 0;
+        for (int x = static_cast<int>(r.left()); x < r.right(); ++x)
+            if (qGray(image.pixel(x, static_cast<int>(r.center().y()))) < 60)
+                ++dark;
+        return dark;
+    };
+    EXPECT_GT(darkPixels(), 10);
+    const QColor inside = host.grab().pixelColor(static_cast<int>(r.right()) - 3, static_cast<int>(r.top()) + 3);
+    EXPECT_GT(inside.lightness(), 200); // the light background, not the stage
+    field->freeze();
+    host.frame();
+    EXPECT_EQ(darkPixels(), 0);
+    EXPECT_GT(host.grab().pixelColor(static_cast<int>(r.right()) - 3, static_cast<int>(r.top()) + 3).lightness(), 200);
+}
+
+TEST_F(StageInputFieldTest, TheCursorBlinksOnlyWhileFocused) {
+    field->focus();
+    host.frame();
+    host.advance(2000);
+    const int64_t paintsFocused = host.stage().paintCount();
+    field->freeze();
+    host.advance(100);
+    const int64_t afterFreeze = host.stage().paintCount();
+    host.advance(2000);
+    EXPECT_GT(paintsFocused, 2);
+    EXPECT_EQ(host.stage().paintCount(), afterFreeze); // idle: nothing painted
+}
+
+TEST_F(StageInputFieldTest, DisposedOrDestroyedFieldsLetGoOfTheFocus) {
+    field->focus();
+    ASSERT_EQ(host.stage().focus(), box());
+    field->dispose();
+    EXPECT_EQ(host.stage().focus(), nullptr);
+    EXPECT_EQ(field->box(), nullptr);
+    EXPECT_EQ(field->text(), "");
+    field->focus();
+    field->setText("x");
+    host.type("y");
+
+    auto other = host.stage().addChild(std::make_shared<StageInputField>());
+    other->focus();
+    ASSERT_NE(host.stage().focus(), nullptr);
+    host.stage().removeChild(other.get());
+    other.reset();
+    EXPECT_EQ(host.stage().focus(), nullptr);
+    host.type("z");
+}
+
+} // namespace
+} // namespace tessaru
