@@ -1,0 +1,97 @@
+#pragma once
+
+#include "display/OneShotTimer.h"
+#include "ui/AttenuatedNumber.h"
+#include "ui/Box.h"
+#include "ui/ResizableSprite.h"
+#include "ui/VerticalSlider.h"
+
+#include <QPointF>
+
+#include <cstdint>
+#include <memory>
+
+namespace tessaru {
+
+// A touch-scrolled viewport. The owner adds content with addChildScroll() and reports its height
+// with setContentHeight(); a finger dragging past DRAG_MOVE_THRESHOLD moves the content one to
+// one, a quick release flings it on for a second, and a thin indicator on the right shows where
+// the viewport lies, fading out 1.6 s after it appeared. `listPosition` 0 shows the top of the
+// content, 1 its bottom (tween name "listPosition").
+class ScrollView : public ResizableSprite {
+public:
+    static constexpr double TIME_BEFORE_HIDING_SLIDER = 1.6;
+    static constexpr double TIME_SHOW_SLIDER = 0.2;
+    static constexpr double TIME_HIDE_SLIDER = 0.4;
+    // Finger travel (stage units) before a press becomes a drag.
+    const double DRAG_MOVE_THRESHOLD;
+
+    ScrollView();
+    ~ScrollView() override;
+
+    template <class T> std::shared_ptr<T> addChildScroll(std::shared_ptr<T> node) {
+        return contentContainer->addChild(std::move(node));
+    }
+    DisplayObjectPtr removeChildScroll(const DisplayObject* node);
+
+    // Stores the height (cut to a whole number) and places the content and the indicator again.
+    void setContentHeight(double height);
+    [[nodiscard]] int32_t contentHeight() const { return contentHeigth; }
+    // Kept within [0, 1]; a change places the content and the indicator.
+    [[nodiscard]] double listPosition() const { return _contentPosition; }
+    void setListPosition(double value);
+
+    [[nodiscard]] bool autoHideSlider() const { return m_autoHideSlider; }
+    void setAutoHideSlider(bool value) { m_autoHideSlider = value; }
+    [[nodiscard]] bool dragVertical() const { return m_dragVertical; }
+    void setDragVertical(bool value) { m_dragVertical = value; }
+    [[nodiscard]] bool dragHorizontal() const { return m_dragHorizontal; }
+    void setDragHorizontal(bool value) { m_dragHorizontal = value; }
+    [[nodiscard]] bool dragging() const { return isDragging; }
+    [[nodiscard]] bool sliderHidden() const { return isSliderHidden; }
+    [[nodiscard]] const std::shared_ptr<VerticalSlider>& indicator() const { return m_indicator; }
+
+    // Stops the tweens and the hide timer, ends a drag and stops listening for presses.
+    virtual void dispose();
+
+    [[nodiscard]] double tweenValue(const QString& name) const override;
+    void setTweenValue(const QString& name, double value) override;
+
+protected:
+    void redrawWidth() override;
+    void redrawHeight() override;
+
+    // While true the indicator appears and disappears at once.
+    bool isPreparing{false};
+    std::shared_ptr<Sprite> contentContainer;
+
+private:
+    void placeContent();
+    void showSlider();
+    void hideSlider();
+    void onPress();
+    void onDragMove();
+    void onDragRelease();
+    void endDrag();
+    [[nodiscard]] const void* dragOwner() const { return &isDragging; }
+
+    int32_t contentHeigth{0};
+    double _contentPosition{0.0};
+    bool isDragging{false};
+    bool isDraggingWithinThreshold{false};
+    QPointF startingDragPoint;
+    double startingDragPosition{0.0};
+    int32_t lastDragTime{0};
+    double lastDragY{0.0};
+    std::unique_ptr<AttenuatedNumber> speedMedian;
+    bool isSliderHidden{true};
+    bool m_autoHideSlider{true};
+    bool m_dragVertical{true};
+    bool m_dragHorizontal{false};
+    OneShotTimer m_hideTimer;
+    std::shared_ptr<Box> m_background;
+    std::shared_ptr<Box> m_clip;
+    std::shared_ptr<VerticalSlider> m_indicator;
+};
+
+} // namespace tessaru

@@ -1,0 +1,293 @@
+#include "EventRecorder.h"
+
+#include "display/Stage.h"
+#include "foundation/ZTween.h"
+#include "platform/HeadlessHost.h"
+#include "ui/EmptyMobileButton.h"
+#include "ui/MobileButtonList.h"
+#include "ui/RenderUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace tessaru {
+namespace {
+
+// A 300 × 400 view at (0, 100) on a 400 × 700 stage holding a 1000-high column with a button at
+// its top, so that presses land on a button inside the content.
+class ScrollViewTest : public testing::Test {
+protected:
+    ScrollViewTest() {
+        view = host.stage().addChild(std::make_shared<ScrollView>());
+        view->setPosition(0, 100);
+        view->setWidth(300);
+        view->setHeight(400);
+        button = view->addChildScroll(std::make_shared<EmptyMobileButton>());
+        button->setWidth(300);
+        button->setHeight(1000);
+    }
+
+    // Content offset inside the view.
+    [[nodiscard]] double contentY() const { return view->getChildAt(0)->y(); }
+
+    HeadlessHost host{400, 700};
+    std::shared_ptr<ScrollView> view;
+    std::shared_ptr<EmptyMobileButton> button;
+};
+
+TEST_F(ScrollViewTest, ContentFollowsTheFingerOnceItPassesTheThreshold) {
+    view->setContentHeight(1000);
+    host.press(150, 400);
+    host.advance(20);
+    host.move(150, 391);
+    EXPECT_EQ(view->listPosition(), 0.0);
+    host.advance(20);
+    host.move(150, 340);
+    EXPECT_DOUBLE_EQ(view->listPosition(), 0.1);
+    EXPECT_EQ(contentY(), -60.0);
+    host.advance(20);
+    host.move(150, 370);
+    EXPECT_DOUBLE_EQ(view->listPosition(), 0.05);
+    EXPECT_EQ(contentY(), -30.0);
+    host.release(150, 370);
+    EXPECT_FALSE(view->dragging());
+}
+
+TEST_F(ScrollViewTest, DraggingDownFromTheTopStaysAtTheTop) {
+    view->setContentHeight(1000);
+    host.press(150, 200);
+    host.advance(20);
+    host.move(150, 300);
+    EXPECT_EQ(view->listPosition(), 0.0);
+    EXPECT_EQ(contentY(), 0.0);
+    host.release(150, 300);
+}
+
+TEST_F(ScrollViewTest, SmallTravelTapsTheButtonLargeTravelScrollsWithoutTapping) {
+    view->setContentHeight(1000);
+    EventRecorder taps(*button, {MobileButton::EVENT_TOUCH_CLICK});
+    host.press(150, 300);
+    host.advance(20);
+    host.move(150, 295);
+    host.release(150, 295);
+    EXPECT_EQ(taps.events.size(), 1);
+    EXPECT_EQ(view->listPosition(), 0.0);
+
+    host.advance(1000);
+    host.press(150, 300);
+    host.advance(20);
+    host.move(150, 270);
+    host.advance(20);
+    host.release(150, 270);
+    EXPECT_EQ(taps.events.size(), 1);
+    EXPECT_GT(view->listPosition(), 0.0);
+    // Pointer input to the content is back after the drag.
+    host.advance(2000);
+    host.tap(150, 300);
+    EXPECT_EQ(taps.events.size(), 2);
+}
+
+TEST_F(ScrollViewTest, ContentThatFitsNeverScrollsAndHidesTheIndicator) {
+    view->setContentHeight(400);
+    host.advance(100);
+    EXPECT_TRUE(view->sliderHidden());
+    EXPECT_EQ(view->indicator()->alpha(), 0.0);
+    host.press(150, 400);
+    host.advance(20);
+    host.move(150, 200);
+    EXPECT_FALSE(view->dragging());
+    host.release(150, 200);
+    host.advance(1500);
+    EXPECT_EQ(view->listPosition(), 0.0);
+    EXPECT_EQ(contentY(), 0.0);
+}
+
+TEST_F(ScrollViewTest, QuickReleaseFlingsOnAndAPressStopsTheFling) {
+    view->setContentHeight(1000);
+    host.press(150, 450);
+    for (int i = 1; i <= 5; ++i) {
+        host.advance(HeadlessHost::FRAME_MS);
+        host.move(150, 450 - 20 * i);
+    }
+    const double atRelease = view->listPosition();
+    host.release(150, 350);
+    host.advance(300);
+    const double flung = view->listPosition();
+    EXPECT_GT(flung, atRelease);
+    host.press(150, 300);
+    host.advance(700);
+    EXPECT_EQ(view->listPosition(), flung);
+    host.release(150, 300);
+}
+
+TEST_F(ScrollViewTest, SlowReleaseDoesNotFling) {
+    view->setContentHeight(1000);
+    host.press(150, 450);
+    host.advance(20);
+    host.move(150, 400);
+    host.advance(1000);
+    const double atRelease = view->listPosition();
+    host.release(150, 400);
+    host.advance(1200);
+    EXPECT_EQ(view->listPosition(), atRelease);
+}
+
+TEST_F(ScrollViewTest, FlingPastTheEndStopsThereAndTheNextDragComesBackAtOnce) {
+    view->setContentHeight(1000);
+    view->setListPosition(0.5);
+    host.press(150, 480);
+    for (int i = 1; i <= 6; ++i) {
+        host.advance(HeadlessHost::FRAME_MS);
+        host.move(150, 480 - 40 * i);
+    }
+    EXPECT_DOUBLE_EQ(view->listPosition(), 0.9);
+    host.release(150, 240);
+    host.advance(1200);
+    EXPECT_EQ(view->listPosition(), 1.0);
+    EXPECT_EQ(contentY(), -600.0);
+
+    host.press(150, 300);
+    host.advance(20);
+    host.move(150, 312);
+    EXPECT_DOUBLE_EQ(view->listPosition(), 0.98);
+    host.release(150, 312);
+}
+
+TEST_F(ScrollViewTest, IndicatorShowsWithTallContentAndFadesOutAfter1600Ms) {
+    view->setContentHeight(1000);
+    EXPECT_FALSE(view->sliderHidden());
+    host.advance(100);
+    EXPECT_GT(view->indicator()->alpha(), 0.0);
+    host.advance(200);
+    EXPECT_EQ(view->indicator()->alpha(), 1.0);
+    host.advance(1320);
+    EXPECT_TRUE(view->sliderHidden());
+    EXPECT_LT(view->indicator()->alpha(), 1.0);
+    host.advance(200);
+    EXPECT_GT(view->indicator()->alpha(), 0.0);
+    host.advance(250);
+    EXPECT_EQ(view->indicator()->alpha(), 0.0);
+
+    // The next position change shows it again.
+    view->setListPosition(0.5);
+    host.advance(300);
+    EXPECT_EQ(view->indicator()->alpha(), 1.0);
+}
+
+TEST_F(ScrollViewTest, IndicatorGeometryFollowsTheViewAndTheContent) {
+    view->setContentHeight(1000);
+    view->setListPosition(0.5);
+    const auto& indicator = *view->indicator();
+    EXPECT_EQ(indicator.width(), 5.0);
+    EXPECT_EQ(indicator.x(), 300.0 - 5.0 - 3.0);
+    EXPECT_EQ(indicator.y(), 3.0);
+    EXPECT_EQ(indicator.height(), 400.0 - 6.0);
+    EXPECT_DOUBLE_EQ(indicator.pickerScale(), 0.4);
+    EXPECT_EQ(indicator.position(), 0.5);
+    EXPECT_FALSE(indicator.mouseEnabled());
+}
+
+TEST_F(ScrollViewTest, ContentIsClippedToTheView) {
+    auto content = view->addChildScroll(std::make_shared<Box>(300, 1000, 0xCC3322));
+    view->setContentHeight(1000);
+    host.frame();
+    const QImage shot = host.grab();
+    EXPECT_EQ(shot.pixel(150, 300), qRgb(0xCC, 0x33, 0x22));
+    EXPECT_EQ(shot.pixel(150, 550), qRgb(0, 0, 0));
+    EXPECT_EQ(shot.pixel(150, 50), qRgb(0, 0, 0));
+}
+
+TEST_F(ScrollViewTest, DisposeEndsADragAndStopsListening) {
+    view->setContentHeight(1000);
+    host.press(150, 400);
+    host.advance(20);
+    host.move(150, 350);
+    ASSERT_TRUE(view->dragging());
+    view->dispose();
+    EXPECT_FALSE(view->dragging());
+    EXPECT_FALSE(ZTween::hasTween(view.get()));
+    const double at = view->listPosition();
+    host.move(150, 200);
+    host.release(150, 200);
+    host.press(150, 400);
+    host.move(150, 300);
+    host.release(150, 300);
+    EXPECT_EQ(view->listPosition(), at);
+}
+
+TEST_F(ScrollViewTest, ViewDestroyedMidDragLeavesNoListenerBehind) {
+    view->setContentHeight(1000);
+    host.press(150, 400);
+    host.advance(20);
+    host.move(150, 350);
+    button.reset();
+    view->removeFromParent();
+    view.reset();
+    host.move(150, 300);
+    host.release(150, 300);
+    host.advance(100);
+}
+
+// A list that records the hooks its items trigger.
+class RecordingList : public MobileButtonList {
+public:
+    QStringList calls;
+
+protected:
+    void onItemClick(MobileButton& button) override { calls << "click " + button.name(); }
+    void onItemLongClick(MobileButton& button) override { calls << "long " + button.name(); }
+    void onItemSwipeHorizontal(MobileButton& button) override { calls << "swipe " + button.name(); }
+};
+
+std::shared_ptr<EmptyMobileButton> item(const QString& name, double height) {
+    auto b = std::make_shared<EmptyMobileButton>();
+    b->setName(name);
+    b->setHeight(height);
+    b->setAllowLongClick(true);
+    b->setAllowHorizontalSwipe(true);
+    return b;
+}
+
+TEST(MobileButtonListTest, ItemsStackAtTheListWidthAndRouteTheirEvents) {
+    HeadlessHost host(400, 700);
+    auto list = host.stage().addChild(std::make_shared<RecordingList>());
+    list->setWidth(320);
+    list->setHeight(500);
+    auto a = item("a", 50);
+    auto b = item("b", 60);
+    auto c = item("c", 70.5);
+    for (const auto& i : {a, b, c})
+        list->addItem(i);
+    EXPECT_GT(RenderUtils::numPending(), 0u);
+    host.frame();
+    EXPECT_EQ(list->contentHeight(), 181);
+    EXPECT_EQ(a->y(), 0.0);
+    EXPECT_EQ(b->y(), 50.0);
+    EXPECT_EQ(c->y(), 110.0);
+    EXPECT_EQ(c->width(), 320.0);
+
+    host.tap(100, 70);
+    host.press(100, 130);
+    host.advance(800);
+    host.release(100, 130);
+    host.press(50, 150);
+    host.move(150, 150);
+    host.release(150, 150);
+    EXPECT_EQ(list->calls, (QStringList{"click b", "long c", "swipe c"}));
+
+    list->removeItem(b.get());
+    EXPECT_TRUE(b->isDisposed());
+    EXPECT_EQ(b->parent(), nullptr);
+    EXPECT_EQ(list->getItems().size(), 2u);
+    b->simulateClick();
+    EXPECT_EQ(list->calls.size(), 3);
+
+    list->dispose();
+    EXPECT_TRUE(list->getItems().empty());
+    EXPECT_TRUE(a->isDisposed());
+    EXPECT_TRUE(c->isDisposed());
+}
+
+} // namespace
+} // namespace tessaru
