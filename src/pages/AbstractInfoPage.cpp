@@ -1,0 +1,98 @@
+#include "pages/AbstractInfoPage.h"
+
+#include "pages/PageServices.h"
+#include "pages/PageViewer.h"
+
+#include "foundation/AppUtils.h"
+#include "foundation/Console.h"
+#include "foundation/StringList.h"
+#include "ui/ImageLibrary.h"
+#include "ui/SymbolLibrary.h"
+
+#include <cmath>
+
+namespace tessaru {
+
+double AbstractInfoPage::PADDING_EXTERNAL_V() {
+    return std::round(15 * AppUtils::getScreenDensityScale());
+}
+
+double AbstractInfoPage::PADDING_EXTERNAL_H() {
+    return std::round(10 * AppUtils::getScreenDensityScale());
+}
+
+AbstractInfoPage::AbstractInfoPage() {
+    m_header = container->addChild(std::make_shared<PageHeader>());
+    m_footer = container->addChild(std::make_shared<PageFooter>());
+    m_paper = ImageLibrary::create(ImageLibrary::BACKGROUND_DIRTY_PAPER);
+    if (m_paper) {
+        m_paper->setSmoothing(true);
+        container->addChild(m_paper);
+    }
+
+    const auto& strings = StringList::getList();
+    m_footer->setButtonLeft(SymbolLibrary::ICON_BRACKET_PREVIOUS,
+                            strings.getString(QStringLiteral("generic/button-back")));
+    m_footer->setButtonRight(SymbolLibrary::ICON_BRACKET_NEXT,
+                             strings.getString(QStringLiteral("generic/button-next")));
+    m_footer->disableButtonRight(true);
+    m_footer->addEventListener(PageFooter::EVENT_CLICK_BUTTON_LEFT, this,
+                               [this](const Event&) { onClickFooterButtonLeft(); });
+    m_footer->addEventListener(PageFooter::EVENT_CLICK_BUTTON_RIGHT, this,
+                               [this](const Event&) { onClickFooterButtonRight(); });
+}
+
+void AbstractInfoPage::onClickFooterButtonLeft() {
+    if (auto* viewer = PageViewer::getInstance())
+        viewer->goBack();
+}
+
+void AbstractInfoPage::onClickFooterButtonRight() {
+    log("Clicked button right");
+}
+
+void AbstractInfoPage::redrawWidth() {
+    AbstractPage::redrawWidth();
+    if (m_paper)
+        m_paper->setWidth(_width);
+    redrawHeight();
+}
+
+void AbstractInfoPage::redrawHeight() {
+    AbstractPage::redrawHeight();
+    redrawFooterAndHeader();
+    if (m_paper) {
+        m_paper->setY(m_header->height());
+        m_paper->setHeight(_height - m_header->height() - m_footer->height());
+    }
+}
+
+void AbstractInfoPage::redrawFooterAndHeader() {
+    const double bar = std::round(_width / PageHeader::RATIO);
+    m_header->setY(0);
+    m_header->setWidth(_width);
+    m_header->setHeight(bar + PageServices::paddingTop());
+    m_footer->setWidth(_width);
+    m_footer->setHeight(bar + PageServices::paddingBottom());
+    m_footer->setY(_height - m_footer->height());
+}
+
+void AbstractInfoPage::dispose() {
+    if (m_header) {
+        m_header->dispose();
+        m_header->removeFromParent();
+    }
+    if (m_footer) {
+        m_footer->removeEventListeners(this);
+        m_footer->dispose();
+        m_footer->removeFromParent();
+    }
+    if (m_paper) {
+        m_paper->dispose();
+        m_paper->removeFromParent();
+        m_paper.reset();
+    }
+    AbstractPage::dispose();
+}
+
+} // namespace tessaru

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "pages/AbstractPage.h"
+#include "pages/PageFooter.h"
+#include "pages/PageHeader.h"
+#include "ui/Picture.h"
+
+#include <memory>
+
+namespace tessaru {
+
+// The frame of every form-like screen: a header with a title, a footer with "Back" (goes back one
+// page) and "Next" (disabled until the page enables it), and paper between the bars.
+class AbstractInfoPage : public AbstractPage {
+public:
+    // Vertical and horizontal margins of page content (form controls are indented by twice H).
+    [[nodiscard]] static double PADDING_EXTERNAL_V();
+    [[nodiscard]] static double PADDING_EXTERNAL_H();
+
+    AbstractInfoPage();
+
+    [[nodiscard]] const std::shared_ptr<PageHeader>& header() const { return m_header; }
+    [[nodiscard]] const std::shared_ptr<PageFooter>& footer() const { return m_footer; }
+
+    // Disposes header and footer and frees the paper, then the base.
+    void dispose() override;
+
+protected:
+    // On "OnClickButtonLeft": back one page.
+    virtual void onClickFooterButtonLeft();
+    // On "OnClickButtonRight": pages give their "Next" action here.
+    virtual void onClickFooterButtonRight();
+
+    void redrawWidth() override;
+    void redrawHeight() override;
+    // Bars at the top and bottom, each round(width / 6.4) high plus its safe-area padding.
+    void redrawFooterAndHeader();
+
+    std::shared_ptr<PageHeader> m_header;
+    std::shared_ptr<PageFooter> m_footer;
+    std::shared_ptr<Picture> m_paper;
+};
+
+} // namespace tessaru

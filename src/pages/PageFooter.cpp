@@ -1,0 +1,122 @@
+#include "pages/PageFooter.h"
+
+#include "pages/PageServices.h"
+
+#include "display/DisplayEvents.h"
+#include "foundation/ZTween.h"
+#include "ui/ImageLibrary.h"
+#include "ui/SymbolLibrary.h"
+
+namespace tessaru {
+
+PageFooter::PageFooter() {
+    m_background = ImageLibrary::create(ImageLibrary::BACKGROUND_FOOTER);
+    if (m_background) {
+        m_background->setSmoothing(true);
+        addChild(m_background);
+    }
+}
+
+PageFooter::~PageFooter() {
+    removeButton(m_buttonLeft);
+    removeButton(m_buttonRight);
+}
+
+void PageFooter::setButtonLeft(const QString& icon, const QString& caption) {
+    setButton(m_buttonLeft, icon, caption, false, EVENT_CLICK_BUTTON_LEFT);
+}
+
+void PageFooter::setButtonRight(const QString& icon, const QString& caption) {
+    setButton(m_buttonRight, icon, caption, true, EVENT_CLICK_BUTTON_RIGHT);
+}
+
+void PageFooter::setButton(std::shared_ptr<IconTextButton>& slot, const QString& icon, const QString& caption,
+                           bool iconRight, const char* event) {
+    removeButton(slot);
+    slot = addChild(std::make_shared<IconTextButton>(SymbolLibrary::create(icon), caption, iconRight));
+    const QString type = QString::fromLatin1(event);
+    slot->addEventListener(MouseEvent::CLICK, this, [this, type](const Event&) { dispatchEvent(type); });
+    placeButtons();
+}
+
+void PageFooter::removeButton(std::shared_ptr<IconTextButton>& slot) {
+    if (!slot)
+        return;
+    slot->removeEventListeners(this);
+    slot->dispose();
+    slot->removeFromParent();
+    slot.reset();
+}
+
+void PageFooter::setButtonState(const std::shared_ptr<IconTextButton>& button, const char* property, double value,
+                                bool immediate) {
+    if (!button)
+        return;
+    ZTween::remove(button.get(), property);
+    const QString name = QString::fromLatin1(property);
+    if (button->tweenValue(name) == value)
+        return;
+    if (immediate)
+        button->setTweenValue(name, value);
+    else
+        ZTween::add(button.get(), {{name, value}}, {.time = TIME_BUTTON_STATE});
+}
+
+void PageFooter::enableButtonLeft(bool immediate) {
+    setButtonState(m_buttonLeft, "enabled", 1, immediate);
+}
+void PageFooter::disableButtonLeft(bool immediate) {
+    setButtonState(m_buttonLeft, "enabled", 0, immediate);
+}
+void PageFooter::enableButtonRight(bool immediate) {
+    setButtonState(m_buttonRight, "enabled", 1, immediate);
+}
+void PageFooter::disableButtonRight(bool immediate) {
+    setButtonState(m_buttonRight, "enabled", 0, immediate);
+}
+void PageFooter::hideButtonLeft(bool immediate) {
+    setButtonState(m_buttonLeft, "visibility", 0, immediate);
+}
+void PageFooter::hideButtonRight(bool immediate) {
+    setButtonState(m_buttonRight, "visibility", 0, immediate);
+}
+
+void PageFooter::redrawWidth() {
+    if (m_background)
+        m_background->setWidth(_width);
+    placeButtons();
+}
+
+void PageFooter::redrawHeight() {
+    if (m_background)
+        m_background->setHeight(_height);
+    placeButtons();
+}
+
+void PageFooter::placeButtons() {
+    const double buttonHeight = _height - PageServices::paddingBottom();
+    if (m_buttonLeft) {
+        m_buttonLeft->setHeight(buttonHeight);
+        m_buttonLeft->setX(0);
+    }
+    if (m_buttonRight) {
+        m_buttonRight->setHeight(buttonHeight);
+        // The button measures its content on its width layout, which otherwise first runs when it
+        // reaches the stage; a footer laid out off stage asks for it here.
+        if (!m_buttonRight->isOnStage())
+            m_buttonRight->setWidth(0);
+        m_buttonRight->setX(_width - m_buttonRight->width());
+    }
+}
+
+void PageFooter::dispose() {
+    removeButton(m_buttonLeft);
+    removeButton(m_buttonRight);
+    if (m_background) {
+        m_background->dispose();
+        m_background->removeFromParent();
+        m_background.reset();
+    }
+}
+
+} // namespace tessaru

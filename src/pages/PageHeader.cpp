@@ -1,0 +1,52 @@
+#include "pages/PageHeader.h"
+
+#include "pages/PageServices.h"
+
+#include "foundation/AppUtils.h"
+#include "ui/ImageLibrary.h"
+#include "ui/TextSpriteAlign.h"
+
+namespace tessaru {
+
+PageHeader::PageHeader() {
+    const double d = AppUtils::getScreenDensityScale();
+    m_background = ImageLibrary::create(ImageLibrary::BACKGROUND_HEADER);
+    if (m_background) {
+        m_background->setSmoothing(true);
+        addChild(m_background);
+    }
+    m_captionField = addChild(std::make_shared<TextSprite>(QStringLiteral("DroidSans"), 13 * d, 0xFFFFFF));
+    m_captionField->setAlign(TextSpriteAlign::CENTER);
+    m_captionField->setBlockAlignHorizontal(TextSpriteAlign::CENTER);
+    m_captionField->setBlockAlignVertical(TextSpriteAlign::MIDDLE);
+    m_captionField->setTracking(0.1);
+    m_captionField->setFilters({DropShadowFilter{
+        .distance = 1 * d, .angle = 60, .color = 0x000000, .alpha = 0.4, .blurX = 2 * d, .blurY = 2 * d}});
+}
+
+void PageHeader::setText(const QString& text) {
+    m_captionField->setText(text);
+}
+
+void PageHeader::redrawWidth() {
+    if (m_background)
+        m_background->setWidth(_width);
+    m_captionField->setX(_width * 0.5);
+}
+
+void PageHeader::redrawHeight() {
+    if (m_background)
+        m_background->setHeight(_height);
+    const double top = PageServices::paddingTop();
+    m_captionField->setY(top + (_height - top) * 0.55);
+}
+
+void PageHeader::dispose() {
+    if (!m_background)
+        return;
+    m_background->dispose();
+    m_background->removeFromParent();
+    m_background.reset();
+}
+
+} // namespace tessaru

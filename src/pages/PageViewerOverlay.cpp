@@ -1,0 +1,201 @@
+#include "pages/PageViewerOverlay.h"
+
+#include "display/BitmapData.h"
+#include "foundation/AppUtils.h"
+#include "foundation/ZTween.h"
+#include "ui/RenderUtils.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tessaru {
+
+PageViewerOverlay::PageViewerOverlay(const DisplayObject* backgroundContainer)
+    : m_backgroundContainer(backgroundContainer) {
+    m_coverContainer = addChild(std::make_shared<Sprite>());
+    // The still image and its tint never change while the layer fades: one cached layer drawn at
+    // the fade's opacity.
+    m_coverContainer->setCacheAsBitmap(true);
+    m_cover = m_coverContainer->addChild(std::make_shared<Box>(_width, _height, 0x000000));
+    m_cover->setAlpha(COVER_ALPHA);
+    m_underElementContainer = addChild(std::make_shared<Sprite>());
+    m_elementContainer = addChild(std::make_shared<Sprite>());
+    setVisible(false);
+}
+
+PageViewerOverlay::~PageViewerOverlay() {
+    for (const auto& element : m_elements)
+        ZTween::remove(element.get());
+}
+
+void PageViewerOverlay::setVisibility(double value) {
+    if (value == _visibility)
+        return;
+    _visibility = value;
+    RenderUtils::addFunction(this, &PageViewerOverlay::redrawVisibility);
+}
+
+double PageViewerOverlay::tweenValue(const QString& name) const {
+    if (name == QLatin1String("visibility"))
+        return _visibility;
+    return ResizableSprite::tweenValue(name);
+}
+
+void PageViewerOverlay::setTweenValue(const QString& name, double value) {
+    if (name == QLatin1String("visibility"))
+        setVisibility(value);
+    else
+        ResizableSprite::setTweenValue(name, value);
+}
+
+void PageViewerOverlay::redrawWidth() {
+    redrawVisibility();
+}
+
+void PageViewerOverlay::redrawHeight() {
+    redrawVisibility();
+}
+
+void PageViewerOverlay::updateBackground() {
+    redrawVisibility();
+}
+
+bool PageViewerOverlay::tryToGoBack() {
+    if (!m_isVisible)
+        return false;
+    cancel();
+    return true;
+}
+
+void PageViewerOverlay::redrawVisibility() {
+    if (_visibility == 0.0) {
+        setVisible(false);
+        discardBackgroundBitmap();
+        return;
+    }
+    setVisible(true);
+    m_cover->setWidth(_width);
+    m_cover->setHeight(_height);
+    redrawBackgroundBitmap();
+    // The layer's opacity is applied to its parts rather than to the layer node, so that the
+    // elements can be composited as one group while they are translucent.
+    m_coverContainer->setAlpha(_visibility);
+    m_underElementContainer->setAlpha(_visibility);
+    m_elementContainer->setAlpha(_visibility);
+    m_elementContainer->setCompositeAsGroup(_visibility < 1.0);
+    const auto elements = m_elements;
+    for (const auto& element : elements)
+        redrawElement(*element);
+}
+
+void PageViewerOverlay::redrawBackgroundBitmap() {
+    const int w = static_cast<int>(std::ceil(_width));
+    const int h = static_cast<int>(std::ceil(_height));
+    if (m_backgroundBitmap) {
+        const auto& data = m_backgroundBitmap->bitmapData();
+        if (!data || data->width() != w || data->height() != h)
+            discardBackgroundBitmap();
+    }
+    if (m_backgroundBitmap || w <= 0 || h <= 0 || !m_backgroundContainer)
+        return;
+
+    auto data = std::make_shared<BitmapData>(w, h, false, 0xFF000000);
+    // The layer must not see itself in the image; the other layers are part of the background.
+    setVisible(false);
+    const QTransform toLayer = m_backgroundContainer->concatenatedTransform() * concatenatedTransform().inverted();
+    data->draw(*m_backgroundContainer, toLayer);
+    setVisible(true);
+    const double blur = std::round(4.0 * AppUtils::getScreenDensityScale());
+    data->applyFilter(BlurFilter{blur, blur, 2});
+    m_backgroundBitmap = m_coverContainer->addChildAt(std::make_shared<Bitmap>(std::move(data), false), 0);
+}
+
+void PageViewerOverlay::discardBackgroundBitmap() {
+    if (!m_backgroundBitmap)
+        return;
+    if (const auto& data = m_backgroundBitmap->bitmapData())
+        data->dispose();
+    m_backgroundBitmap->removeFromParent();
+    m_backgroundBitmap.reset();
+}
+
+void PageViewerOverlay::show() {
+    m_isVisible = true;
+    m_isHiding = false;
+    ZTween::remove(this, "visibility");
+    ZTween::add(this, {{QStringLiteral("visibility"), 1.0}}, {.time = TIME_SHOW});
+}
+
+void PageViewerOverlay::hide() {
+    m_isHiding = true;
+    ZTween::remove(this, "visibility");
+    ZTween::add(this, {{QStringLiteral("visibility"), 0.0}}, {.time = TIME_HIDE, .onComplete = [this] { onHidden(); }});
+}
+
+void PageViewerOverlay::onHidden() {
+    m_isVisible = false;
+    m_isHiding = false;
+    const auto elements = m_elements;
+    for (const auto& element : elements)
+        removeElement(element);
+    onClosed();
+}
+
+bool PageViewerOverlay::prepareShow() {
+    const bool wasClosed = !m_isVisible;
+    if (wasClosed)
+        updateBackground();
+    return wasClosed;
+}
+
+void PageViewerOverlay::finishShow(bool wasClosed) {
+    // A layer that is fading out would drop the new element when it has closed: open it again.
+    if (wasClosed || m_isHiding)
+        show();
+}
+
+void PageViewerOverlay::addElement(const std::shared_ptr<PageViewerOverlayElement>& element) {
+    m_elementContainer->addChild(element);
+    element->setVisibility(0.0);
+    m_elements.push_back(element);
+    redrawElement(*element);
+}
+
+void PageViewerOverlay::showElement(const std::shared_ptr<PageViewerOverlayElement>& element) {
+    if (element == m_currentElement)
+        return;
+    ZTween::remove(element.get(), "visibility");
+    if (!m_currentElement) {
+        m_currentElement = element;
+        element->setVisibility(1.0);
+        return;
+    }
+    const auto old = m_currentElement;
+    ZTween::remove(old.get(), "visibility");
+    // An element on its way out takes no more presses: they would be read as answers to its successor.
+    old->setMouseEnabled(false);
+    old->setMouseChildren(false);
+    ZTween::add(old.get(), {{QStringLiteral("visibility"), 0.0}},
+                {.time = TIME_HIDE_ELEMENT, .onComplete = [this] { removeOldElements(); }});
+    m_currentElement = element;
+    element->setVisibility(0.0);
+    ZTween::add(element.get(), {{QStringLiteral("visibility"), 1.0}}, {.time = TIME_SHOW_ELEMENT});
+}
+
+void PageViewerOverlay::removeOldElements() {
+    const auto elements = m_elements;
+    for (const auto& element : elements)
+        if (element != m_currentElement)
+            removeElement(element);
+}
+
+void PageViewerOverlay::removeElement(const std::shared_ptr<PageViewerOverlayElement>& element) {
+    if (element == m_currentElement)
+        m_currentElement.reset();
+    ZTween::remove(element.get());
+    element->removeFromParent();
+    element->destroy();
+    std::erase(m_elements, element);
+}
+
+} // namespace tessaru

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "pages/PageViewerOverlayElement.h"
+#include "ui/Box.h"
+#include "ui/ResizableSprite.h"
+
+#include "display/Bitmap.h"
+
+#include <memory>
+#include <vector>
+
+namespace tessaru {
+
+// A full-screen layer above the pages that shows one element at a time. While it opens it takes a
+// blurred still image of the node below it (the page viewer: pages and any other open layer) once,
+// tints it with a cover, fades in and takes every tap; a new element replaces the current one by a
+// cross-fade. Its visibility (tween name "visibility") is its opacity: 0 is closed and hidden.
+class PageViewerOverlay : public ResizableSprite {
+public:
+    static constexpr double TIME_SHOW = 0.2;
+    static constexpr double TIME_HIDE = 0.2;
+    static constexpr double TIME_SHOW_ELEMENT = 0.2;
+    static constexpr double TIME_HIDE_ELEMENT = 0.2;
+    static constexpr double COVER_ALPHA = 0.7;
+
+    // `backgroundContainer` is the node whose image the layer blurs; it must outlive the layer
+    // (the page viewer, which owns its layers).
+    explicit PageViewerOverlay(const DisplayObject* backgroundContainer);
+    ~PageViewerOverlay() override;
+
+    [[nodiscard]] double visibility() const { return _visibility; }
+    // A changed value queues a layer redraw.
+    void setVisibility(double value);
+    // True from the start of showing until hiding has finished.
+    [[nodiscard]] bool isVisible() const { return m_isVisible; }
+
+    // Redraws the layer at once; while closed this discards the blurred image, so that the next
+    // opening takes a fresh one.
+    void updateBackground();
+    // When visible: starts closing and returns true. Otherwise false.
+    bool tryToGoBack();
+
+    [[nodiscard]] const std::vector<std::shared_ptr<PageViewerOverlayElement>>& elements() const { return m_elements; }
+    [[nodiscard]] const std::shared_ptr<PageViewerOverlayElement>& currentElement() const { return m_currentElement; }
+    // The blurred still image (null while none is held), for tests and benchmarks.
+    [[nodiscard]] const std::shared_ptr<Bitmap>& backgroundBitmap() const { return m_backgroundBitmap; }
+
+    [[nodiscard]] double tweenValue(const QString& name) const override;
+    void setTweenValue(const QString& name, double value) override;
+
+protected:
+    void redrawWidth() override;
+    void redrawHeight() override;
+    virtual void redrawVisibility();
+
+    void show();
+    void hide();
+    void close() { hide(); }
+    void cancel() { close(); }
+    // Whether a hide is running (isVisible is still true then).
+    [[nodiscard]] bool isHiding() const { return m_isHiding; }
+    // Around adding a new element: prepareShow() makes a closed layer drop its old blurred image and
+    // returns whether it was closed; finishShow() then opens it (a hiding layer fades in again).
+    [[nodiscard]] bool prepareShow();
+    void finishShow(bool wasClosed);
+
+    void addElement(const std::shared_ptr<PageViewerOverlayElement>& element);
+    void showElement(const std::shared_ptr<PageViewerOverlayElement>& element);
+    void removeElement(const std::shared_ptr<PageViewerOverlayElement>& element);
+    // Places an element in the layer; empty in the base.
+    virtual void redrawElement(PageViewerOverlayElement& element) { (void)element; }
+    // The layer has finished hiding; empty in the base.
+    virtual void onClosed() {}
+
+    void setCoverColor(int32_t color) { m_cover->setColor(color); }
+    [[nodiscard]] const DisplayObject* backgroundContainer() const { return m_backgroundContainer; }
+    [[nodiscard]] const std::shared_ptr<Sprite>& underElementContainer() const { return m_underElementContainer; }
+
+private:
+    void redrawBackgroundBitmap();
+    void discardBackgroundBitmap();
+    void onHidden();
+    // Drops every element but the current one (the end of a cross-fade).
+    void removeOldElements();
+
+    double _visibility{0.0};
+    bool m_isVisible{false};
+    bool m_isHiding{false};
+    const DisplayObject* m_backgroundContainer;
+    std::shared_ptr<Sprite> m_coverContainer;
+    std::shared_ptr<Bitmap> m_backgroundBitmap;
+    std::shared_ptr<Box> m_cover;
+    std::shared_ptr<Sprite> m_underElementContainer;
+    std::shared_ptr<Sprite> m_elementContainer;
+    std::vector<std::shared_ptr<PageViewerOverlayElement>> m_elements;
+    std::shared_ptr<PageViewerOverlayElement> m_currentElement;
+};
+
+} // namespace tessaru

@@ -1,0 +1,158 @@
+#include "PagesTestSupport.h"
+
+#include <cmath>
+#include <limits>
+
+namespace tessaru::testing_pages {
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+class AbstractPageTest : public PagesTest {
+protected:
+    std::shared_ptr<RecordingPage> page = AbstractPage::make<RecordingPage>();
+
+    AbstractPageTest() {
+        host.stage().addChild(page);
+        page->setWidth(WIDTH);
+        page->setHeight(HEIGHT);
+        host.frame();
+    }
+    ~AbstractPageTest() override { page->dispose(); }
+};
+
+// Notifications for sequences of exitState values; "|" marks where each value was set.
+TEST_F(AbstractPageTest, ExitStateChangesGiveTheFourNotifications) {
+    struct Case {
+        std::vector<double> states;
+        QStringList calls;
+        bool lockedAtEnd;
+    };
+    const Case cases[] = {
+        {{0}, {"preShow", "postShow", "|"}, false},
+        {{0, -0.25, -0.75, -1}, {"preShow", "postShow", "|", "preHide", "|", "|", "postHide", "|"}, false},
+        {{0, -0.25, -0.75}, {"preShow", "postShow", "|", "preHide", "|", "|"}, true},
+        {{1, 0.5, 0}, {"preShow", "|", "preShow", "|", "postShow", "|"}, false},
+        {{-1, -0.5, 0}, {"preShow", "|", "preShow", "|", "postShow", "|"}, false},
+        {{0.5, 0}, {"preShow", "|", "postShow", "|"}, false},
+        {{0, 0, 0}, {"preShow", "postShow", "|", "|", "|"}, false},
+        {{0, 0.5, 1}, {"preShow", "postShow", "|", "preHide", "|", "postHide", "|"}, false},
+    };
+    for (const auto& c : cases) {
+        auto fresh = AbstractPage::make<RecordingPage>();
+        host.stage().addChild(fresh);
+        fresh->setWidth(WIDTH);
+        fresh->setHeight(HEIGHT);
+        host.frame();
+        for (const double state : c.states) {
+            fresh->setExitState(state);
+            fresh->calls << "|";
+        }
+        EXPECT_EQ(fresh->calls, c.calls) << c.calls.join(' ').toStdString();
+        EXPECT_EQ(fresh->isLocked(), c.lockedAtEnd) << c.calls.join(' ').toStdString();
+        fresh->dispose();
+        fresh->removeFromParent();
+    }
+}
+
+TEST_F(AbstractPageTest, OffsetShiftsTheContentByWholePixels) {
+    page->setExitState(-0.251);
+    ASSERT_TRUE(page->scrollRect().has_value());
+    EXPECT_EQ(page->scrollRect()->x(), std::round(0.251 * WIDTH));
+    page->setExitState(0.5);
+    EXPECT_EQ(page->scrollRect()->x(), -WIDTH / 2);
+    EXPECT_EQ(page->scrollRect()->width(), WIDTH);
+}
+
+TEST_F(AbstractPageTest, LockedPageShowsItsStillImageAndTakesNoInput) {
+    auto marker = page->contentContainer()->addChild(std::make_shared<Box>(40, 40, 0x3366CC));
+    marker->setPosition(20, 20);
+    page->setExitState(0);
+    page->setExitState(0.5);
+    ASSERT_TRUE(page->isLocked());
+    EXPECT_FALSE(page->contentContainer()->visible());
+    marker->setColor(0xCC3333);
+    host.frame();
+    // Shifted right by half the page, the marker shows at x 180 … 220 as it was when the lock was taken.
+    EXPECT_EQ(host.grab().pixel(200, 40), 0xFF3366CC);
+    EXPECT_EQ(host.grab().pixel(100, 40), 0xFF000000);
+    EXPECT_EQ(poll.numInUse(), 1u);
+    page->setExitState(0);
+    host.frame();
+    EXPECT_EQ(host.grab().pixel(40, 40), 0xFFCC3333);
+    EXPECT_EQ(poll.numInUse(), 0u);
+}
+
+TEST_F(AbstractPageTest, PauseAndResumeAreCalledOncePerChange) {
+    page->resume();
+    page->pause();
+    page->pause();
+    EXPECT_TRUE(page->isPaused());
+    page->resume();
+    page->resume();
+    EXPECT_EQ(page->calls, (QStringList{"pause", "resume"}));
+}
+
+TEST_F(AbstractPageTest, DisposeOfAnUnlockedPageReturnsNothing) {
+    page->setExitState(0);
+    page->setExitState(0.5);
+    page->setExitState(1);
+    ASSERT_FALSE(page->isLocked());
+    const std::size_t available = poll.numAvailable();
+    page->dispose();
+    EXPECT_EQ(poll.numAvailable(), available);
+    EXPECT_EQ(poll.numInUse(), 0u);
+}
+
+TEST_F(AbstractPageTest, ArrivingAtOnceTakesNoStillImage) {
+    page->setExitState(0);
+    EXPECT_EQ(poll.numAvailable() + poll.numInUse(), 0u);
+}
+
+TEST_F(AbstractPageTest, SizeChangesAreLaidOutOncePerFrame) {
+    page->setWidth(200);
+    page->setWidth(300);
+    EXPECT_EQ(page->contentContainer()->scrollRect()->width(), WIDTH);
+    host.frame();
+    EXPECT_EQ(page->contentContainer()->scrollRect()->width(), 300);
+}
+
+TEST_F(AbstractPageTest, NamesItselfByItsClass) {
+    EXPECT_EQ(AbstractPage::make<GamePage>()->className(), "GamePage");
+    EXPECT_EQ(page->className(), "RecordingPage");
+}
+
+class PageSlideTest : public PagesTest {};
+
+TEST_F(PageSlideTest, RepeatedSlidesBetweenPagesOfOneSizeMakeNoNewBitmaps) {
+    addPage<MainPage>();
+    addPage();
+    goBack();
+    const std::size_t made = poll.numAvailable() + poll.numInUse();
+    EXPECT_EQ(made, 2u);
+    for (int i = 0; i < 4; ++i) {
+        addPage();
+        goBack();
+    }
+    EXPECT_EQ(poll.numAvailable() + poll.numInUse(), made);
+    EXPECT_EQ(poll.numInUse(), 0u);
+}
+
+TEST_F(PageSlideTest, SlidingPagesAreLockedUntilTheyRest) {
+    auto main = addPage<MainPage>();
+    auto next = AbstractPage::make<RecordingPage>();
+    viewer->addPage(next);
+    host.advance(250);
+    EXPECT_TRUE(main->isLocked());
+    EXPECT_TRUE(next->isLocked());
+    EXPECT_GT(main->exitState(), -1.0);
+    EXPECT_LT(main->exitState(), 0.0);
+    host.advance(SETTLE_MS);
+    EXPECT_FALSE(main->isLocked());
+    EXPECT_FALSE(next->isLocked());
+    EXPECT_EQ(main->calls, (QStringList{"preShow", "postShow", "preHide", "postHide"}));
+    EXPECT_EQ(next->calls, (QStringList{"preShow", "postShow"}));
+}
+
+} // namespace
+} // namespace tessaru::testing_pages

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "analytics/AnalyticsClient.h"
+#include "analytics/AnalyticsUtils.h"
+#include "foundation/AppUtils.h"
+#include "pages/AbstractPage.h"
+#include "pages/PageServices.h"
+#include "pages/PageViewer.h"
+#include "platform/HeadlessHost.h"
+#include "ui/BitmapPoll.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <memory>
+
+namespace tessaru::testing_pages {
+
+// Records the screens that reach the analytics client (progression "start" events).
+class ScreenRecorder final : public AnalyticsClient {
+public:
+    explicit ScreenRecorder(std::shared_ptr<QStringList> screens) : m_screens(std::move(screens)) {}
+    void configure(AnalyticsSystem, const QString&, const QString&, const QString&) override {}
+    bool start() override { return true; }
+    void progressionEvent(ProgressionStatus status, const QString& name) override {
+        if (status == ProgressionStatus::Start)
+            *m_screens << name;
+    }
+    void designEvent(const QString&, double) override {}
+
+private:
+    std::shared_ptr<QStringList> m_screens;
+};
+
+// A page that records its notifications and whether it was disposed.
+class RecordingPage : public AbstractPage {
+public:
+    QStringList calls;
+    bool disposed{false};
+
+    void dispose() override {
+        disposed = true;
+        AbstractPage::dispose();
+    }
+
+protected:
+    void onPreShow() override { calls << "preShow"; }
+    void onPostShow() override { calls << "postShow"; }
+    void onPreHide() override { calls << "preHide"; }
+    void onPostHide() override { calls << "postHide"; }
+    void onPause() override { calls << "pause"; }
+    void onResume() override { calls << "resume"; }
+};
+
+// Named like the application's pages, so that the screen views read like theirs.
+class MainPage : public RecordingPage {};
+class WizardPage : public RecordingPage {};
+class GamePage : public RecordingPage {};
+class FinishPage : public RecordingPage {};
+class ProfileSelectorPage : public RecordingPage {};
+
+// A headless phone-like screen with a page viewer on it, a pool of the test's own and the screen
+// views recorded. Density 1 and no safe areas unless a test changes them.
+class PagesTest : public testing::Test {
+protected:
+    static constexpr int WIDTH = 320;
+    static constexpr int HEIGHT = 480;
+    // Longer than a slide (0.5 s) or any fade (0.2 s).
+    static constexpr double SETTLE_MS = 700;
+
+    PagesTest() {
+        DeviceInfo device;
+        device.dpi = 96;
+        AppUtils::setDeviceInfo(device);
+        PageServices::setBitmapPoll(&poll);
+        PageServices::setPaddings(0, 0);
+        AnalyticsUtils::reset();
+        AnalyticsUtils::setVerbose(false);
+        AnalyticsUtils::setClient(std::make_unique<ScreenRecorder>(screens));
+        AnalyticsUtils::init(QStringLiteral("2.4.0"), {}, {}, {}, {});
+        viewer = host.stage().addChild(std::make_shared<PageViewer>());
+        viewer->setWidth(WIDTH);
+        viewer->setHeight(HEIGHT);
+    }
+    ~PagesTest() override {
+        viewer->removeFromParent();
+        viewer.reset();
+        PageServices::setBitmapPoll(nullptr);
+        PageServices::resetPaddings();
+        AnalyticsUtils::reset();
+    }
+
+    template <class T = RecordingPage> std::shared_ptr<T> addPage() {
+        auto page = AbstractPage::make<T>();
+        viewer->addPage(page);
+        host.advance(SETTLE_MS);
+        return page;
+    }
+    void goBack() {
+        viewer->goBack();
+        host.advance(SETTLE_MS);
+    }
+    [[nodiscard]] QStringList pageNames() const {
+        QStringList names;
+        for (const auto& page : viewer->pages())
+            names << page->className();
+        return names;
+    }
+    [[nodiscard]] QStringList groups() const {
+        QStringList list;
+        for (const auto& g : viewer->currentGroups())
+            list << QStringLiteral("%1 %2 %3").arg(g.id).arg(g.startPage).arg(g.endPage);
+        return list;
+    }
+
+    HeadlessHost host{WIDTH, HEIGHT};
+    BitmapPoll poll;
+    std::shared_ptr<QStringList> screens = std::make_shared<QStringList>();
+    std::shared_ptr<PageViewer> viewer;
+};
+
+} // namespace tessaru::testing_pages
