@@ -1,0 +1,35 @@
+#pragma once
+
+#include "display/BitmapData.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace tessaru {
+
+// A pool of off-screen bitmaps that pages borrow for their transition snapshots. A borrowed bitmap
+// comes back with the pixels its last user left (they are not cleared). The pool keeps every
+// bitmap it ever made; in practice one or two per screen size.
+class BitmapPoll {
+public:
+    BitmapPoll() = default;
+    BitmapPoll(const BitmapPoll&) = delete;
+    BitmapPoll& operator=(const BitmapPoll&) = delete;
+
+    // A bitmap of exactly that size and transparency: the first available match, else a new one
+    // filled with 0 (black, or fully transparent).
+    [[nodiscard]] std::shared_ptr<BitmapData> borrowBitmap(int32_t width, int32_t height, bool transparent = false);
+    // Makes a borrowed bitmap available again; a bitmap the pool did not lend is left alone (and an
+    // error logged).
+    void returnBitmap(const std::shared_ptr<BitmapData>& bitmap);
+
+    [[nodiscard]] std::size_t numAvailable() const { return m_available.size(); }
+    [[nodiscard]] std::size_t numInUse() const { return m_inUse.size(); }
+
+private:
+    std::vector<std::shared_ptr<BitmapData>> m_available;
+    std::vector<std::shared_ptr<BitmapData>> m_inUse;
+};
+
+} // namespace tessaru

@@ -1,0 +1,36 @@
+#include "ui/FontLibrary.h"
+
+#include "platform/FontRegistry.h"
+#include "ui/AssetPaths.h"
+
+#include <QDir>
+
+namespace tessaru {
+
+bool FontLibrary::registerFonts(const QString& assetsDir) {
+    const QString dir = assetsDir.isEmpty() ? AssetPaths::assetsDir() : assetsDir;
+    return FontRegistry::registerFonts(QDir(dir).filePath(QStringLiteral("fonts")));
+}
+
+QStringList FontLibrary::names() {
+    return {QString::fromLatin1(DROID_SANS),
+            QString::fromLatin1(DROID_SANS_EDITABLE),
+            QString::fromLatin1(HELVETICA_LIGHT_CONDENSED),
+            QString::fromLatin1(HELVETICA_BOLD_CONDENSED),
+            QString::fromLatin1(MS_MINCHO),
+            QString::fromLatin1(DROID_SANS_JAPANESE)};
+}
+
+bool FontLibrary::isRegistered(const QString& name) {
+    return FontRegistry::isRegistered(name);
+}
+
+QFont FontLibrary::font(const QString& name, double pixelSize) {
+    return FontRegistry::font(name, pixelSize);
+}
+
+QPaintDevice* FontLibrary::layoutDevice() {
+    return FontRegistry::layoutDevice();
+}
+
+} // namespace tessaru

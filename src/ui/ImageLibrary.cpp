@@ -1,0 +1,174 @@
+#include "ui/ImageLibrary.h"
+
+#include "foundation/AppUtils.h"
+#include "foundation/Console.h"
+#include "ui/AssetPaths.h"
+#include "ui/TexturePainter.h"
+#include "ui/ThumbnailPainter.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace tessaru {
+
+namespace {
+
+enum class Source {
+    SvgAtDensity, // sharp on every screen: rendered at natural size × density
+    SvgStretched, // always stretched: rendered at twice its natural size
+    Wood,
+    Paper,
+    Game,
+    MethodRead,
+    MethodWrite,
+};
+
+struct Asset {
+    const char* name;
+    Source source;
+    QSize natural;
+};
+
+constexpr Asset kAssets[] = {
+    {ImageLibrary::BACKGROUND_WOOD, Source::Wood, {540, 960}},
+    {ImageLibrary::BACKGROUND_HEADER, Source::SvgStretched, {640, 100}},
+    {ImageLibrary::BACKGROUND_FOOTER, Source::SvgStretched, {640, 100}},
+    {ImageLibrary::BACKGROUND_DIRTY_PAPER, Source::Paper, {540, 960}},
+    {ImageLibrary::BACKGROUND_GAME, Source::Game, {540, 960}},
+    {ImageLibrary::BACKGROUND_PIECE_BIG, Source::SvgAtDensity, {148, 148}},
+    {ImageLibrary::BACKGROUND_PIECE_SMALL_A, Source::SvgAtDensity, {98, 98}},
+    {ImageLibrary::BACKGROUND_PIECE_SMALL_B, Source::SvgAtDensity, {98, 98}},
+    {ImageLibrary::BACKGROUND_PIECE_SMALL_C, Source::SvgAtDensity, {98, 98}},
+    {ImageLibrary::THUMB_METHOD_READ, Source::MethodRead, {200, 150}},
+    {ImageLibrary::THUMB_METHOD_WRITE, Source::MethodWrite, {200, 150}},
+};
+
+const Asset* find(const QString& name) {
+    for (const auto& a : kAssets)
+        if (name == QLatin1String(a.name))
+            return &a;
+    return nullptr;
+}
+
+// Pixels per unit of natural size for the pictures drawn at the screen's density.
+double densityScale() {
+    return std::clamp(AppUtils::getScreenDensityScale(), 1.0, 4.0);
+}
+
+double pixelScale(const Asset& a) {
+    switch (a.source) {
+    case Source::SvgAtDensity:
+    case Source::MethodRead:
+    case Source::MethodWrite:
+        return densityScale();
+    case Source::SvgStretched:
+        return 2.0;
+    default:
+        return 1.0;
+    }
+}
+
+QSize pixelSize(const Asset& a) {
+    const double s = pixelScale(a);
+    return {static_cast<int>(std::ceil(a.natural.width() * s - 1e-6)),
+            static_cast<int>(std::ceil(a.natural.height() * s - 1e-6))};
+}
+
+std::map<QString, QImage>& cache() {
+    static std::map<QString, QImage> images;
+    return images;
+}
+
+QSvgRenderer* svg(const QString& name) {
+    static std::map<QString, std::unique_ptr<QSvgRenderer>> renderers;
+    auto& r = renderers[name];
+    if (!r) {
+        const QString path = AssetPaths::path(QStringLiteral("images/%1.svg").arg(name));
+        r = std::make_unique<QSvgRenderer>(path);
+        if (!r->isValid())
+            error("Cannot read the picture", path);
+    }
+    return r.get();
+}
+
+QImage renderSvg(const QString& name, QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (QSvgRenderer* r = svg(name); r->isValid()) {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        r->render(&p, QRectF(image.rect()));
+    }
+    return image;
+}
+
+QImage make(const Asset& a) {
+    const QSize size = pixelSize(a);
+    const QString name = QString::fromLatin1(a.name);
+    switch (a.source) {
+    case Source::SvgAtDensity:
+    case Source::SvgStretched:
+        return renderSvg(name, size);
+    case Source::Wood:
+        return TexturePainter::wood(size);
+    case Source::Paper:
+        return TexturePainter::dirtyPaper(size);
+    case Source::Game:
+        return TexturePainter::gameBackground(size);
+    case Source::MethodRead:
+    case Source::MethodWrite: {
+        ThumbnailPainter::Faces faces;
+        faces.big = svg(QString::fromLatin1(ImageLibrary::BACKGROUND_PIECE_BIG));
+        faces.small[0] = svg(QString::fromLatin1(ImageLibrary::BACKGROUND_PIECE_SMALL_A));
+        faces.small[1] = svg(QString::fromLatin1(ImageLibrary::BACKGROUND_PIECE_SMALL_B));
+        faces.small[2] = svg(QString::fromLatin1(ImageLibrary::BACKGROUND_PIECE_SMALL_C));
+        return ThumbnailPainter::method(a.source == Source::MethodWrite, size, pixelScale(a),
+                                        ImageLibrary::image(QString::fromLatin1(ImageLibrary::BACKGROUND_GAME)), faces);
+    }
+    }
+    return {};
+}
+
+} // namespace
+
+QImage ImageLibrary::image(const QString& name) {
+    const Asset* a = find(name);
+    if (a == nullptr)
+        return {};
+    const QString key = name + QLatin1Char('@') + QString::number(pixelScale(*a));
+    auto it = cache().find(key);
+    if (it == cache().end())
+        it = cache().emplace(key, make(*a)).first;
+    return it->second;
+}
+
+std::shared_ptr<Picture> ImageLibrary::create(const QString& name) {
+    const Asset* a = find(name);
+    if (a == nullptr) {
+        error("There is no picture named", name);
+        return nullptr;
+    }
+    return std::make_shared<Picture>(std::make_shared<BitmapData>(image(name)), QSizeF(a->natural));
+}
+
+QStringList ImageLibrary::names() {
+    QStringList out;
+    for (const auto& a : kAssets)
+        out.append(QString::fromLatin1(a.name));
+    return out;
+}
+
+QSize ImageLibrary::naturalSize(const QString& name) {
+    const Asset* a = find(name);
+    return a != nullptr ? a->natural : QSize();
+}
+
+void ImageLibrary::clearCache() {
+    cache().clear();
+}
+
+} // namespace tessaru

@@ -1,0 +1,85 @@
+#include "ui/ThumbnailPainter.h"
+
+#include "ui/FontLibrary.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QSvgRenderer>
+
+namespace tessaru {
+
+namespace {
+
+void drawFace(QPainter& p, QSvgRenderer* face, const QRectF& rect) {
+    if (face != nullptr && face->isValid())
+        face->render(&p, rect);
+}
+
+// Draws text centred on the drawn tile of a face (the face image has a shadow edge at right and bottom).
+void drawCaption(QPainter& p, const QRectF& face, const QString& text, const QString& font, double pixelSize) {
+    const double unit = face.width() / 148.0;
+    const QRectF tile(face.x() + 4 * unit, face.y() + 3 * unit, face.width() - 11 * unit, face.height() - 14 * unit);
+    QFont f = FontLibrary::font(font, pixelSize);
+    p.setFont(f);
+    p.setPen(QColor(0x1E, 0x14, 0x0C));
+    p.drawText(tile, Qt::AlignCenter, text);
+}
+
+} // namespace
+
+QImage ThumbnailPainter::method(bool write, QSize size, double scale, const QImage& background, const Faces& faces) {
+    QImage image(size, QImage::Format_RGB32);
+    // 72 dots per inch, so that the fonts' point sizes are pixels (as on the text layout device).
+    image.setDotsPerMeterX(2835);
+    image.setDotsPerMeterY(2835);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    if (!background.isNull())
+        p.drawImage(QRectF(image.rect()), background,
+                    QRectF(background.rect()).adjusted(0, background.height() * 0.2, 0, -background.height() * 0.3));
+    else
+        image.fill(QColor(0x5E, 0x29, 0x1A));
+    p.scale(scale, scale);
+    const double w = size.width() / scale;
+    const double h = size.height() / scale;
+
+    const double bigSide = h * 0.46;
+    const QRectF big((w - bigSide) / 2, h * 0.06, bigSide, bigSide);
+    drawFace(p, faces.big, big);
+    const double smallSide = h * 0.34;
+    const double gap = (w - 3 * smallSide) / 4;
+    const double smallY = h - smallSide - h * 0.07;
+    // Reading: a kana asks for its romanization; writing: a romanization asks for its kana.
+    const QString kana[3] = {QString::fromUtf8("\xE3\x81\x95"), QString::fromUtf8("\xE3\x81\x8B"),
+                             QString::fromUtf8("\xE3\x81\x9F")}; // sa, ka, ta
+    const QString roman[3] = {QStringLiteral("o"), QStringLiteral("a"), QStringLiteral("e")};
+    const int right = 1;
+    if (write)
+        drawCaption(p, big, QStringLiteral("ka"), QString::fromLatin1(FontLibrary::DROID_SANS), bigSide * 0.36);
+    else
+        drawCaption(p, big, QString::fromUtf8("\xE3\x81\x82"), QString::fromLatin1(FontLibrary::MS_MINCHO),
+                    bigSide * 0.52);
+    for (int i = 0; i < 3; ++i) {
+        const QRectF face(gap + i * (smallSide + gap), smallY, smallSide, smallSide);
+        drawFace(p, faces.small[i], face);
+        if (write)
+            drawCaption(p, face, kana[i], QString::fromLatin1(FontLibrary::MS_MINCHO), smallSide * 0.5);
+        else
+            drawCaption(p, face, roman[i], QString::fromLatin1(FontLibrary::DROID_SANS), smallSide * 0.4);
+        if (i == right) {
+            // The pressed frame of a tapped piece.
+            const double unit = face.width() / 148.0;
+            const QRectF frame =
+                QRectF(face.x() + 4 * unit, face.y() + 3 * unit, face.width() - 11 * unit, face.height() - 11 * unit)
+                    .adjusted(-2, -2, 2, 2);
+            p.setPen(QPen(QColor(0xFF, 0x99, 0x33), 2.0));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(frame, 5, 5);
+        }
+    }
+    return image;
+}
+
+} // namespace tessaru

@@ -1,0 +1,73 @@
+#include "ui/BitmapPoll.h"
+#include "foundation/Console.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+namespace tessaru {
+namespace {
+
+TEST(BitmapPollTest, SameSizeAndTransparencyReuseTheBitmap) {
+    BitmapPoll pool;
+    auto first = pool.borrowBitmap(100, 50);
+    EXPECT_EQ(first->width(), 100);
+    EXPECT_EQ(first->height(), 50);
+    EXPECT_FALSE(first->transparent());
+    EXPECT_EQ(first->image().pixel(0, 0), qRgb(0, 0, 0));
+    first->fillRect(QRect(0, 0, 10, 10), 0xFFFF0000);
+    pool.returnBitmap(first);
+
+    auto again = pool.borrowBitmap(100, 50);
+    EXPECT_EQ(again, first);
+    // The old pixels come back as they were left.
+    EXPECT_EQ(again->image().pixel(0, 0), qRgb(255, 0, 0));
+
+    const struct {
+        const char* name;
+        int w, h;
+        bool transparent;
+    } others[] = {{"taller", 100, 51}, {"wider", 101, 50}, {"transparent", 100, 50, true}};
+    pool.returnBitmap(again);
+    for (const auto& o : others) {
+        SCOPED_TRACE(o.name);
+        auto b = pool.borrowBitmap(o.w, o.h, o.transparent);
+        EXPECT_NE(b, first);
+        EXPECT_EQ(b->transparent(), o.transparent);
+        if (o.transparent) {
+            EXPECT_EQ(b->image().pixel(0, 0), 0u);
+        }
+    }
+    EXPECT_EQ(pool.numAvailable(), 1u);
+    EXPECT_EQ(pool.numInUse(), 3u);
+}
+
+TEST(BitmapPollTest, FirstAvailableMatchIsLentAndTwoBorrowsGetTwoBitmaps) {
+    BitmapPoll pool;
+    auto a = pool.borrowBitmap(20, 20);
+    auto b = pool.borrowBitmap(20, 20);
+    EXPECT_NE(a, b);
+    pool.returnBitmap(b);
+    pool.returnBitmap(a);
+    EXPECT_EQ(pool.borrowBitmap(20, 20), b);
+    EXPECT_EQ(pool.borrowBitmap(20, 20), a);
+}
+
+TEST(BitmapPollTest, ReturningTwiceOrAStrangerLogsAndChangesNothing) {
+    BitmapPoll pool;
+    QStringList lines;
+    Console::setTraceSink([&](const QString& line) { lines << line; });
+    auto lent = pool.borrowBitmap(10, 10);
+    pool.returnBitmap(lent);
+    EXPECT_TRUE(lines.isEmpty());
+    pool.returnBitmap(lent);
+    pool.returnBitmap(std::make_shared<BitmapData>(10, 10, false));
+    Console::setTraceSink({});
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].contains("The bitmap being returned is not listed as used"));
+    EXPECT_EQ(pool.numAvailable(), 1u);
+    EXPECT_EQ(pool.numInUse(), 0u);
+}
+
+} // namespace
+} // namespace tessaru
