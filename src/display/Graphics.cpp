@@ -52,6 +52,7 @@ QPainterPath roundedRectPath(QRectF r, double tl, double tr, double bl, double b
 } // namespace
 
 void Graphics::changed() {
+    m_fillAreaValid = false;
     if (m_owner)
         m_owner->invalidateContent();
 }
@@ -257,14 +258,35 @@ bool Graphics::contains(QPointF p) const {
 }
 
 QPainterPath Graphics::fillArea() const {
+    if (m_fillAreaValid)
+        return m_fillArea;
     QPainterPath area;
-    area.setFillRule(Qt::WindingFill);
+    std::vector<const QPainterPath*> fills;
     for (const auto& c : m_commands)
         if (c.fill)
-            area.addPath(c.path.simplified());
+            fills.push_back(&c.path);
     if (m_filling && !m_fillPath.isEmpty())
-        area.addPath(m_fillPath.simplified());
+        fills.push_back(&m_fillPath);
+    if (fills.size() == 1 && isSingleRect(*fills.front())) {
+        // Kept as a plain rectangle, which clips fastest.
+        area.addRect(fills.front()->boundingRect());
+    } else {
+        area.setFillRule(Qt::WindingFill);
+        for (const QPainterPath* f : fills)
+            area.addPath(f->simplified());
+    }
+    m_fillArea = area;
+    m_fillAreaValid = true;
     return area;
+}
+
+bool Graphics::isSingleRect(const QPainterPath& path) {
+    if (path.elementCount() != 5)
+        return false;
+    QPainterPath rect;
+    rect.addRect(path.boundingRect());
+    rect.setFillRule(path.fillRule());
+    return rect == path;
 }
 
 bool Graphics::isSimpleRects() const {
@@ -278,7 +300,7 @@ void Graphics::paint(QPainter& painter) const {
     auto draw = [&painter](const QPainterPath& path, const QBrush& brush, const QPen& pen, bool fill, bool rectOnly) {
         if (!fill)
             painter.strokePath(path, pen);
-        else if (rectOnly && path.elementCount() == 5 && painter.transform().type() <= QTransform::TxScale)
+        else if (rectOnly && isSingleRect(path) && painter.transform().type() <= QTransform::TxScale)
             painter.fillRect(path.boundingRect(), brush); // the raster engine's fast path
         else
             painter.fillPath(path, brush);

@@ -59,6 +59,8 @@ public:
     [[nodiscard]] bool contains(QPointF p) const;
     // The filled area (all fills), for masks.
     [[nodiscard]] QPainterPath fillArea() const;
+    // Whether the path is exactly one rectangle.
+    [[nodiscard]] static bool isSingleRect(const QPainterPath& path);
     // True when the drawing is only solid, opaque-or-not axis-aligned rectangles without strokes:
     // cheap enough to paint directly at any size.
     [[nodiscard]] bool isSimpleRects() const;
@@ -88,6 +90,8 @@ private:
     bool m_stroking{false};
     QPointF m_penPos;
     QPolygonF m_openLine;
+    mutable QPainterPath m_fillArea;
+    mutable bool m_fillAreaValid{false};
 };
 
 } // namespace tessaru

@@ -2,6 +2,7 @@
 
 #include "display/DisplayObjectContainer.h"
 #include "display/FilterRenderer.h"
+#include "display/Graphics.h"
 #include "display/LayerPool.h"
 #include "foundation/Console.h"
 
@@ -154,8 +155,17 @@ void Renderer::paintDirect(QPainter& painter, const DisplayObject& node, const Q
             bool invertible = false;
             const QTransform fromNode = node.concatenatedTransform().inverted(&invertible);
             if (invertible) {
-                painter.setTransform(node.m_mask->concatenatedTransform() * fromNode * m);
-                painter.setClipPath(node.m_mask->maskArea(), Qt::IntersectClip);
+                const QTransform toDevice = node.m_mask->concatenatedTransform() * fromNode * m;
+                const QPainterPath area = node.m_mask->maskArea();
+                if (toDevice.type() <= QTransform::TxScale && Graphics::isSingleRect(area)) {
+                    const QRectF r = toDevice.mapRect(area.boundingRect());
+                    painter.setTransform(QTransform());
+                    painter.setClipRect(r, Qt::IntersectClip);
+                    clip = clip.intersected(r);
+                } else {
+                    painter.setTransform(toDevice);
+                    painter.setClipPath(area, Qt::IntersectClip);
+                }
             }
         }
     }

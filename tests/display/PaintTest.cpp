@@ -210,3 +210,29 @@ TEST(Caching, NodesAboutToSlideInAreRasterizedAheadOneAFrame) {
     EXPECT_EQ(host.stage().frameBuffer().pixel(30, 60), 0xFF00FF00u);
     EXPECT_EQ(farFace->paints, 0);
 }
+
+TEST(Paint, MaskClipsAndMovingTheMaskRepaints) {
+    HeadlessHost host(100, 100);
+    auto content = host.stage().addChild(std::make_shared<CountingSquare>(0xFFFFFF, 100));
+    auto mask = host.stage().addChild(std::make_shared<Sprite>());
+    mask->graphics().beginFill(0x123456); // a mask's colour never shows
+    mask->graphics().drawRect(0, 0, 30, 30);
+    mask->graphics().endFill();
+    content->setMask(mask);
+    host.frame();
+    EXPECT_EQ(at(host, 10, 10), 0xFFFFFFFFu);
+    EXPECT_EQ(at(host, 50, 50), 0xFF000000u);
+    mask->setPosition(40, 40);
+    host.frame();
+    EXPECT_EQ(at(host, 10, 10), 0xFF000000u);
+    EXPECT_EQ(at(host, 50, 50), 0xFFFFFFFFu);
+    // A rounded mask clips by its shape.
+    mask->graphics().clear();
+    mask->graphics().beginFill(0);
+    mask->graphics().drawCircle(50, 50, 20);
+    mask->graphics().endFill();
+    mask->setPosition(0, 0);
+    host.frame();
+    EXPECT_EQ(at(host, 50, 50), 0xFFFFFFFFu);
+    EXPECT_EQ(at(host, 33, 33), 0xFF000000u);
+}
