@@ -1,0 +1,287 @@
+#include "game/GamePiece.h"
+
+#include "display/BitmapData.h"
+#include "display/BitmapFilter.h"
+#include "foundation/Color.h"
+#include "foundation/Equations.h"
+#include "foundation/MathUtils.h"
+#include "foundation/ZTween.h"
+#include "ui/ImageLibrary.h"
+#include "ui/SymbolLibrary.h"
+#include "ui/TextSpriteAlign.h"
+
+#include <algorithm>
+
+namespace tessaru {
+
+namespace {
+const QString WRONGNESS = QStringLiteral("wrongness");
+const QString RIGHTNESS = QStringLiteral("rightness");
+const QString DIMMED = QStringLiteral("dimmed");
+const QString ALTERNATE_CHAR_STATE = QStringLiteral("alternateCharState");
+const QString SHOW_CHAR_STATE = QStringLiteral("showCharState");
+
+constexpr double CAPTION_FONT_SIZE = 80.0;
+constexpr double STATE_FADE_TIME = 0.3;
+constexpr double MARK_TIME = 0.5;
+
+std::shared_ptr<Picture> makeFace(bool isBig) {
+    QString name = QString::fromLatin1(ImageLibrary::BACKGROUND_PIECE_BIG);
+    if (!isBig) {
+        const char* const faces[] = {ImageLibrary::BACKGROUND_PIECE_SMALL_A, ImageLibrary::BACKGROUND_PIECE_SMALL_B,
+                                     ImageLibrary::BACKGROUND_PIECE_SMALL_C};
+        const int index = std::clamp(static_cast<int>(MathUtils::random(0, 3, true)), 0, 2);
+        name = QString::fromLatin1(faces[index]);
+    }
+    if (auto face = ImageLibrary::create(name))
+        return face;
+    // Without the artwork the piece still has its size and a plain face.
+    const int side = isBig ? 148 : 98;
+    return std::make_shared<Picture>(std::make_shared<BitmapData>(side, side, true, 0xFFF6EAD3), QSizeF(side, side));
+}
+} // namespace
+
+GamePiece::GamePiece(bool isBig, std::shared_ptr<const ScriptCharacter> character, bool isSymbol,
+                     bool useAlternateCharacters, bool showCharacters)
+    : _isBig(isBig), _isSymbol(isSymbol), _character(std::move(character)) {
+    if (!_character)
+        _character = std::make_shared<const ScriptCharacter>();
+    setCacheAsBitmap(true);
+    m_k = _isBig ? 1.0 : SMALL_SCALE;
+    _alternateCharState = useAlternateCharacters ? 1.0 : 0.0;
+    _showCharState = showCharacters ? 1.0 : 0.0;
+    borderPaddingH = -2.0;
+    borderPaddingV = -2.0;
+
+    m_face = addChildAt(makeFace(_isBig), 0);
+    m_face->setSmoothing(true);
+    m_face->setCacheAsBitmap(true);
+    _originalWidth = m_face->pixelWidth();
+    _originalHeight = m_face->pixelHeight();
+
+    m_content = addChildAt(std::make_shared<Sprite>(), 1);
+    const double k = m_k;
+    if (_isSymbol) {
+        const double compound = _character->symbol.size() > 1 ? 0.78 : 1.0;
+        m_caption = makeCaption(QStringLiteral("MSMincho"), _character->symbol, k * 1.45 * compound, -3.0 * k, -200.0);
+        m_alternateCaption =
+            makeCaption(QStringLiteral("DroidSansJapanese"), _character->symbol, k * 1.45 * compound, 2.0 * k, -200.0);
+    } else {
+        const double tracking = MathUtils::map(_character->roman.size(), 2, 3, -10, -90, true);
+        m_caption = makeCaption(QStringLiteral("DroidSans"), _character->roman, k * 1.1, 10.0 * k, tracking);
+    }
+
+    addChild(border);
+    _width = _originalWidth;
+    _height = _originalHeight;
+
+    m_rightIcon = makeMark(SymbolLibrary::ICON_RIGHT, 0x4ABD22);
+    m_wrongIcon = makeMark(SymbolLibrary::ICON_WRONG, 0xC02A3A);
+
+    redrawWidth();
+    redrawHeight();
+    redrawState();
+    redrawCharState();
+    redrawVisibility();
+}
+
+GamePiece::GamePiece(const PieceSpec& spec)
+    : GamePiece(spec.isBig, spec.character, spec.isSymbol, spec.useAlternateCharacters, spec.showCharacters) {}
+
+GamePiece::~GamePiece() = default;
+
+std::shared_ptr<TextSprite> GamePiece::makeCaption(const QString& font, const QString& text, double scale, double y,
+                                                   double trackingAsPhotoshop) const {
+    auto caption = m_content->addChild(std::make_shared<TextSprite>(font, CAPTION_FONT_SIZE, 0x000000));
+    caption->setAlign(TextSpriteAlign::CENTER);
+    caption->setBlockAlignHorizontal(TextSpriteAlign::CENTER);
+    caption->setBlockAlignVertical(TextSpriteAlign::MIDDLE);
+    caption->setTrackingAsPhotoshop(trackingAsPhotoshop);
+    caption->setText(text);
+    caption->setScale(scale);
+    caption->setY(y);
+    BevelFilter bevel;
+    bevel.distance = 1.0;
+    bevel.angle = 45.0;
+    bevel.highlightColor = 0x4C3A2C;
+    bevel.highlightAlpha = 0.5 * m_k;
+    bevel.shadowColor = 0xFFFFF3;
+    bevel.shadowAlpha = m_k;
+    bevel.blurX = 1.0;
+    bevel.blurY = 1.0;
+    bevel.strength = 1.0;
+    bevel.quality = 1;
+    bevel.type = BevelType::Outer;
+    caption->setFilters({bevel});
+    return caption;
+}
+
+std::shared_ptr<DisplayObject> GamePiece::makeMark(const char* icon, int32_t color) const {
+    std::shared_ptr<DisplayObject> mark = SymbolLibrary::create(QString::fromLatin1(icon));
+    if (!mark)
+        mark = std::make_shared<Sprite>();
+    mark->setColorTransform(Color::fromRRGGBB(color).toColorTransform());
+    mark->setScale(m_k * 1.8);
+    mark->setPosition(-mark->width() / 2.0, -mark->height() / 2.0);
+    m_content->addChild(mark);
+    return mark;
+}
+
+void GamePiece::setDimmed(double value) {
+    if (value == _dimmed)
+        return;
+    _dimmed = value;
+    redrawState();
+    redrawVisibility();
+}
+
+void GamePiece::setRightness(double value) {
+    if (value == _rightness)
+        return;
+    _rightness = value;
+    redrawState();
+    redrawVisibility();
+}
+
+void GamePiece::setWrongness(double value) {
+    if (value == _wrongness)
+        return;
+    _wrongness = value;
+    redrawState();
+    redrawVisibility();
+}
+
+void GamePiece::setAlternateCharStateValue(double value) {
+    if (value == _alternateCharState)
+        return;
+    _alternateCharState = value;
+    redrawCharState();
+}
+
+void GamePiece::setShowCharStateValue(double value) {
+    if (value == _showCharState)
+        return;
+    _showCharState = value;
+    redrawCharState();
+}
+
+void GamePiece::setAlternateCharState(bool useAlternate, bool immediate) {
+    ZTween::remove(this, ALTERNATE_CHAR_STATE);
+    const double target = useAlternate ? 1.0 : 0.0;
+    if (immediate)
+        setAlternateCharStateValue(target);
+    else
+        ZTween::add(this, {{ALTERNATE_CHAR_STATE, target}}, {.time = STATE_FADE_TIME});
+}
+
+void GamePiece::setShowCharState(bool show, bool immediate) {
+    ZTween::remove(this, SHOW_CHAR_STATE);
+    const double target = show ? 1.0 : 0.0;
+    if (immediate)
+        setShowCharStateValue(target);
+    else
+        ZTween::add(this, {{SHOW_CHAR_STATE, target}}, {.time = STATE_FADE_TIME});
+}
+
+void GamePiece::toggleAlternateCharState() {
+    setAlternateCharState(_alternateCharState < 0.5);
+}
+
+void GamePiece::toggleShowCharState() {
+    setShowCharState(_showCharState < 0.5);
+}
+
+void GamePiece::markAsRight() {
+    ZTween::add(this, {{RIGHTNESS, 1.0}}, {.time = MARK_TIME, .transition = Equations::quartOut});
+}
+
+void GamePiece::markAsWrong() {
+    ZTween::add(this, {{WRONGNESS, 1.0}}, {.time = MARK_TIME, .transition = Equations::quartOut});
+}
+
+void GamePiece::dispose() {
+    m_face->removeFromParent();
+    m_face->dispose();
+    m_caption->removeFromParent();
+    if (m_alternateCaption)
+        m_alternateCaption->removeFromParent();
+    MobileButton::dispose();
+}
+
+double GamePiece::tweenValue(const QString& name) const {
+    if (name == WRONGNESS)
+        return _wrongness;
+    if (name == RIGHTNESS)
+        return _rightness;
+    if (name == DIMMED)
+        return _dimmed;
+    if (name == ALTERNATE_CHAR_STATE)
+        return _alternateCharState;
+    if (name == SHOW_CHAR_STATE)
+        return _showCharState;
+    return MobileButton::tweenValue(name);
+}
+
+void GamePiece::setTweenValue(const QString& name, double value) {
+    if (name == WRONGNESS)
+        setWrongness(value);
+    else if (name == RIGHTNESS)
+        setRightness(value);
+    else if (name == DIMMED)
+        setDimmed(value);
+    else if (name == ALTERNATE_CHAR_STATE)
+        setAlternateCharStateValue(value);
+    else if (name == SHOW_CHAR_STATE)
+        setShowCharStateValue(value);
+    else
+        MobileButton::setTweenValue(name, value);
+}
+
+void GamePiece::redrawState() {
+    MobileButton::redrawState();
+    setMouseEnabled(_enabled == 1.0 && _wrongness == 0.0 && _dimmed == 0.0);
+    m_wrongIcon->setAlpha(0.8 * _wrongness);
+    m_wrongIcon->setVisible(_wrongness > 0.0);
+    m_rightIcon->setAlpha(0.8 * _rightness);
+    m_rightIcon->setVisible(_rightness > 0.0);
+}
+
+void GamePiece::redrawCharState() {
+    const double s = _showCharState;
+    const double a = _alternateCharState;
+    if (_isSymbol) {
+        m_caption->setAlpha(s * (1.0 - a));
+        m_caption->setVisible(s > 0.0 && a < 1.0);
+        m_alternateCaption->setAlpha(s * a);
+        m_alternateCaption->setVisible(s > 0.0 && a > 0.0);
+    } else {
+        m_caption->setAlpha(s);
+        m_caption->setVisible(s > 0.0);
+    }
+}
+
+void GamePiece::redrawVisibility() {
+    const double v = _visibility * (1.0 - 0.25 * _wrongness) * (1.0 - 0.75 * _dimmed);
+    setAlpha(v);
+    setVisible(v > 0.0);
+}
+
+void GamePiece::redrawWidth() {
+    const double scale = _width / _originalWidth;
+    m_face->setScaleX(scale);
+    m_content->setX(_width / 2.0);
+    m_content->setScaleX(scale);
+    border->setX(MARGIN_LEFT * scale + borderPaddingH);
+    border->setWidth(_width - (MARGIN_LEFT + MARGIN_RIGHT) * scale - 2.0 * borderPaddingH);
+}
+
+void GamePiece::redrawHeight() {
+    const double scale = _height / _originalHeight;
+    m_face->setScaleY(scale);
+    m_content->setY(_height / 2.0);
+    m_content->setScaleY(scale);
+    border->setY(MARGIN_TOP * scale + borderPaddingV);
+    border->setHeight(_height - (MARGIN_TOP + MARGIN_BOTTOM) * scale - 2.0 * borderPaddingV);
+}
+
+} // namespace tessaru
