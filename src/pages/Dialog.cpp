@@ -1,7 +1,6 @@
 #include "pages/Dialog.h"
 
 #include "foundation/AppUtils.h"
-#include "ui/SymbolLibrary.h"
 
 #include <cmath>
 
@@ -30,14 +29,14 @@ double Dialog::MARGIN_BUTTONS() {
 }
 
 Dialog::Dialog(const QString& title, const QString& message, const QStringList& buttonCaptions,
-               const QVariantList& buttonValues, const QString& icon, bool autoClose)
+               const QVariantList& buttonValues, const SymbolClass& icon, bool autoClose)
     : OverlayButtonBox(buttonCaptions, buttonValues, autoClose) {
     m_title = addChild(std::make_shared<StyledTextSprite>(StyledTextSprite::SCALE_TITLE));
     m_title->setText(title);
     m_message = addChild(std::make_shared<StyledTextSprite>(1));
     m_message->setText(message);
-    if (!icon.isEmpty()) {
-        m_icon = SymbolLibrary::create(icon);
+    if (icon) {
+        m_icon = icon();
         if (m_icon) {
             ColorTransform darker;
             darker.redOffset = darker.greenOffset = darker.blueOffset = -128;

@@ -8,7 +8,7 @@ DialogViewer::DialogViewer(const DisplayObject* backgroundContainer)
     : ButtonBoxViewer(backgroundContainer, EVENT_CLICKED_BUTTON, EVENT_CLOSED) {}
 
 void DialogViewer::showDialog(const QString& title, const QString& message, const QStringList& buttonCaptions,
-                              const QVariantList& buttonValues, const QString& icon, bool autoClose) {
+                              const QVariantList& buttonValues, const SymbolClass& icon, bool autoClose) {
     showBox(std::make_shared<Dialog>(title, message, buttonCaptions, buttonValues, icon, autoClose));
 }
 

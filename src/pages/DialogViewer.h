@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/ButtonBoxViewer.h"
+#include "pages/Dialog.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -16,9 +17,9 @@ public:
 
     explicit DialogViewer(const DisplayObject* backgroundContainer);
 
-    // `icon` is a SymbolLibrary name (empty for none). With autoClose a press closes the layer.
+    // `icon` makes the dialog's icon (empty for none). With autoClose a press closes the layer.
     void showDialog(const QString& title, const QString& message, const QStringList& buttonCaptions,
-                    const QVariantList& buttonValues, const QString& icon, bool autoClose);
+                    const QVariantList& buttonValues, const SymbolClass& icon, bool autoClose);
 };
 
 } // namespace tessaru

@@ -7,6 +7,7 @@
 #include "analytics/AnalyticsUtils.h"
 #include "display/DisplayEvents.h"
 #include "display/Stage.h"
+#include "display/SvgImage.h"
 #include "foundation/AppUtils.h"
 #include "foundation/Console.h"
 #include "foundation/Equations.h"
@@ -21,6 +22,14 @@ namespace tessaru {
 namespace {
 PageViewer* g_instance = nullptr;
 
+// An outlined warning sign. Dialogs darken their icon by 128 per channel, which turns this light
+// orange into a deep rust brown.
+constexpr char kWarningSvg[] = R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="18" viewBox="0 0 20 18">
+<path d="M10 1.6 L18.6 16.4 H1.4 Z" fill="none" stroke="#ffb048" stroke-width="1.9" stroke-linejoin="round"/>
+<path d="M10 6.4 V11.2" stroke="#ffb048" stroke-width="2.1" stroke-linecap="round"/>
+<circle cx="10" cy="13.9" r="1.15" fill="#ffb048"/>
+</svg>)";
+
 int64_t roundHalfUp(double value) {
     return static_cast<int64_t>(std::floor(value + 0.5));
 }
@@ -28,6 +37,11 @@ int64_t roundHalfUp(double value) {
 
 double PageViewer::EQUATION_PAGE_SCROLL(double t) {
     return Equations::quartInOut(t);
+}
+
+DisplayObjectPtr PageViewer::ICON_WARNING() {
+    static const auto renderer = SvgImage::load(QByteArray(kWarningSvg));
+    return std::make_shared<SvgImage>(renderer);
 }
 
 PageViewer* PageViewer::getInstance() {
@@ -303,7 +317,7 @@ void PageViewer::showTooltip(const QString& message, const QString& buttonCaptio
 }
 
 void PageViewer::showDialog(const QString& title, const QString& message, const QStringList& buttonCaptions,
-                            const QVariantList& buttonValues, const QString& icon, bool autoClose) {
+                            const QVariantList& buttonValues, const SymbolClass& icon, bool autoClose) {
     m_dialogViewer->showDialog(title, message, buttonCaptions, buttonValues, icon, autoClose);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "pages/AbstractPage.h"
+#include "pages/Dialog.h"
 #include "ui/ResizableSprite.h"
-#include "ui/SymbolLibrary.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,8 +33,8 @@ public:
     static constexpr const char* EVENT_CLOSED_MENU = "onClosedMenu";
     static constexpr const char* EVENT_CLICKED_MENU_BUTTON = "onClickedMenuButton";
     static double EQUATION_PAGE_SCROLL(double t);
-    // The warning icon callers pass to showDialog (a SymbolLibrary name).
-    static constexpr const char* ICON_WARNING = SymbolLibrary::ICON_WARNING;
+    // The warning sign callers pass to showDialog: a new node at its natural size (20 × 18 units).
+    static DisplayObjectPtr ICON_WARNING();
 
     PageViewer();
     ~PageViewer() override;
@@ -60,7 +60,7 @@ public:
     void showTooltip(const QString& message, const QString& buttonCaption, bool autoClose,
                      const DisplayObjectPtr& focusedElement = nullptr, const QString& position = {});
     void showDialog(const QString& title, const QString& message, const QStringList& buttonCaptions,
-                    const QVariantList& buttonValues, const QString& icon, bool autoClose);
+                    const QVariantList& buttonValues, const SymbolClass& icon, bool autoClose);
     void showMenu(const QStringList& buttonCaptions, const QVariantList& buttonValues, bool autoClose);
     // The value of the button pressed in the latest dialog (menu); null when none was pressed.
     [[nodiscard]] QVariant getClickedDialogButtonValue() const;
