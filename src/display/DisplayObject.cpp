@@ -106,6 +106,20 @@ void DisplayObject::setVisible(bool v) {
         return;
     changed(ChangeGeometry);
     m_visible = v;
+    // Hidden content (a locked page, a closed overlay) does not keep its pixels.
+    if (!v)
+        releaseLayers();
+}
+
+void DisplayObject::releaseLayers() {
+    if (!m_layer.isNull()) {
+        LayerPool::release(std::move(m_layer));
+        m_layer = QImage();
+    }
+    m_layerValid = false;
+    if (const auto* children = childList())
+        for (const auto& child : *children)
+            child->releaseLayers();
 }
 
 void DisplayObject::setScrollRect(const std::optional<QRectF>& rect) {
@@ -140,8 +154,6 @@ void DisplayObject::setColorTransform(const ColorTransform& ct) {
 void DisplayObject::setFilters(FilterList filters) {
     changed(ChangeAppearance);
     m_filters = std::move(filters);
-    // The wider area of the new filters is damaged once the change is painted.
-    changed(ChangeAppearance);
 }
 
 void DisplayObject::setCacheAsBitmap(bool on) {
@@ -306,14 +318,17 @@ void DisplayObject::changed(unsigned flags) {
 }
 
 bool DisplayObject::needsLayer(const QTransform& toDevice, double alpha) const {
+    return hasExplicitLayer(alpha) || prefersRasterCache(toDevice);
+}
+
+bool DisplayObject::hasExplicitLayer(double alpha) const {
     if (m_cacheAsBitmap || !m_filters.empty() || !m_colorTransform.isIdentity())
         return true;
     if (m_compositeAsGroup && alpha < 1.0) {
         const auto* children = childList();
-        if (children && !children->empty())
-            return true;
+        return children && !children->empty();
     }
-    return prefersRasterCache(toDevice);
+    return false;
 }
 
 const std::vector<std::shared_ptr<DisplayObject>>* DisplayObject::childList() const {

@@ -183,6 +183,10 @@ private:
     // Whether the node is painted through its own rasterization (cache, filters, colour transform,
     // group alpha, or a costly leaf).
     [[nodiscard]] bool needsLayer(const QTransform& toDevice, double alpha) const;
+    // Layers asked for (cache, filters, colour transform, group alpha), as opposed to leaf caches.
+    [[nodiscard]] bool hasExplicitLayer(double alpha) const;
+    // Frees the rasterizations of the subtree (they are made again when next painted).
+    void releaseLayers();
 
     QString m_name;
     DisplayObjectContainer* m_parent{nullptr};

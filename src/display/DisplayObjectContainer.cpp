@@ -100,8 +100,10 @@ DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index) {
     m_children.erase(std::find(m_children.begin(), m_children.end(), child));
     child->m_parent = nullptr;
     std::vector<Attached> ignored;
-    if (child->m_stage)
+    if (child->m_stage) {
         child->setStageRecursive(nullptr, ignored);
+        child->releaseLayers();
+    }
     return child;
 }
 

@@ -207,7 +207,11 @@ void Renderer::prepareIn(const DisplayObject& node, const QTransform& parentToDe
     const QRectF local = renderBounds(node, m);
     if (local.isNull() || !m.mapRect(local).intersects(reach))
         return;
-    const bool layered = node.needsLayer(m, node.m_alpha);
+    // Only layers asked for are made ahead (pieces, filtered captions); leaf caches of content that
+    // merely lies near the screen (a neighbouring page's text and pictures) wait until it shows.
+    const bool layered = node.hasExplicitLayer(node.m_alpha);
+    if (node.needsLayer(m, node.m_alpha) && !layered)
+        return;
     if (layered && node.m_layerValid && sameLinear(node.m_layerKey, linearPart(m)))
         return;
     // Nested rasterizations first (one per frame), so that a node's work is spread over frames.

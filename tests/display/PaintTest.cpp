@@ -236,3 +236,21 @@ TEST(Paint, MaskClipsAndMovingTheMaskRepaints) {
     EXPECT_EQ(at(host, 50, 50), 0xFFFFFFFFu);
     EXPECT_EQ(at(host, 33, 33), 0xFF000000u);
 }
+
+TEST(Caching, HiddenOrRemovedContentGivesUpItsPixels) {
+    HeadlessHost host(100, 100);
+    auto piece = host.stage().addChild(std::make_shared<Sprite>());
+    piece->setCacheAsBitmap(true);
+    auto face = piece->addChild(std::make_shared<CountingSquare>(0xFFFFFF));
+    host.frame();
+    piece->setVisible(false);
+    host.frame();
+    piece->setVisible(true);
+    host.frame();
+    EXPECT_EQ(face->paints, 2); // rasterized again after being hidden
+    host.stage().removeChild(piece.get());
+    host.stage().addChild(piece);
+    host.frame();
+    EXPECT_EQ(face->paints, 3);
+    EXPECT_EQ(host.stage().frameBuffer().pixel(5, 5), 0xFFFFFFFFu);
+}
