@@ -2,9 +2,11 @@
 #include "display/DisplayEvents.h"
 #include "display/Shape.h"
 #include "display/Sprite.h"
+#include "display/SvgImage.h"
 #include "platform/HeadlessHost.h"
 
 #include <QPainter>
+#include <QSvgRenderer>
 
 #include <gtest/gtest.h>
 
@@ -253,4 +255,22 @@ TEST(Caching, HiddenOrRemovedContentGivesUpItsPixels) {
     host.frame();
     EXPECT_EQ(face->paints, 3);
     EXPECT_EQ(host.stage().frameBuffer().pixel(5, 5), 0xFFFFFFFFu);
+}
+
+TEST(Paint, SvgPicturesAreDrawnAtTheirOnScreenSize) {
+    HeadlessHost host(200, 200);
+    const QByteArray svg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10" width="10" height="10">
+        <circle cx="5" cy="5" r="4" fill="#ff0000"/></svg>)";
+    auto renderer = SvgImage::load(svg);
+    auto icon = host.stage().addChild(std::make_shared<SvgImage>(renderer));
+    EXPECT_EQ(icon->naturalSize(), QSizeF(10, 10));
+    icon->setScale(15); // 150 px: drawn from the vectors, not an enlarged 10 px image
+    icon->setPosition(20, 20);
+    host.frame();
+    EXPECT_EQ(at(host, 95, 95), 0xFFFF0000u);
+    EXPECT_EQ(at(host, 95, 38), 0xFFFF0000u); // just inside the top of the circle (y 35)
+    EXPECT_EQ(at(host, 95, 32), 0xFF000000u); // just outside it
+    EXPECT_EQ(at(host, 30, 30), 0xFF000000u); // outside it, in the corner of the box
+    EXPECT_DOUBLE_EQ(icon->width(), 150);
+    EXPECT_FALSE(SvgImage::load("<svg").get()->isValid());
 }
