@@ -60,7 +60,7 @@ bool RoundEngine::isReading() const {
 }
 
 void RoundEngine::start() {
-    if (m_disposed || m_isRoundStarted) {
+    if (m_disposed) {
         return;
     }
     checkAndStartRound();
@@ -343,6 +343,7 @@ void RoundEngine::onEndRound(bool premature) {
         return;
     }
     removePieces();
+    m_tipChainOpen = false;
     const int32_t roundMs = m_isRoundPaused ? m_pausedRoundTime : wrapSub(clockNow(), m_startRoundTime);
     m_isRoundPaused = false;
     m_profile->statistics.addPlayTime(roundMs);

@@ -57,7 +57,8 @@ public:
     ~RoundEngine() override;
 
     // From the game page.
-    // Starts a round (or finishes the game) unless a round is running.
+    // Finishes the game when every eligible character is mastered, else starts a round unless one
+    // is running.
     void start();
     // Ends the running round at once: no exit slide, no analytics, no next round. Also takes the
     // profile's current eligible list, which the settings page may have rebuilt.
@@ -123,7 +124,8 @@ public:
     [[nodiscard]] int32_t playTimeBeforeGameStarted() const { return m_playTimeBeforeGameStarted; }
     [[nodiscard]] bool wasRoundStartedBeforePausingField() const { return m_wasRoundStartedBeforePausingField; }
     [[nodiscard]] bool isFirstTimeWithTwoOptions() const { return m_isFirstTimeWithTwoOptions; }
-    // The id of the tip chain shown last; tipChainOpen() while it has not ended.
+    // The id of the tip chain shown last; tipChainOpen() while it has not ended. A chain still open
+    // when its round ends (reset, dispose) is forgotten: closing it later does nothing.
     [[nodiscard]] const QString& lastToolTipDisplayed() const { return m_lastToolTipDisplayed; }
     [[nodiscard]] bool tipChainOpen() const { return m_tipChainOpen; }
     [[nodiscard]] bool isDisposed() const { return m_disposed; }
@@ -143,6 +145,7 @@ private:
 
     // Tips (RoundEngineTips.cpp).
     [[nodiscard]] bool tipUnread(QLatin1StringView tipId, bool alwaysShow = false) const;
+    [[nodiscard]] bool canStartTipChain() const;
     void startTipChain(const QString& tipId, PieceModel* piece);
     void runEntryTips();
     // True when a chain started; the round then ends when it closes.

@@ -25,6 +25,12 @@ void RoundEngine::startTipChain(const QString& tipId, PieceModel* piece) {
     presentation().showTipChain(*this, tipId, piece);
 }
 
+bool RoundEngine::canStartTipChain() const {
+    // One chain at a time (a pick during the entry may have opened one before the entry tips run),
+    // so that each chain ends as it should and its tip is read.
+    return m_profile->canShowTips && !m_tipChainOpen;
+}
+
 void RoundEngine::onPiecesShown() {
     if (m_disposed || !m_currentCharacter) {
         return;
@@ -33,7 +39,7 @@ void RoundEngine::onPiecesShown() {
 }
 
 void RoundEngine::runEntryTips() {
-    if (!m_profile->canShowTips) {
+    if (!canStartTipChain()) {
         return;
     }
     if (tipUnread(TipTypes::GAME_INTRO, DEBUG_GAME_ALWAYS_SHOW_TOOLTIP_GAME_INTRO)) {
@@ -68,7 +74,7 @@ void RoundEngine::runEntryTips() {
 }
 
 bool RoundEngine::tryRightPickTips(PieceModel& piece) {
-    if (!m_profile->canShowTips) {
+    if (!canStartTipChain()) {
         return false;
     }
     if (tipUnread(TipTypes::GAME_MATCH_RIGHT, DEBUG_GAME_ALWAYS_SHOW_TOOLTIP_GAME_MATCH_RIGHT)) {
@@ -90,8 +96,7 @@ bool RoundEngine::tryRightPickTips(PieceModel& piece) {
 }
 
 void RoundEngine::tryWrongPickTip(PieceModel& piece) {
-    if (m_profile->canShowTips &&
-        tipUnread(TipTypes::GAME_MATCH_WRONG, DEBUG_GAME_ALWAYS_SHOW_TOOLTIP_GAME_MATCH_WRONG)) {
+    if (canStartTipChain() && tipUnread(TipTypes::GAME_MATCH_WRONG, DEBUG_GAME_ALWAYS_SHOW_TOOLTIP_GAME_MATCH_WRONG)) {
         piece.setWrongness(1);
         startTipChain(TipTypes::GAME_MATCH_WRONG, &piece);
     }

@@ -17,8 +17,10 @@
 #include "model/ProfileManager.h"
 #include "model/ScriptInformation.h"
 
+#include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -254,7 +256,14 @@ protected:
     bool captureLog{true};
 
 private:
-    QTemporaryDir m_dataDir;
+    // The store is written through on every save; in memory, where there is a memory file system,
+    // so that hundreds of rounds do not wait on the disk.
+    static QString tempTemplate() {
+        const QString shm = QStringLiteral("/dev/shm");
+        const QString folder = QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm : QDir::tempPath();
+        return folder + QStringLiteral("/tessaru-engine-XXXXXX");
+    }
+    QTemporaryDir m_dataDir{tempTemplate()};
 };
 
 } // namespace tessaru::testing
