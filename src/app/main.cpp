@@ -2,6 +2,7 @@
 // Until the screens are wired in, it shows a small scene of the display layer: a title, kana tiles
 // that answer taps, and the effects the interface uses.
 
+#include "Gallery.h"
 #include "display/DisplayEvents.h"
 #include "display/Sprite.h"
 #include "display/Stage.h"
@@ -101,6 +102,16 @@ int runHeadless(const DeviceOptions& options) {
         std::fprintf(stderr, "Cannot create the output folder %s\n", qPrintable(out));
         return 1;
     }
+    if (options.gallery) {
+        QStringList written;
+        QString error;
+        const bool ok = Gallery::writePngs(out, written, error);
+        for (const QString& file : written)
+            std::printf("Wrote %s\n", qPrintable(file));
+        if (!ok)
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+        return ok ? 0 : 1;
+    }
     HeadlessHost host(options.size.width(), options.size.height());
     buildScene(host.stage());
     host.advance(1500);
@@ -136,7 +147,10 @@ int main(int argc, char** argv) {
     if (options.headless)
         return runHeadless(options);
     WindowHost window(options);
-    buildScene(window.stage());
+    if (options.gallery)
+        Gallery::show(window.stage());
+    else
+        buildScene(window.stage());
     window.start();
     return QGuiApplication::exec();
 }

@@ -1,0 +1,121 @@
+#include "Gallery.h"
+
+#include "GalleryKit.h"
+
+#include "display/DisplayEvents.h"
+#include "display/Stage.h"
+#include "foundation/AppUtils.h"
+#include "platform/HeadlessHost.h"
+#include "ui/ImageLibrary.h"
+#include "ui/ScrollView.h"
+
+#include <QDir>
+
+#include <cmath>
+
+namespace tessaru {
+
+namespace {
+
+struct PageEntry {
+    const char* name;
+    gallery::Page (*build)(double width);
+};
+
+constexpr PageEntry kPages[] = {
+    {"buttons", gallery::buildButtons},
+    {"forms", gallery::buildForms},
+    {"scroll", gallery::buildScroll},
+    {"pieces", gallery::buildPieces},
+};
+
+// A phone 360 units wide at the given density.
+DeviceInfo phoneAt(double densityScale) {
+    DeviceInfo info;
+    info.system = OperatingSystem::Android;
+    info.operatingSystemText = QStringLiteral("Android 13");
+    info.runtime = RuntimeKind::Application;
+    info.dpi = 96.0 * densityScale;
+    info.screenWidth = static_cast<int>(360 * densityScale);
+    info.screenHeight = static_cast<int>(780 * densityScale);
+    return info;
+}
+
+// The gallery's window content: the pages one below the other in a scroll view.
+class GalleryView : public ScrollView {
+public:
+    explicit GalleryView(double width) {
+        double y = 0;
+        for (const PageEntry& entry : kPages) {
+            gallery::Page page = entry.build(width);
+            page.root->setY(y);
+            addChildScroll(page.root);
+            y += std::ceil(page.height);
+        }
+        m_contentHeight = y;
+    }
+    void fit(double width, double height) {
+        setWidth(width);
+        setHeight(height);
+        setContentHeight(m_contentHeight);
+    }
+
+private:
+    double m_contentHeight{0};
+};
+
+} // namespace
+
+QStringList Gallery::pageNames() {
+    QStringList names;
+    for (const PageEntry& entry : kPages)
+        names << QString::fromLatin1(entry.name);
+    return names;
+}
+
+std::shared_ptr<DisplayObject> Gallery::show(Stage& stage) {
+    AppUtils::init(&stage, &stage);
+    stage.setColor(0x2A1D14);
+    auto view = stage.addChild(std::make_shared<GalleryView>(stage.stageWidth()));
+    view->fit(stage.stageWidth(), stage.stageHeight());
+    stage.addEventListener(StageEvent::RESIZE, view.get(),
+                           [v = view.get(), &stage](const Event&) { v->fit(stage.stageWidth(), stage.stageHeight()); });
+    return view;
+}
+
+bool Gallery::writePngs(const QString& dir, QStringList& written, QString& error) {
+    if (!QDir().mkpath(dir)) {
+        error = QStringLiteral("Cannot create the folder %1").arg(dir);
+        return false;
+    }
+    const DeviceInfo before = AppUtils::getDeviceInfo();
+    bool ok = true;
+    for (const double scale : {1.0, 3.0}) {
+        AppUtils::setDeviceInfo(phoneAt(scale));
+        ImageLibrary::clearCache();
+        const double width = 360 * scale;
+        for (const PageEntry& entry : kPages) {
+            gallery::Page page = entry.build(width);
+            HeadlessHost host(static_cast<int>(width), static_cast<int>(std::ceil(page.height)));
+            AppUtils::init(&host.stage(), &host.stage());
+            host.stage().setColor(0x2A1D14);
+            host.stage().addChild(page.root);
+            host.advance(1000);
+            const QString file =
+                QDir(dir).filePath(QStringLiteral("%1-%2x.png").arg(QLatin1String(entry.name)).arg(scale));
+            if (!host.grab().save(file)) {
+                error = QStringLiteral("Cannot write %1").arg(file);
+                ok = false;
+                break;
+            }
+            written << file;
+        }
+        if (!ok)
+            break;
+    }
+    AppUtils::setDeviceInfo(before);
+    ImageLibrary::clearCache();
+    return ok;
+}
+
+} // namespace tessaru

@@ -1,0 +1,56 @@
+#include "GalleryKit.h"
+
+#include "foundation/AppUtils.h"
+#include "ui/ImageLibrary.h"
+#include "ui/MainMenuButton.h"
+#include "ui/TextSpriteAlign.h"
+
+#include <cmath>
+
+namespace tessaru::gallery {
+
+double density() {
+    return AppUtils::getScreenDensityScale();
+}
+
+void addBackground(Sprite& page, const char* image, double width, double height) {
+    auto picture = ImageLibrary::create(QString::fromLatin1(image));
+    if (!picture)
+        return;
+    picture->setSmoothing(true);
+    picture->setScaleX(width / picture->pixelWidth());
+    picture->setScaleY(height / picture->pixelHeight());
+    page.addChildAt(picture, 0);
+}
+
+double addHeading(Sprite& page, const QString& text, double x, double y, uint32_t color) {
+    const double d = density();
+    auto heading =
+        page.addChild(std::make_shared<TextSprite>(QStringLiteral("HelveticaLightCondensed"), 24 * d, color));
+    heading->setTrackingAsPhotoshop(40);
+    heading->setText(text);
+    heading->setPosition(x, y);
+    if (color == 0xFFFFFF)
+        heading->setFilters({MainMenuButton::dropShadow()});
+    auto rule = page.addChild(std::make_shared<Sprite>());
+    rule->graphics().beginFill(color, 0.35);
+    rule->graphics().drawRect(0, 0, heading->width() + 40 * d, std::round(1 * d));
+    rule->graphics().endFill();
+    rule->setPosition(x, y + heading->height() + 2 * d);
+    return heading->height() + 4 * d;
+}
+
+std::shared_ptr<TextSprite> addLabel(Sprite& page, const QString& text, double centreX, double y, uint32_t color,
+                                     bool shadow) {
+    auto label = page.addChild(std::make_shared<TextSprite>(QStringLiteral("DroidSans"), 10 * density(), color));
+    label->setAlign(TextSpriteAlign::CENTER);
+    label->setBlockAlignHorizontal(TextSpriteAlign::CENTER);
+    label->setTracking(0.1);
+    label->setText(text);
+    label->setPosition(centreX, y);
+    if (shadow)
+        label->setFilters({MainMenuButton::dropShadow()});
+    return label;
+}
+
+} // namespace tessaru::gallery
