@@ -2,6 +2,7 @@
 
 #include "display/DisplayEvents.h"
 #include "display/OneShotTimer.h"
+#include "foundation/AppUtils.h"
 #include "foundation/ZTween.h"
 #include "platform/HeadlessHost.h"
 #include "ui/EmptyMobileButton.h"
@@ -128,6 +129,29 @@ TEST_F(MobileButtonTest, HorizontalTravelPastTheSwipeDistanceIsASwipe) {
         }
         host.advance(1000);
     }
+}
+
+TEST(MobileButtonDensityTest, SwipeDistanceIsFiftyUnitsAtTheScreenDensity) {
+    const DeviceInfo before = AppUtils::getDeviceInfo();
+    DeviceInfo phone;
+    phone.system = OperatingSystem::Android;
+    phone.runtime = RuntimeKind::Application;
+    phone.dpi = 192;
+    AppUtils::setDeviceInfo(phone);
+    {
+        HeadlessHost host(600, 200);
+        auto button = host.stage().addChild(std::make_shared<EmptyMobileButton>());
+        button->setWidth(600);
+        button->setAllowHorizontalSwipe(true);
+        EventRecorder recorder(*button, {SWIPE});
+        host.press(100, 50);
+        host.move(200, 50);
+        EXPECT_EQ(recorder.events.size(), 0);
+        host.move(201, 50);
+        EXPECT_EQ(recorder.events.size(), 1);
+        host.release(201, 50);
+    }
+    AppUtils::setDeviceInfo(before);
 }
 
 TEST_F(MobileButtonTest, SwipesAreOffByDefault) {
