@@ -216,6 +216,10 @@ void Console::setScreenSink(ConsoleScreenSink* sink) {
     }
 }
 
+ConsoleScreenSink* Console::screenSink() {
+    return state().screen;
+}
+
 void Console::setTraceSink(LineSink sink) {
     state().traceSink = std::move(sink);
 }

@@ -127,6 +127,7 @@ public:
     // The on-screen panel (not owned; the display layer clears it before the sink dies). Opened at once
     // when useScreen is already on.
     static void setScreenSink(ConsoleScreenSink* sink);
+    [[nodiscard]] static ConsoleScreenSink* screenSink();
 
     // Back to the state at start: switches, timers, groups, frame counter, texts and outputs; the
     // sinks stay. For tests.
