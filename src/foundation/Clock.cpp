@@ -37,9 +37,13 @@ void Clock::useManual(int64_t startMs, double wallMs) {
     s.manualWallMs = wallMs;
 }
 
-void Clock::useReal() { state().manual = false; }
+void Clock::useReal() {
+    state().manual = false;
+}
 
-bool Clock::isManual() { return state().manual; }
+bool Clock::isManual() {
+    return state().manual;
+}
 
 void Clock::advance(int64_t ms) {
     auto& s = state();
@@ -47,6 +51,8 @@ void Clock::advance(int64_t ms) {
     s.manualWallMs += static_cast<double>(ms);
 }
 
-void Clock::setWallMs(double wallMs) { state().manualWallMs = wallMs; }
+void Clock::setWallMs(double wallMs) {
+    state().manualWallMs = wallMs;
+}
 
 } // namespace tessaru

@@ -11,6 +11,8 @@ TweenTarget::~TweenTarget() {
         g_destroyedHook(this);
 }
 
-void TweenTarget::setDestroyedHook(DestroyedHook hook) { g_destroyedHook = hook; }
+void TweenTarget::setDestroyedHook(DestroyedHook hook) {
+    g_destroyedHook = hook;
+}
 
 } // namespace tessaru
