@@ -38,9 +38,11 @@ bool DisplayObjectContainer::insertChild(const DisplayObjectPtr& child, int inde
         const int current = getChildIndex(child.get());
         const int target = (index < 0 || index >= count) ? count - 1 : index;
         if (current != target) {
-            child->changed(ChangeGeometry);
+            // `child` may refer to the very slot erased below.
+            DisplayObjectPtr moved = child;
+            moved->changed(ChangeGeometry);
             m_children.erase(m_children.begin() + current);
-            m_children.insert(m_children.begin() + target, child);
+            m_children.insert(m_children.begin() + target, std::move(moved));
         }
         return true;
     }

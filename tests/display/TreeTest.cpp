@@ -50,6 +50,9 @@ TEST(Tree, AddRemoveReorderAndReAdd) {
     EXPECT_EQ(names(*root), (QStringList{"a", "b", "c"}));
     root->setChildIndex(c.get(), 0);
     EXPECT_EQ(names(*root), (QStringList{"c", "a", "b"}));
+    root->setChildIndex(c.get(), 1); // from the front, over a child that stays
+    EXPECT_EQ(names(*root), (QStringList{"a", "c", "b"}));
+    root->setChildIndex(c.get(), 0);
     root->swapChildren(a.get(), b.get());
     EXPECT_EQ(names(*root), (QStringList{"c", "b", "a"}));
 
