@@ -103,6 +103,9 @@ public:
     void setUseFrames(bool useFrames);
     [[nodiscard]] TweenTarget* target() const { return _target; }
     void setTarget(TweenTarget* target) { _target = target; }
+    // The easing function; an empty one is linear. Setting it takes effect from the next step.
+    [[nodiscard]] const ZTransition& transition() const { return m_transition; }
+    void setTransition(ZTransition transition) { m_transition = std::move(transition); }
 
     [[nodiscard]] ZTweenSignal& onStart() { return _onStart; }
     [[nodiscard]] ZTweenSignal& onUpdate() { return _onUpdate; }
@@ -114,6 +117,8 @@ public:
     [[nodiscard]] int32_t timeStart() const { return m_timeStart; }
     [[nodiscard]] int32_t timeComplete() const { return m_timeComplete; }
     [[nodiscard]] int32_t timeDuration() const { return m_timeDuration; }
+    // The engine's time (frame count in frame mode) when the tween was last paused.
+    [[nodiscard]] int32_t timePaused() const { return m_timePaused; }
 
 private:
     // Tweens are made by add() only, so that every tween is in the list that a dying target clears.
