@@ -14,8 +14,11 @@ namespace tessaru {
 // has gone unplayed past a grace week).
 class CharacterProficiency {
 public:
+    // Debug switch, off in every build: two right answers then make a character complete.
+    static constexpr bool DEBUG_GAME_FEWER_CORRECT_ANSWERS_NEEDED{false};
+
     static constexpr int32_t MAXIMUM_ANSWERS_RECORDED{20};
-    static constexpr int32_t DESIRED_CORRECT_ANSWERS{7};
+    static constexpr int32_t DESIRED_CORRECT_ANSWERS{DEBUG_GAME_FEWER_CORRECT_ANSWERS_NEEDED ? 2 : 7};
     static constexpr double DECAY_GRACE_PERIOD{7};     // days
     static constexpr double DAYS_FOR_GRADE_DECAY{180}; // days for the decay to reach a whole grade point
     static constexpr double MS_PER_DAY{86400000.0};

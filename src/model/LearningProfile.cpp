@@ -130,6 +130,9 @@ double LearningProfile::getScriptProficiencyGrade() {
 }
 
 bool LearningProfile::hasReadTip(const QString& tipId) const {
+    if constexpr (DEBUG_CONSIDER_ALL_TOOLTIPS_UNREAD) {
+        return false;
+    }
     const auto tip = std::find_if(tipsRead.cbegin(), tipsRead.cend(), [&](const TipRead& t) { return t.id == tipId; });
     return tip != tipsRead.cend() && tip->isRead();
 }
@@ -203,6 +206,9 @@ LearningProfile LearningProfile::fromObject(const QJsonValue& value) {
     profile.canShowTips = RecordFields::readBool(record, KEY_CAN_SHOW_TIPS, false);
     profile.useAlternateCharacters = RecordFields::readBool(record, KEY_USE_ALTERNATE_CHARACTERS, false);
     profile.hideAnswers = RecordFields::readBool(record, KEY_HIDE_ANSWERS, false);
+    if constexpr (DEBUG_SHOW_TOOLTIPS_TO_ALL_PROFILES) {
+        profile.canShowTips = true;
+    }
 
     profile.applyUpgrades(record);
 

@@ -26,6 +26,11 @@ class LearningProfile {
 public:
     using CharacterList = std::vector<std::shared_ptr<const ScriptCharacter>>;
 
+    // Debug switches, off in every build: every tip counts as unread; every profile read from the
+    // store may be shown tips.
+    static constexpr bool DEBUG_CONSIDER_ALL_TOOLTIPS_UNREAD{false};
+    static constexpr bool DEBUG_SHOW_TOOLTIPS_TO_ALL_PROFILES{false};
+
     static constexpr QLatin1StringView METHOD_READ{"read"};
     static constexpr QLatin1StringView METHOD_WRITE{"write"};
 
