@@ -260,6 +260,11 @@ QString StringUtils::replaceHTMLLinks(const QString& text, const QString& target
     QString html;
     qsizetype done = 0;
     for (const Find& find : finds) {
+        // A find inside an earlier one (the "#part" or "@name" of an address) is left to that link;
+        // linking it again would repeat its text.
+        if (find.start < done) {
+            continue;
+        }
         if (find.start > done) {
             html += text.mid(done, find.start - done).toHtmlEscaped();
         }
@@ -272,7 +277,7 @@ QString StringUtils::replaceHTMLLinks(const QString& text, const QString& target
         }
         html += QStringLiteral("<a href=\"") + href.toHtmlEscaped() + QStringLiteral("\" target=\"") +
                 target.toHtmlEscaped() + QStringLiteral("\">") + found.toHtmlEscaped() + QStringLiteral("</a>");
-        done = std::max(done, find.end);
+        done = find.end;
     }
     return html + text.mid(done).toHtmlEscaped();
 }

@@ -51,7 +51,8 @@ public:
     static const QString DEFAULT_SEARCH_TEMPLATE; // "[[string]]" stands for the escaped hashtag
     static const QString DEFAULT_USER_TEMPLATE;   // "[[user]]" stands for the name after the "@"
     // Plain text to HTML with hashtags, @mentions and web addresses (http:// or www.) as links opening in
-    // `target`. The rest of the text is HTML-escaped, so it always shows literally.
+    // `target`. The rest of the text is HTML-escaped, so it always shows literally. A find that begins
+    // inside an earlier one (a "#fragment" of an address) stays part of that link.
     [[nodiscard]] static QString replaceHTMLLinks(const QString& text, const QString& target = QStringLiteral("_blank"),
                                                   const QString& searchTemplate = DEFAULT_SEARCH_TEMPLATE,
                                                   const QString& userTemplate = DEFAULT_USER_TEMPLATE);

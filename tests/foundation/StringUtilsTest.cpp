@@ -130,6 +130,10 @@ TEST(StringUtilsLinks, HashtagsMentionsAndAddresses) {
                     "<a href=\"www.x.org/a?b=1&amp;c\" target=\"_top\">www.x.org/a?b=1&amp;c</a> &lt;3");
     EXPECT_EQ(StringUtils::replaceHTMLLinks("http://a.b/\"><b>x"),
               "<a href=\"http://a.b/&quot;&gt;&lt;b&gt;x\" target=\"_blank\">http://a.b/&quot;&gt;&lt;b&gt;x</a>");
+    // A hashtag or mention inside an address belongs to the address: its text appears once.
+    EXPECT_EQ(StringUtils::replaceHTMLLinks("www.x.org/@kana#top #go", "_top", "s/[[string]]", "u/[[user]]"),
+              "<a href=\"www.x.org/@kana#top\" target=\"_top\">www.x.org/@kana#top</a> "
+              "<a href=\"s/%23go\" target=\"_top\">#go</a>");
 }
 
 TEST(StringUtilsLinks, InsideMarkupAndStrippedTags) {
