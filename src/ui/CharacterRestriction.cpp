@@ -33,9 +33,10 @@ CharacterRestriction::CharacterRestriction(std::optional<QString> pattern) : m_p
             continue;
         }
         if (rangePending) {
+            const char32_t from = previous.value_or(c);
             Range& r = m_ranges.back();
-            r.first = std::min(*previous, c);
-            r.last = std::max(*previous, c);
+            r.first = std::min(from, c);
+            r.last = std::max(from, c);
             rangePending = false;
             previous.reset();
             continue;

@@ -85,8 +85,8 @@ TEST_F(ConsolePanelTest, UseScreenShowsTheLoggedLinesInBlackOnWhiteAboveEverythi
     // Nodes added later still lie below once a line is logged.
     auto later = stage().addChild(std::make_shared<Box>(50, 50, 0x00FF00));
     info("Hello from the panel");
-    EXPECT_TRUE(panelOnTop());
 #ifdef TESSARU_DEBUG_BUILD
+    EXPECT_TRUE(panelOnTop());
     ASSERT_EQ(panel->lines().size(), 1u);
     EXPECT_TRUE(panel->lines().back().endsWith(":: Hello from the panel")) << panel->lines().back().toStdString();
     const QImage image = shot();

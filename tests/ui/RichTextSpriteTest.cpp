@@ -161,8 +161,8 @@ TEST_F(RichTextSpriteTest, MarkupKeepsWhiteSpaceReferencesAndLiteralAmpersands) 
 }
 
 TEST_F(RichTextSpriteTest, TextThatIsNotMarkupShowsLiterally) {
-    for (const QString markup : {QString("a < b"), QString("<small>open"), QString("x</a>"),
-                                 QString("<!DOCTYPE x [<!ENTITY e \"boom\">]>&e;"), QString("<a href=x>y</a>")}) {
+    for (const QString& markup : {QString("a < b"), QString("<small>open"), QString("x</a>"),
+                                  QString("<!DOCTYPE x [<!ENTITY e \"boom\">]>&e;"), QString("<a href=x>y</a>")}) {
         auto t = show(markup);
         ASSERT_EQ(t->runs().size(), 1u) << markup.toStdString();
         EXPECT_EQ(t->runs()[0].text, markup);

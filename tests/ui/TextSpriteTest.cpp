@@ -162,8 +162,9 @@ TEST(TextSpriteTest, WrapsAtWordsToTheSetWidthAndKeepsEveryCharacter) {
     for (int i = 0; i < static_cast<int>(t->lines().size()); ++i) {
         EXPECT_LE(lineWidth(*t, i), 120) << i;
         const QString part = lineText(*t, i);
-        if (i + 1 < static_cast<int>(t->lines().size()))
+        if (i + 1 < static_cast<int>(t->lines().size())) {
             EXPECT_TRUE(part.endsWith(' ')) << part.toStdString(); // broken between words
+        }
         joined += part;
     }
     EXPECT_EQ(joined, text);
