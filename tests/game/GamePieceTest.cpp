@@ -89,8 +89,9 @@ TEST_F(GamePieceTest, CaptionsAreSizedAndTrackedByKind) {
         EXPECT_DOUBLE_EQ(piece.caption()->trackingAsPhotoshop(), c.tracking);
         EXPECT_EQ(piece.caption()->text(), QString::fromUtf8(c.isSymbol ? c.symbol : c.roman));
         EXPECT_EQ(piece.alternateCaption() != nullptr, c.isSymbol);
-        if (c.isSymbol)
+        if (c.isSymbol) {
             EXPECT_DOUBLE_EQ(piece.alternateCaption()->scaleX(), c.scale);
+        }
     }
 }
 
