@@ -2,6 +2,7 @@
 
 #include <QRectF>
 #include <QString>
+#include <Qt>
 
 namespace tessaru {
 
@@ -24,6 +25,11 @@ public:
     [[nodiscard]] virtual QRectF inputRectangle() const = 0;
     [[nodiscard]] virtual QString surroundingText() const = 0;
     [[nodiscard]] virtual int cursorPosition() const = 0;
+    // How the on-screen keyboard should behave for this target (capitalisation, correction,
+    // keyboard type). The default: no automatic capitals and no predictive text or correction.
+    [[nodiscard]] virtual Qt::InputMethodHints inputMethodHints() const {
+        return Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase;
+    }
     virtual void focusIn() {}
     virtual void focusOut() {}
 };

@@ -51,6 +51,15 @@ void fireDue() {
         return true;
     });
 }
+
+// When the earliest running timer fires (the wake query of the timers' tick).
+int64_t nextDue() {
+    int64_t next = FrameTicker::NEVER;
+    for (const auto& t : timers())
+        if (t->running)
+            next = std::min(next, t->due);
+    return next;
+}
 } // namespace
 
 OneShotTimer::OneShotTimer() : m_state(std::make_shared<State>()) {}
@@ -76,7 +85,7 @@ void OneShotTimer::restart(double delayMs) {
     }
     if (!g_registered) {
         g_registered = true;
-        FrameTicker::add(&g_tickOwner, fireDue);
+        FrameTicker::add(&g_tickOwner, fireDue, nextDue);
     }
 }
 

@@ -75,6 +75,12 @@ bool Stage::frame() {
     return painted;
 }
 
+int64_t Stage::nextFrameMs() const {
+    if (m_renderRequested || m_renderRequestedDuringRender || m_damage.hasDamage() || m_pointer.isDown())
+        return FrameTicker::NOW;
+    return FrameTicker::nextWakeMs();
+}
+
 void Stage::dispatchRender() {
     if (!m_renderRequested)
         return;

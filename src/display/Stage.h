@@ -42,6 +42,11 @@ public:
     // One frame: FrameTicker::tick() (tweens, timers), the RENDER event if requested, then paint().
     // Returns whether anything was painted.
     bool frame();
+    // When the next frame is needed, as a Clock::msSinceStart() time: FrameTicker::NOW while there
+    // is damage to paint, a RENDER to dispatch, a pointer held down or a tween running; else the
+    // earliest time a ticked listener asks for (a timer's due time), or FrameTicker::NEVER when the
+    // stage is idle. A window host sleeps until then, or until input arrives.
+    [[nodiscard]] int64_t nextFrameMs() const;
     void dispatchRender();
     // Paints the damaged area, if any, into the frame buffer.
     bool paint();

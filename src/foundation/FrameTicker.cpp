@@ -15,15 +15,16 @@ std::vector<FrameTicker::Entry>& FrameTicker::entries() {
     return list;
 }
 
-void FrameTicker::add(const void* owner, Listener listener) {
+void FrameTicker::add(const void* owner, Listener listener, WakeQuery wake) {
     auto& list = entries();
     for (auto& e : list) {
         if (e.owner == owner) {
             e.listener = std::make_shared<Listener>(std::move(listener));
+            e.wake = std::move(wake);
             return;
         }
     }
-    list.push_back({owner, std::make_shared<Listener>(std::move(listener))});
+    list.push_back({owner, std::make_shared<Listener>(std::move(listener)), std::move(wake)});
 }
 
 void FrameTicker::remove(const void* owner) {
@@ -32,6 +33,7 @@ void FrameTicker::remove(const void* owner) {
         if (e.owner == owner) {
             e.owner = nullptr;
             e.listener = nullptr;
+            e.wake = nullptr;
             g_needsSweep = true;
         }
     }
@@ -64,6 +66,17 @@ void FrameTicker::tick() {
     }
 }
 
-int64_t FrameTicker::frameCount() { return g_frames; }
+int64_t FrameTicker::nextWakeMs() {
+    int64_t next = NEVER;
+    for (const Entry& e : entries()) {
+        if (e.listener && e.wake)
+            next = std::min(next, e.wake());
+    }
+    return next;
+}
+
+int64_t FrameTicker::frameCount() {
+    return g_frames;
+}
 
 } // namespace tessaru

@@ -49,7 +49,14 @@ ZTween::Engine& ZTween::engine() {
         auto* created = new Engine;
         created->currentTime = clockNow();
         TweenTarget::setDestroyedHook(&ZTween::onTargetDestroyed);
-        FrameTicker::add(created, [] { ZTween::onFrame(); });
+        // Every live tween that is not paused needs the next frame; a paused one waits for resume().
+        FrameTicker::add(created, [] { ZTween::onFrame(); }, [created] {
+            for (const auto& slot : created->tweens) {
+                if (slot && !slot->m_removed && !slot->_paused)
+                    return FrameTicker::NOW;
+            }
+            return FrameTicker::NEVER;
+        });
         return created;
     }();
     return *instance;

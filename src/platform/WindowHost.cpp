@@ -2,7 +2,11 @@
 
 #include "display/DisplayEvents.h"
 #include "display/InputFocusTarget.h"
+#include "foundation/Clock.h"
+#include "foundation/FrameTicker.h"
+#include "foundation/ZTween.h"
 
+#include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
@@ -14,6 +18,13 @@
 
 namespace tessaru {
 
+namespace {
+// The longest the wake timer sleeps at once; it looks again after that.
+constexpr int64_t kMaxSleepMs = 3'600'000;
+// Without a display-paced update request a frame is queued for at most this many intervals.
+constexpr double kUpdateRequestPatience = 4.0;
+} // namespace
+
 WindowHost::WindowHost(const DeviceOptions& options)
     : m_options(options), m_stage(std::make_unique<Stage>(options.size.width(), options.size.height())),
       m_backingStore(this) {
@@ -21,64 +32,141 @@ WindowHost::WindowHost(const DeviceOptions& options)
     setTitle(QStringLiteral("Tessaru"));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect available = screen->availableGeometry();
-        m_viewScale = std::min(
-            {1.0, available.width() * 0.95 / options.size.width(), available.height() * 0.9 / options.size.height()});
+        // Fit the screen, and never draw a stage pixel larger than a device pixel.
+        m_viewScale =
+            std::min({1.0 / std::max(1.0, screen->devicePixelRatio()), available.width() * 0.95 / options.size.width(),
+                      available.height() * 0.9 / options.size.height()});
+        const double hz = screen->refreshRate();
+        if (hz >= 20 && hz <= 500)
+            m_frameIntervalMs = 1000.0 / hz;
     }
     resize(std::max(1, static_cast<int>(std::lround(options.size.width() * m_viewScale))),
            std::max(1, static_cast<int>(std::lround(options.size.height() * m_viewScale))));
-    m_timer.setTimerType(Qt::PreciseTimer);
-    m_timer.setInterval(16);
-    QObject::connect(&m_timer, &QTimer::timeout, this, [this] { onFrame(); });
+    m_paceTimer.setSingleShot(true);
+    m_paceTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_paceTimer, &QTimer::timeout, this, [this] { runFrame(); });
+    m_wakeTimer.setSingleShot(true);
+    m_wakeTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_wakeTimer, &QTimer::timeout, this, [this] { scheduleFrame(); });
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this,
                      [this](Qt::ApplicationState state) { m_stage->setActive(state == Qt::ApplicationActive); });
+    qApp->installEventFilter(this);
+    // Whatever ran in the event loop (input, a loader, a timer of Qt's) may have given the stage
+    // something to do: look before the loop sleeps.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+        m_aboutToBlock =
+            QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { scheduleFrame(); });
+    }
 }
 
 WindowHost::~WindowHost() {
-    m_timer.stop();
+    m_started = false;
+    qApp->removeEventFilter(this);
+    QObject::disconnect(m_aboutToBlock);
+    m_paceTimer.stop();
+    m_wakeTimer.stop();
+    // Events sent while the platform window goes still find the stage.
+    destroy();
 }
 
 void WindowHost::start() {
+    m_started = true;
     show();
-    m_timer.start();
+    scheduleFrame();
 }
 
 QPointF WindowHost::toStage(QPointF p) const {
     return p / m_viewScale;
 }
 
-void WindowHost::onFrame() {
-    if (m_stage->frame())
-        present(m_stage->lastPaintedRegion());
+void WindowHost::scheduleFrame() {
+    if (!m_started || m_frameQueued)
+        return;
+    const int64_t due = m_stage->nextFrameMs();
+    if (due == FrameTicker::NEVER) {
+        m_wakeTimer.stop();
+        return;
+    }
+    const int64_t now = Clock::msSinceStart();
+    if (due > now) {
+        if (!m_wakeTimer.isActive() || m_wakeDue != due) {
+            m_wakeDue = due;
+            m_wakeTimer.start(static_cast<int>(std::min(due - now, kMaxSleepMs)));
+        }
+        return;
+    }
+    m_wakeTimer.stop();
+    m_frameQueued = true;
+    const double sinceFrame = m_sinceFrame.isValid() ? m_sinceFrame.nsecsElapsed() / 1e6 : 1e9;
+    if (isExposed()) {
+        // The platform delivers the request at its next display refresh; should it never come
+        // (the window was hidden meanwhile), the timer runs the frame.
+        requestUpdate();
+        m_paceTimer.start(static_cast<int>(std::ceil(m_frameIntervalMs * kUpdateRequestPatience)));
+    } else {
+        // Hidden: nothing reaches the screen, but tweens and timers go on at the display's rate.
+        m_paceTimer.start(static_cast<int>(std::ceil(std::max(0.0, m_frameIntervalMs - sinceFrame))));
+    }
+}
+
+void WindowHost::onUpdateRequest() {
+    if (!m_frameQueued)
+        return;
+    // Platforms that do not tie update requests to the display answer them sooner than the
+    // screen refreshes: hold the frame back to the refresh interval.
+    const double rest = m_sinceFrame.isValid() ? m_frameIntervalMs - m_sinceFrame.nsecsElapsed() / 1e6 : 0.0;
+    if (rest > m_frameIntervalMs * 0.25) {
+        m_paceTimer.start(static_cast<int>(std::ceil(rest)));
+        return;
+    }
+    runFrame();
+}
+
+void WindowHost::runFrame() {
+    m_paceTimer.stop();
+    m_frameQueued = false;
+    m_sinceFrame.start();
+    ++m_framesRun;
+    m_stage->frame();
+    present(m_stage->lastPaintedRegion());
     syncPlatformState();
+    scheduleFrame();
 }
 
 void WindowHost::present(const QRegion& stageRegion) {
-    if (!isExposed() || stageRegion.isEmpty())
+    if (!isExposed())
         return;
-    // The window region covering the stage area, rounded outwards when zoomed.
+    const QImage& buffer = m_stage->frameBuffer();
+    const QRegion region = m_presentAll ? QRegion(buffer.rect()) : (stageRegion & buffer.rect());
+    if (region.isEmpty())
+        return;
+    const double deviceScale = m_viewScale * devicePixelRatio();
+    const bool exact = std::abs(deviceScale - 1.0) < 1e-6;
+    // A zoomed view is filtered: a changed stage pixel reaches the window pixels around its own,
+    // and those read stage pixels further out again.
+    const int margin = exact ? 0 : 1 + static_cast<int>(std::ceil(1.0 / deviceScale));
     QRegion windowRegion;
-    for (const QRect& r : stageRegion) {
-        const QRectF scaled(r.x() * m_viewScale, r.y() * m_viewScale, r.width() * m_viewScale,
-                            r.height() * m_viewScale);
-        windowRegion += scaled.toAlignedRect();
+    QRegion source;
+    for (const QRect& r : region) {
+        const QRect grown = r.adjusted(-margin, -margin, margin, margin);
+        windowRegion += QRectF(grown.x() * m_viewScale, grown.y() * m_viewScale, grown.width() * m_viewScale,
+                               grown.height() * m_viewScale)
+                            .toAlignedRect();
+        source += grown.adjusted(-margin, -margin, margin, margin) & buffer.rect();
     }
     windowRegion &= QRect(QPoint(0, 0), size());
     if (windowRegion.isEmpty())
         return;
+    m_presentAll = false;
     m_backingStore.beginPaint(windowRegion);
     QPainter painter(m_backingStore.paintDevice());
-    painter.setClipRegion(windowRegion);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    if (m_viewScale == 1.0) {
-        for (const QRect& r : windowRegion)
-            painter.drawImage(r.topLeft(), m_stage->frameBuffer(), r);
-    } else {
+    painter.setClipRegion(windowRegion);
+    painter.scale(m_viewScale, m_viewScale);
+    if (!exact)
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.scale(m_viewScale, m_viewScale);
-        for (const QRect& r : stageRegion)
-            painter.drawImage(r.topLeft(), m_stage->frameBuffer(),
-                              r.adjusted(-1, -1, 1, 1) & m_stage->frameBuffer().rect());
-    }
+    for (const QRect& s : source)
+        painter.drawImage(QRectF(s), buffer, QRectF(s));
     painter.end();
     m_backingStore.endPaint();
     m_backingStore.flush(windowRegion);
@@ -93,6 +181,8 @@ void WindowHost::syncPlatformState() {
     InputFocusTarget* target = m_stage->focus();
     if (target != m_focused) {
         m_focused = target;
+        m_inputRect = QRectF();
+        m_inputHints = target ? target->inputMethodHints() : Qt::ImhNone;
         im->update(Qt::ImQueryAll);
         if (target)
             im->show();
@@ -100,6 +190,11 @@ void WindowHost::syncPlatformState() {
             im->hide();
     }
     if (target) {
+        const Qt::InputMethodHints hints = target->inputMethodHints();
+        if (hints != m_inputHints) {
+            m_inputHints = hints;
+            im->update(Qt::ImHints);
+        }
         const QRectF r = target->inputRectangle();
         if (r != m_inputRect) {
             m_inputRect = r;
@@ -110,73 +205,97 @@ void WindowHost::syncPlatformState() {
     }
 }
 
-bool WindowHost::event(QEvent* e) {
-    switch (e->type()) {
-    case QEvent::InputMethodQuery: {
-        auto* query = static_cast<QInputMethodQueryEvent*>(e);
-        InputFocusTarget* target = m_stage->focus();
-        const Qt::InputMethodQueries queries = query->queries();
-        for (int bit = 0; bit < 32; ++bit) {
-            const auto q = static_cast<Qt::InputMethodQuery>(1u << bit);
-            if (!(queries & q))
-                continue;
-            switch (q) {
-            case Qt::ImEnabled:
-                query->setValue(q, target != nullptr);
-                break;
-            case Qt::ImCursorRectangle:
-            case Qt::ImInputItemClipRectangle:
-                if (target) {
-                    const QRectF r = target->inputRectangle();
-                    query->setValue(q, QRectF(r.topLeft() * m_viewScale, r.size() * m_viewScale));
-                }
-                break;
-            case Qt::ImSurroundingText:
-                if (target)
-                    query->setValue(q, target->surroundingText());
-                break;
-            case Qt::ImCursorPosition:
-            case Qt::ImAnchorPosition:
-                if (target)
-                    query->setValue(q, target->cursorPosition());
-                break;
-            case Qt::ImHints:
-                query->setValue(q, static_cast<int>(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase));
-                break;
-            case Qt::ImEnterKeyType:
-                query->setValue(q, static_cast<int>(Qt::EnterKeyDone));
-                break;
-            default:
-                break;
+bool WindowHost::answerInputMethodQuery(QInputMethodQueryEvent* query) {
+    InputFocusTarget* target = m_stage->focus();
+    const Qt::InputMethodQueries queries = query->queries();
+    for (int bit = 0; bit < 32; ++bit) {
+        const auto q = static_cast<Qt::InputMethodQuery>(1u << bit);
+        if (!(queries & q))
+            continue;
+        switch (q) {
+        case Qt::ImEnabled:
+            query->setValue(q, target != nullptr);
+            break;
+        case Qt::ImCursorRectangle:
+        case Qt::ImInputItemClipRectangle:
+            if (target) {
+                const QRectF r = target->inputRectangle();
+                query->setValue(q, QRectF(r.topLeft() * m_viewScale, r.size() * m_viewScale));
             }
+            break;
+        case Qt::ImSurroundingText:
+            if (target)
+                query->setValue(q, target->surroundingText());
+            break;
+        case Qt::ImCursorPosition:
+        case Qt::ImAnchorPosition:
+            if (target)
+                query->setValue(q, target->cursorPosition());
+            break;
+        case Qt::ImHints:
+            query->setValue(q, static_cast<int>(target ? target->inputMethodHints() : Qt::ImhNone));
+            break;
+        case Qt::ImEnterKeyType:
+            query->setValue(q, static_cast<int>(Qt::EnterKeyDone));
+            break;
+        default:
+            break;
         }
-        query->accept();
-        return true;
     }
+    query->accept();
+    return true;
+}
+
+bool WindowHost::eventFilter(QObject* watched, QEvent* e) {
+    // Input, a loader's callback or a timer may start tweens: after a sleep, time them from now
+    // rather than from the last frame (which would make them jump ahead).
+    if (!m_sinceFrame.isValid() || m_sinceFrame.nsecsElapsed() / 1e6 > m_frameIntervalMs)
+        ZTween::updateTime();
+    return QWindow::eventFilter(watched, e);
+}
+
+bool WindowHost::event(QEvent* e) {
+    bool handled = true;
+    switch (e->type()) {
+    case QEvent::UpdateRequest:
+        onUpdateRequest();
+        return true;
+    case QEvent::InputMethodQuery:
+        handled = answerInputMethodQuery(static_cast<QInputMethodQueryEvent*>(e));
+        break;
     case QEvent::InputMethod: {
         auto* ime = static_cast<QInputMethodEvent*>(e);
         m_stage->inputMethodCommit(ime->commitString(), ime->preeditString(), ime->replacementStart(),
                                    ime->replacementLength());
         ime->accept();
-        return true;
+        break;
     }
     case QEvent::Leave:
         m_stage->pointerLeave();
-        return QWindow::event(e);
+        handled = QWindow::event(e);
+        break;
     default:
-        return QWindow::event(e);
+        handled = QWindow::event(e);
+        break;
     }
+    // Input, a resize or an expose may have given the stage something to draw.
+    scheduleFrame();
+    return handled;
 }
 
 void WindowHost::exposeEvent(QExposeEvent*) {
     if (!isExposed())
         return;
-    m_stage->paint();
-    present(QRegion(m_stage->frameBuffer().rect()));
+    m_presentAll = true;
+    if (m_started && m_stage->nextFrameMs() <= Clock::msSinceStart())
+        runFrame();
+    else
+        present({});
 }
 
 void WindowHost::resizeEvent(QResizeEvent*) {
     m_backingStore.resize(size());
+    m_presentAll = true;
     const int w = std::max(1, static_cast<int>(std::lround(width() / m_viewScale)));
     const int h = std::max(1, static_cast<int>(std::lround(height() / m_viewScale)));
     m_stage->resize(w, h);

@@ -4,18 +4,28 @@
 #include "platform/DeviceOptions.h"
 
 #include <QBackingStore>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWindow>
 
 #include <memory>
 
+class QInputMethodQueryEvent;
+
 namespace tessaru {
 
 // Shows a stage in a desktop (or phone) window, painted through a raster backing store. It runs
-// frames from a 60 Hz timer, copies only the damaged area to the screen, and translates mouse,
-// touch, keys (Escape and the back key → KeyCode::BACK), the input method and the application
-// state. The stage has the emulated device's size; when that does not fit the screen, the view
-// is zoomed out (input is mapped back). Resizing the window resizes the stage.
+// frames only while the stage needs them (Stage::nextFrameMs): paced by the window's update
+// requests, which platforms time to the display, and never faster than the screen refreshes; a
+// timer wakes it for the next due OneShotTimer, and it sleeps when idle. Every event it handles,
+// and the event loop before it waits, make it look again. Frames copy only the damaged area to
+// the screen. It translates mouse, touch, keys (Escape and the back key → KeyCode::BACK), the
+// input method (with the focused target's hints) and the application state. The stage has the
+// emulated device's size; when that does not fit the screen, the view is zoomed out (input is
+// mapped back); it is never magnified, so on a high-density screen one stage pixel is at most one
+// device pixel. Resizing the window resizes the stage.
+// Tweens are timed from the latest frame; after a sleep that frame is old, so before the
+// application handles any event the host brings the tween clock up to date.
 class WindowHost : public QWindow {
 public:
     explicit WindowHost(const DeviceOptions& options);
@@ -24,9 +34,14 @@ public:
     [[nodiscard]] Stage& stage() { return *m_stage; }
     // Shows the window and starts the frames.
     void start();
+    // Window (logical) pixels per stage pixel.
+    [[nodiscard]] double viewScale() const { return m_viewScale; }
+    // Frames run since start (for tests and diagnostics).
+    [[nodiscard]] int64_t framesRun() const { return m_framesRun; }
 
 protected:
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void exposeEvent(QExposeEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -38,20 +53,38 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
 
 private:
-    void onFrame();
+    // Asks for a frame when the stage needs one now, sets the wake timer when it needs one later.
+    void scheduleFrame();
+    void onUpdateRequest();
+    void runFrame();
     void present(const QRegion& stageRegion);
     void syncPlatformState();
+    bool answerInputMethodQuery(QInputMethodQueryEvent* query);
     [[nodiscard]] QPointF toStage(QPointF windowPoint) const;
     [[nodiscard]] int translateKey(const QKeyEvent* e) const;
 
     DeviceOptions m_options;
     std::unique_ptr<Stage> m_stage;
     QBackingStore m_backingStore;
-    QTimer m_timer;
+    // Holds a frame back on platforms whose update requests come sooner than the screen refreshes.
+    QTimer m_paceTimer;
+    // Wakes the host when the next timer is due.
+    QTimer m_wakeTimer;
+    QElapsedTimer m_sinceFrame;
+    QMetaObject::Connection m_aboutToBlock;
+    double m_frameIntervalMs{1000.0 / 60.0};
+    bool m_started{false};
+    // An update request or a paced frame is on its way.
+    bool m_frameQueued{false};
+    // The next present copies the whole stage (after an expose or a resize).
+    bool m_presentAll{true};
+    int64_t m_wakeDue{0};
+    int64_t m_framesRun{0};
     double m_viewScale{1.0};
     Qt::CursorShape m_cursor{Qt::ArrowCursor};
     const void* m_focused{nullptr};
     QRectF m_inputRect;
+    Qt::InputMethodHints m_inputHints;
 };
 
 } // namespace tessaru
