@@ -50,13 +50,15 @@ ZTween::Engine& ZTween::engine() {
         created->currentTime = clockNow();
         TweenTarget::setDestroyedHook(&ZTween::onTargetDestroyed);
         // Every live tween that is not paused needs the next frame; a paused one waits for resume().
-        FrameTicker::add(created, [] { ZTween::onFrame(); }, [created] {
+        auto wake = [created] {
             for (const auto& slot : created->tweens) {
                 if (slot && !slot->m_removed && !slot->_paused)
                     return FrameTicker::NOW;
             }
             return FrameTicker::NEVER;
-        });
+        };
+        auto tick = [] { ZTween::onFrame(); };
+        FrameTicker::add(created, tick, wake);
         return created;
     }();
     return *instance;
