@@ -94,6 +94,8 @@ public:
     [[nodiscard]] static QRectF pixelRectangle(QPointF topLeft, QPointF bottomRight);
     [[nodiscard]] QString surroundingText() const override { return m_edit.text(); }
     [[nodiscard]] int cursorPosition() const override { return m_edit.cursor(); }
+    // The keyboard capitalises automatically and neither predicts nor corrects.
+    [[nodiscard]] Qt::InputMethodHints inputMethodHints() const override { return Qt::ImhNoPredictiveText; }
     void focusIn() override;
     void focusOut() override;
 
