@@ -1,6 +1,12 @@
 #include "Gallery.h"
 
 #include "GalleryKit.h"
+// The page framework adds its screenshots (page slide, dialog, menu, tooltip) when its part of the
+// gallery is present.
+#if __has_include("GalleryPages.h")
+#include "GalleryPages.h"
+#define TESSARU_GALLERY_PAGES 1
+#endif
 
 #include "display/DisplayEvents.h"
 #include "display/Stage.h"
@@ -115,6 +121,10 @@ bool Gallery::writePngs(const QString& dir, QStringList& written, QString& error
     }
     AppUtils::setDeviceInfo(before);
     ImageLibrary::clearCache();
+#ifdef TESSARU_GALLERY_PAGES
+    if (ok)
+        written << GalleryPages::writePngs(dir, {1.0, 3.0});
+#endif
     return ok;
 }
 
