@@ -2,6 +2,7 @@
 
 #include "pages/PageServices.h"
 #include "pages/PageViewer.h"
+#include "pages/StretchedImages.h"
 
 #include "foundation/AppUtils.h"
 #include "foundation/Console.h"
@@ -24,11 +25,7 @@ double AbstractInfoPage::PADDING_EXTERNAL_H() {
 AbstractInfoPage::AbstractInfoPage() {
     m_header = container->addChild(std::make_shared<PageHeader>());
     m_footer = container->addChild(std::make_shared<PageFooter>());
-    m_paper = ImageLibrary::create(ImageLibrary::BACKGROUND_DIRTY_PAPER);
-    if (m_paper) {
-        m_paper->setSmoothing(true);
-        container->addChild(m_paper);
-    }
+    m_paper = container->addChild(std::make_shared<Bitmap>());
 
     const auto& strings = StringList::getList();
     m_footer->setButtonLeft(SymbolLibrary::ICON_BRACKET_PREVIOUS,
@@ -53,8 +50,6 @@ void AbstractInfoPage::onClickFooterButtonRight() {
 
 void AbstractInfoPage::redrawWidth() {
     AbstractPage::redrawWidth();
-    if (m_paper)
-        m_paper->setWidth(_width);
     redrawHeight();
 }
 
@@ -63,7 +58,9 @@ void AbstractInfoPage::redrawHeight() {
     redrawFooterAndHeader();
     if (m_paper) {
         m_paper->setY(m_header->height());
-        m_paper->setHeight(_height - m_header->height() - m_footer->height());
+        m_paper->setBitmapData(
+            StretchedImages::get(ImageLibrary::BACKGROUND_DIRTY_PAPER, static_cast<int>(std::ceil(_width)),
+                                 static_cast<int>(std::ceil(_height - m_header->height() - m_footer->height()))));
     }
 }
 
@@ -88,7 +85,7 @@ void AbstractInfoPage::dispose() {
         m_footer->removeFromParent();
     }
     if (m_paper) {
-        m_paper->dispose();
+        m_paper->setBitmapData(nullptr);
         m_paper->removeFromParent();
         m_paper.reset();
     }

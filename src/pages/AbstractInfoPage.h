@@ -1,16 +1,17 @@
 #pragma once
 
+#include "display/Bitmap.h"
 #include "pages/AbstractPage.h"
 #include "pages/PageFooter.h"
 #include "pages/PageHeader.h"
-#include "ui/Picture.h"
 
 #include <memory>
 
 namespace tessaru {
 
 // The frame of every form-like screen: a header with a title, a footer with "Back" (goes back one
-// page) and "Next" (disabled until the page enables it), and paper between the bars.
+// page) and "Next" (disabled until the page enables it), and paper between the bars (one stretched
+// paper image shared by the pages of a size).
 class AbstractInfoPage : public AbstractPage {
 public:
     // Vertical and horizontal margins of page content (form controls are indented by twice H).
@@ -38,7 +39,7 @@ protected:
 
     std::shared_ptr<PageHeader> m_header;
     std::shared_ptr<PageFooter> m_footer;
-    std::shared_ptr<Picture> m_paper;
+    std::shared_ptr<Bitmap> m_paper;
 };
 
 } // namespace tessaru

@@ -9,9 +9,9 @@ namespace tessaru {
 OverlayButtonBox::OverlayButtonBox(const QStringList& buttonCaptions, const QVariantList& buttonValues, bool autoClose)
     : _autoClose(autoClose), _buttonValues(buttonValues) {
     const double d = AppUtils::getScreenDensityScale();
+    // The box's drop shadow: 1 × d straight down, black at 50 %, blur 6 × d.
+    m_shadow = addChild(std::make_shared<BoxShadow>(4 * d, 6 * d, 1 * d, 0x000000, 0.5));
     m_box = addChild(std::make_shared<RoundedBox>(100, 100, RECTANGLE_COLOR, 4 * d));
-    m_box->setFilters({DropShadowFilter{
-        .distance = 1 * d, .angle = 90, .color = 0x000000, .alpha = 0.5, .blurX = 6 * d, .blurY = 6 * d}});
     m_buttonContainer = addChild(std::make_shared<Sprite>());
     for (qsizetype i = 0; i < buttonCaptions.size(); ++i) {
         auto button = m_buttonContainer->addChild(std::make_shared<FormButton>(buttonCaptions[i]));
@@ -44,6 +44,7 @@ void OverlayButtonBox::placeBox(double top, double h) {
     m_box->setY(top);
     m_box->setWidth(_width);
     m_box->setHeight(h);
+    m_shadow->setBox(QRectF(_x, top, _width, h));
 }
 
 void OverlayButtonBox::onButtonDown(std::size_t index) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/BoxShadow.h"
 #include "pages/PageViewerOverlayElement.h"
 #include "ui/FormButton.h"
 #include "ui/RoundedBox.h"
@@ -60,6 +61,7 @@ protected:
     int32_t _clickedButton{-1};
     QVariant _clickedValue;
     QVariantList _buttonValues;
+    std::shared_ptr<BoxShadow> m_shadow;
     std::shared_ptr<RoundedBox> m_box;
     std::shared_ptr<Sprite> m_buttonContainer;
     std::vector<std::shared_ptr<FormButton>> m_buttons;

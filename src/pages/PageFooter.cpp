@@ -1,20 +1,19 @@
 #include "pages/PageFooter.h"
 
 #include "pages/PageServices.h"
+#include "pages/StretchedImages.h"
 
 #include "display/DisplayEvents.h"
 #include "foundation/ZTween.h"
 #include "ui/ImageLibrary.h"
 #include "ui/SymbolLibrary.h"
 
+#include <cmath>
+
 namespace tessaru {
 
 PageFooter::PageFooter() {
-    m_background = ImageLibrary::create(ImageLibrary::BACKGROUND_FOOTER);
-    if (m_background) {
-        m_background->setSmoothing(true);
-        addChild(m_background);
-    }
+    m_background = addChild(std::make_shared<Bitmap>());
 }
 
 PageFooter::~PageFooter() {
@@ -81,15 +80,20 @@ void PageFooter::hideButtonRight(bool immediate) {
     setButtonState(m_buttonRight, "visibility", 0, immediate);
 }
 
-void PageFooter::redrawWidth() {
+void PageFooter::redrawBackground() {
     if (m_background)
-        m_background->setWidth(_width);
+        m_background->setBitmapData(StretchedImages::get(ImageLibrary::BACKGROUND_FOOTER,
+                                                         static_cast<int>(std::ceil(_width)),
+                                                         static_cast<int>(std::ceil(_height))));
+}
+
+void PageFooter::redrawWidth() {
+    redrawBackground();
     placeButtons();
 }
 
 void PageFooter::redrawHeight() {
-    if (m_background)
-        m_background->setHeight(_height);
+    redrawBackground();
     placeButtons();
 }
 
@@ -113,7 +117,7 @@ void PageFooter::dispose() {
     removeButton(m_buttonLeft);
     removeButton(m_buttonRight);
     if (m_background) {
-        m_background->dispose();
+        m_background->setBitmapData(nullptr);
         m_background->removeFromParent();
         m_background.reset();
     }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "display/Bitmap.h"
 #include "ui/IconTextButton.h"
-#include "ui/Picture.h"
 #include "ui/ResizableSprite.h"
 
 #include <memory>
@@ -36,7 +36,7 @@ public:
     [[nodiscard]] const std::shared_ptr<IconTextButton>& buttonLeft() const { return m_buttonLeft; }
     [[nodiscard]] const std::shared_ptr<IconTextButton>& buttonRight() const { return m_buttonRight; }
 
-    // Removes both buttons and their listeners and frees the background's pixels.
+    // Removes both buttons and their listeners and drops the background.
     void dispose();
 
 protected:
@@ -50,8 +50,9 @@ private:
     static void setButtonState(const std::shared_ptr<IconTextButton>& button, const char* property, double value,
                                bool immediate);
     void placeButtons();
+    void redrawBackground();
 
-    std::shared_ptr<Picture> m_background;
+    std::shared_ptr<Bitmap> m_background;
     std::shared_ptr<IconTextButton> m_buttonLeft;
     std::shared_ptr<IconTextButton> m_buttonRight;
 };

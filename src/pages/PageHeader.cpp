@@ -1,20 +1,19 @@
 #include "pages/PageHeader.h"
 
 #include "pages/PageServices.h"
+#include "pages/StretchedImages.h"
 
 #include "foundation/AppUtils.h"
 #include "ui/ImageLibrary.h"
 #include "ui/TextSpriteAlign.h"
 
+#include <cmath>
+
 namespace tessaru {
 
 PageHeader::PageHeader() {
     const double d = AppUtils::getScreenDensityScale();
-    m_background = ImageLibrary::create(ImageLibrary::BACKGROUND_HEADER);
-    if (m_background) {
-        m_background->setSmoothing(true);
-        addChild(m_background);
-    }
+    m_background = addChild(std::make_shared<Bitmap>());
     m_captionField = addChild(std::make_shared<TextSprite>(QStringLiteral("DroidSans"), 13 * d, 0xFFFFFF));
     m_captionField->setAlign(TextSpriteAlign::CENTER);
     m_captionField->setBlockAlignHorizontal(TextSpriteAlign::CENTER);
@@ -28,15 +27,20 @@ void PageHeader::setText(const QString& text) {
     m_captionField->setText(text);
 }
 
-void PageHeader::redrawWidth() {
+void PageHeader::redrawBackground() {
     if (m_background)
-        m_background->setWidth(_width);
+        m_background->setBitmapData(StretchedImages::get(ImageLibrary::BACKGROUND_HEADER,
+                                                         static_cast<int>(std::ceil(_width)),
+                                                         static_cast<int>(std::ceil(_height))));
+}
+
+void PageHeader::redrawWidth() {
+    redrawBackground();
     m_captionField->setX(_width * 0.5);
 }
 
 void PageHeader::redrawHeight() {
-    if (m_background)
-        m_background->setHeight(_height);
+    redrawBackground();
     const double top = PageServices::paddingTop();
     m_captionField->setY(top + (_height - top) * 0.55);
 }
@@ -44,7 +48,7 @@ void PageHeader::redrawHeight() {
 void PageHeader::dispose() {
     if (!m_background)
         return;
-    m_background->dispose();
+    m_background->setBitmapData(nullptr);
     m_background->removeFromParent();
     m_background.reset();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Picture.h"
+#include "display/Bitmap.h"
 #include "ui/ResizableSprite.h"
 #include "ui/TextSprite.h"
 
@@ -8,8 +8,9 @@
 
 namespace tessaru {
 
-// The title bar of the information pages: the header picture stretched to the bar and a white
-// caption centred a little below the middle of the part of the bar under the top safe area.
+// The title bar of the information pages: the header picture stretched to the bar (shared by every
+// header of that size) and a white caption centred a little below the middle of the part of the bar
+// under the top safe area.
 class PageHeader : public ResizableSprite {
 public:
     // Width over height of the bar without the safe area.
@@ -20,7 +21,7 @@ public:
     void setText(const QString& text);
     [[nodiscard]] const std::shared_ptr<TextSprite>& captionField() const { return m_captionField; }
 
-    // Frees the background's pixels and removes it.
+    // Drops the background (its pixels are shared) and removes it.
     void dispose();
 
 protected:
@@ -28,7 +29,9 @@ protected:
     void redrawHeight() override;
 
 private:
-    std::shared_ptr<Picture> m_background;
+    void redrawBackground();
+
+    std::shared_ptr<Bitmap> m_background;
     std::shared_ptr<TextSprite> m_captionField;
 };
 

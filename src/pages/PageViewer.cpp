@@ -191,9 +191,23 @@ void PageViewer::moveToPage(double target, bool isBack) {
     const double last = m_pages.empty() ? 0.0 : static_cast<double>(m_pages.size() - 1);
     target = MathUtils::clamp(static_cast<double>(roundHalfUp(target)), 0.0, last);
     mustDeleteChildrenAfterMoving = isBack;
+    m_slidePending = false;
     if (target == _position)
         return;
-    ZTween::add(this, {{QStringLiteral("position"), target}},
+    // The tween starts at the render notification, after the pages' layout and the position redraw
+    // that gives a new page its first offset (and its still image): the slide moves from the next
+    // frame on, so that frame does not also build the page.
+    m_slideTarget = target;
+    m_slidePending = true;
+    RenderUtils::addFunction(this, &PageViewer::startSlide);
+}
+
+void PageViewer::startSlide() {
+    if (!m_slidePending)
+        return;
+    m_slidePending = false;
+    ZTween::updateTime();
+    ZTween::add(this, {{QStringLiteral("position"), m_slideTarget}},
                 {.time = TIME_PAGE_SCROLL,
                  .transition = &PageViewer::EQUATION_PAGE_SCROLL,
                  .onStart = [this] { m_isMoving = true; },

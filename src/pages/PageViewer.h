@@ -88,6 +88,7 @@ protected:
 
 private:
     void moveToPage(double target, bool isBack);
+    void startSlide();
     void onMoved();
     void redrawPosition();
     void requestRedrawPosition();
@@ -103,6 +104,8 @@ private:
     std::vector<PageGroupInfo> m_currentGroups;
     bool m_isMoving{false};
     bool mustDeleteChildrenAfterMoving{false};
+    bool m_slidePending{false};
+    double m_slideTarget{0.0};
     std::shared_ptr<Sprite> m_container;
     std::shared_ptr<Sprite> m_pageContainer;
     std::shared_ptr<TooltipViewer> m_tooltipViewer;

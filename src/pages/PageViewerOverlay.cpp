@@ -1,8 +1,13 @@
 #include "pages/PageViewerOverlay.h"
 
+#include "pages/BackdropBlur.h"
+#include "pages/PageServices.h"
+
 #include "display/BitmapData.h"
 #include "foundation/AppUtils.h"
+#include "foundation/FrameTicker.h"
 #include "foundation/ZTween.h"
+#include "ui/BitmapPoll.h"
 #include "ui/RenderUtils.h"
 
 #include <algorithm>
@@ -13,9 +18,6 @@ namespace tessaru {
 PageViewerOverlay::PageViewerOverlay(const DisplayObject* backgroundContainer)
     : m_backgroundContainer(backgroundContainer) {
     m_coverContainer = addChild(std::make_shared<Sprite>());
-    // The still image and its tint never change while the layer fades: one cached layer drawn at
-    // the fade's opacity.
-    m_coverContainer->setCacheAsBitmap(true);
     m_cover = m_coverContainer->addChild(std::make_shared<Box>(_width, _height, 0x000000));
     m_cover->setAlpha(COVER_ALPHA);
     m_underElementContainer = addChild(std::make_shared<Sprite>());
@@ -23,7 +25,9 @@ PageViewerOverlay::PageViewerOverlay(const DisplayObject* backgroundContainer)
     setVisible(false);
 }
 
+// Bitmaps borrowed from the pool are not returned here: the pool may already be gone.
 PageViewerOverlay::~PageViewerOverlay() {
+    FrameTicker::remove(this);
     for (const auto& element : m_elements)
         ZTween::remove(element.get());
 }
@@ -88,6 +92,25 @@ void PageViewerOverlay::redrawVisibility() {
         redrawElement(*element);
 }
 
+double PageViewerOverlay::backgroundBlur() {
+    return std::round(4.0 * AppUtils::getScreenDensityScale());
+}
+
+std::shared_ptr<BitmapData> PageViewerOverlay::takeBackgroundImage() {
+    const int w = static_cast<int>(std::ceil(_width));
+    const int h = static_cast<int>(std::ceil(_height));
+    if (w <= 0 || h <= 0 || !m_backgroundContainer)
+        return nullptr;
+    auto data = PageServices::bitmapPoll().borrowBitmap(w, h, false);
+    // The layer must not see itself in the image; the other layers are part of the background.
+    const bool wasVisible = visible();
+    setVisible(false);
+    const QTransform toLayer = m_backgroundContainer->concatenatedTransform() * concatenatedTransform().inverted();
+    data->draw(*m_backgroundContainer, toLayer);
+    setVisible(wasVisible);
+    return data;
+}
+
 void PageViewerOverlay::redrawBackgroundBitmap() {
     const int w = static_cast<int>(std::ceil(_width));
     const int h = static_cast<int>(std::ceil(_height));
@@ -96,37 +119,96 @@ void PageViewerOverlay::redrawBackgroundBitmap() {
         if (!data || data->width() != w || data->height() != h)
             discardBackgroundBitmap();
     }
-    if (m_backgroundBitmap || w <= 0 || h <= 0 || !m_backgroundContainer)
+    if (m_backgroundBitmap)
         return;
+    auto data = takeBackgroundImage();
+    if (!data)
+        return;
+    // Two passes at medium quality, at a reduced resolution, enlarged once.
+    QImage small = BackdropBlur::reduceAndBlur(data->image(), backgroundBlur(), 2);
+    BackdropBlur::tint(small, static_cast<uint32_t>(m_cover->color()), COVER_ALPHA);
+    BackdropBlur::enlarge(small, BackdropBlur::reductionFor(backgroundBlur()), data->image());
+    data->notifyChanged();
+    setBackgroundBitmap(std::move(data));
+}
 
-    auto data = std::make_shared<BitmapData>(w, h, false, 0xFF000000);
-    // The layer must not see itself in the image; the other layers are part of the background.
-    setVisible(false);
-    const QTransform toLayer = m_backgroundContainer->concatenatedTransform() * concatenatedTransform().inverted();
-    data->draw(*m_backgroundContainer, toLayer);
-    setVisible(true);
-    const double blur = std::round(4.0 * AppUtils::getScreenDensityScale());
-    data->applyFilter(BlurFilter{blur, blur, 2});
+void PageViewerOverlay::setBackgroundBitmap(std::shared_ptr<BitmapData> data) {
+    discardBackgroundBitmap();
     m_backgroundBitmap = m_coverContainer->addChildAt(std::make_shared<Bitmap>(std::move(data), false), 0);
+    // The image holds the cover's tint (one opaque image to draw); the cover stays as the hit area.
+    m_cover->setAlpha(0.0);
 }
 
 void PageViewerOverlay::discardBackgroundBitmap() {
     if (!m_backgroundBitmap)
         return;
-    if (const auto& data = m_backgroundBitmap->bitmapData())
-        data->dispose();
+    if (auto data = m_backgroundBitmap->bitmapData()) {
+        m_backgroundBitmap->setBitmapData(nullptr);
+        PageServices::bitmapPoll().returnBitmap(data);
+    }
     m_backgroundBitmap->removeFromParent();
     m_backgroundBitmap.reset();
+    m_cover->setAlpha(COVER_ALPHA);
 }
 
 void PageViewerOverlay::show() {
     m_isVisible = true;
     m_isHiding = false;
     ZTween::remove(this, "visibility");
+    if (m_backgroundBitmap) {
+        startShowing();
+        return;
+    }
+    if (m_showPending)
+        return;
+    // A closed layer takes its blurred image over the next two frames while it is still invisible
+    // (the still image, its reduced blur, then the enlargement) and fades in from the frame after,
+    // so that no frame does the costly parts together.
+    m_showPending = true;
+    RenderUtils::addFunction(this, &PageViewerOverlay::prepareBackground);
+}
+
+void PageViewerOverlay::prepareBackground() {
+    if (!m_showPending)
+        return;
+    m_pendingImage = takeBackgroundImage();
+    if (!m_pendingImage) {
+        startShowing();
+        return;
+    }
+    m_pendingSmall = BackdropBlur::reduceAndBlur(m_pendingImage->image(), backgroundBlur(), 2);
+    BackdropBlur::tint(m_pendingSmall, static_cast<uint32_t>(m_cover->color()), COVER_ALPHA);
+    FrameTicker::add(this, [this] { finishBackground(); });
+}
+
+void PageViewerOverlay::finishBackground() {
+    FrameTicker::remove(this);
+    BackdropBlur::enlarge(m_pendingSmall, BackdropBlur::reductionFor(backgroundBlur()), m_pendingImage->image());
+    m_pendingImage->notifyChanged();
+    m_pendingSmall = QImage();
+    setBackgroundBitmap(std::move(m_pendingImage));
+    m_pendingImage.reset();
+    ZTween::updateTime();
+    startShowing();
+}
+
+void PageViewerOverlay::cancelPendingBackground() {
+    m_showPending = false;
+    FrameTicker::remove(this);
+    m_pendingSmall = QImage();
+    if (m_pendingImage) {
+        PageServices::bitmapPoll().returnBitmap(m_pendingImage);
+        m_pendingImage.reset();
+    }
+}
+
+void PageViewerOverlay::startShowing() {
+    m_showPending = false;
     ZTween::add(this, {{QStringLiteral("visibility"), 1.0}}, {.time = TIME_SHOW});
 }
 
 void PageViewerOverlay::hide() {
+    cancelPendingBackground();
     m_isHiding = true;
     ZTween::remove(this, "visibility");
     ZTween::add(this, {{QStringLiteral("visibility"), 0.0}}, {.time = TIME_HIDE, .onComplete = [this] { onHidden(); }});

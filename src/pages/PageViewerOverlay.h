@@ -5,6 +5,9 @@
 #include "ui/ResizableSprite.h"
 
 #include "display/Bitmap.h"
+#include "display/BitmapData.h"
+
+#include <QImage>
 
 #include <memory>
 #include <vector>
@@ -14,7 +17,9 @@ namespace tessaru {
 // A full-screen layer above the pages that shows one element at a time. While it opens it takes a
 // blurred still image of the node below it (the page viewer: pages and any other open layer) once,
 // tints it with a cover, fades in and takes every tap; a new element replaces the current one by a
-// cross-fade. Its visibility (tween name "visibility") is its opacity: 0 is closed and hidden.
+// cross-fade. Its visibility (tween name "visibility") is its opacity: 0 is closed and hidden. The
+// cover's tint is laid into the still image (one opaque image to draw per frame); the cover box
+// stays, transparent, as the area that takes the taps.
 class PageViewerOverlay : public ResizableSprite {
 public:
     static constexpr double TIME_SHOW = 0.2;
@@ -77,7 +82,15 @@ protected:
     [[nodiscard]] const std::shared_ptr<Sprite>& underElementContainer() const { return m_underElementContainer; }
 
 private:
+    [[nodiscard]] static double backgroundBlur();
+    // A still image of the background container, borrowed from the bitmap pool (null without a size).
+    [[nodiscard]] std::shared_ptr<BitmapData> takeBackgroundImage();
     void redrawBackgroundBitmap();
+    void setBackgroundBitmap(std::shared_ptr<BitmapData> data);
+    void prepareBackground();
+    void finishBackground();
+    void cancelPendingBackground();
+    void startShowing();
     void discardBackgroundBitmap();
     void onHidden();
     // Drops every element but the current one (the end of a cross-fade).
@@ -86,9 +99,13 @@ private:
     double _visibility{0.0};
     bool m_isVisible{false};
     bool m_isHiding{false};
+    bool m_showPending{false};
     const DisplayObject* m_backgroundContainer;
     std::shared_ptr<Sprite> m_coverContainer;
     std::shared_ptr<Bitmap> m_backgroundBitmap;
+    // The image being prepared while a closed layer opens: the still image, then its reduced blur.
+    std::shared_ptr<BitmapData> m_pendingImage;
+    QImage m_pendingSmall;
     std::shared_ptr<Box> m_cover;
     std::shared_ptr<Sprite> m_underElementContainer;
     std::shared_ptr<Sprite> m_elementContainer;

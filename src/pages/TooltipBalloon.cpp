@@ -36,12 +36,13 @@ TooltipBalloon::TooltipBalloon(const QString& position, const QString& message, 
     : _position(position), _autoClose(autoClose) {
     const double d = density();
     const double arrow = ARROW_SIZE();
-    // Arrow and box share one shadow, so the arrow seems part of the balloon.
-    m_shape = addChild(std::make_shared<Sprite>());
-    m_shape->setFilters({DropShadowFilter{
+    // Arrow and box cast the same shadow (1 × d straight down, black at 50 %, blur 4 × d): the small
+    // arrow through a filter, the box through its stretched shadow.
+    m_shadow = addChild(std::make_shared<BoxShadow>(ROUNDED_CORNER_RADIUS(), 4 * d, 1 * d, 0x000000, 0.5));
+    m_triangle = addChild(std::make_shared<Triangle>(arrow, 2 * arrow, BALLOON_COLOR));
+    m_triangle->setFilters({DropShadowFilter{
         .distance = 1 * d, .angle = 90, .color = 0x000000, .alpha = 0.5, .blurX = 4 * d, .blurY = 4 * d}});
-    m_triangle = m_shape->addChild(std::make_shared<Triangle>(arrow, 2 * arrow, BALLOON_COLOR));
-    m_box = m_shape->addChild(std::make_shared<RoundedBox>(100, 100, BALLOON_COLOR, ROUNDED_CORNER_RADIUS()));
+    m_box = addChild(std::make_shared<RoundedBox>(100, 100, BALLOON_COLOR, ROUNDED_CORNER_RADIUS()));
     m_message = addChild(std::make_shared<StyledTextSprite>(1));
     m_message->setText(message);
     m_button = addChild(std::make_shared<FormButton>(captionButton));
@@ -99,6 +100,11 @@ void TooltipBalloon::placeCentred(double centerY) {
 }
 
 void TooltipBalloon::redraw() {
+    layout();
+    m_shadow->setBox(QRectF(m_box->x(), m_box->y(), m_box->width(), m_box->height()));
+}
+
+void TooltipBalloon::layout() {
     const double a = ARROW_SIZE();
     const double p = PADDING_BALLOON();
     const double m = MARGIN_BUTTON();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/BoxShadow.h"
 #include "pages/PageViewerOverlayElement.h"
 #include "ui/FormButton.h"
 #include "ui/RoundedBox.h"
@@ -53,6 +54,7 @@ protected:
 private:
     void requestRedraw();
     void redraw();
+    void layout();
     // Message width and x, button x (right-aligned) and the box for a balloon spanning left … right.
     void placeColumns(double left, double right);
     // The box, message and button as a block of natural height centred vertically on `centerY`.
@@ -66,7 +68,7 @@ private:
     double _y{0.0};
     QString _position;
     bool _autoClose{false};
-    std::shared_ptr<Sprite> m_shape;
+    std::shared_ptr<BoxShadow> m_shadow;
     std::shared_ptr<Triangle> m_triangle;
     std::shared_ptr<RoundedBox> m_box;
     std::shared_ptr<StyledTextSprite> m_message;

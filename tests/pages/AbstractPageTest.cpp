@@ -151,7 +151,8 @@ TEST_F(PageSlideTest, SlidingPagesAreLockedUntilTheyRest) {
     EXPECT_FALSE(main->isLocked());
     EXPECT_FALSE(next->isLocked());
     EXPECT_EQ(main->calls, (QStringList{"preShow", "postShow", "preHide", "postHide"}));
-    EXPECT_EQ(next->calls, (QStringList{"preShow", "postShow"}));
+    // Its first offset is 1 (the slide starts a frame later), then it slides in.
+    EXPECT_EQ(next->calls, (QStringList{"preShow", "preShow", "postShow"}));
 }
 
 } // namespace

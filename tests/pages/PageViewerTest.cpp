@@ -131,7 +131,9 @@ TEST_F(PageViewerTest, GoBackWithOnePageDoesNothing) {
 TEST_F(PageViewerTest, FractionalPositionSplitsTheTwoPagesAround) {
     for (int i = 0; i < 3; ++i)
         viewer->addPage(AbstractPage::make<RecordingPage>());
-    ZTween::remove(viewer.get());
+    host.advance(SETTLE_MS);
+    // Before its first frame, a slide request replaces the pending one: the viewer went straight to 2.
+    EXPECT_EQ(viewer->position(), 2.0);
     struct Case {
         double position;
         double exit0, exit1, exit2;

@@ -1,0 +1,262 @@
+// Frame costs of the page framework on the headless host at phone size (1080 × 2340, 460 DPI) with
+// the real assets: page slides between information pages (the first frame takes both still images),
+// a dialog and a tooltip opening over a full page (the first frame takes the blurred background),
+// idle frames, next to one full-screen QImage blit measured in the same run.
+// Build in Release and run: build/<dir>/bench/page_bench/page_bench [--out DIR] (DIR gets a PNG of
+// the middle frame of each run).
+
+#include "foundation/AppUtils.h"
+#include "foundation/Clock.h"
+#include "foundation/StringList.h"
+#include "foundation/XMLUtils.h"
+#include "foundation/ZTween.h"
+#include "pages/AbstractInfoDescriptionPage.h"
+#include "pages/DialogViewer.h"
+#include "pages/MenuViewer.h"
+#include "pages/PageServices.h"
+#include "pages/PageViewer.h"
+#include "platform/FontRegistry.h"
+#include "platform/HeadlessHost.h"
+#include "ui/BitmapPoll.h"
+#include "ui/CheckBox.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace tessaru;
+
+namespace {
+
+constexpr int kWidth = 1080;
+constexpr int kHeight = 2340;
+constexpr double kDpi = 460.0;
+
+struct Stats {
+    double first{0};
+    double p50{0};
+    double p99{0};
+    double max{0};
+    int frames{0};
+};
+
+Stats summarize(std::vector<double> ms) {
+    Stats s;
+    if (ms.empty())
+        return s;
+    s.first = ms.front();
+    s.frames = static_cast<int>(ms.size());
+    std::sort(ms.begin(), ms.end());
+    auto pct = [&](double p) { return ms[std::min(ms.size() - 1, static_cast<size_t>(p * (ms.size() - 1) + 0.5))]; };
+    s.p50 = pct(0.5);
+    s.p99 = pct(0.99);
+    s.max = ms.back();
+    return s;
+}
+
+// A wizard-like page: title, a description of a few lines and four check boxes.
+class BenchPage : public AbstractInfoDescriptionPage {
+protected:
+    void init() override {
+        m_header->setText(QStringLiteral("Character groups"));
+        m_description->setText(
+            QStringLiteral("Choose the groups of characters that you want to learn. The basic characters come first; "
+                           "the voiced and combined ones follow once you know them.\n<small>You can change the groups "
+                           "later in the settings.</small> <a href=\"https://example.org/\">Learn more</a>"));
+        const QStringList captions{"Basic  あいうえお", "Voiced  がぎぐげご", "Combined  きゃきゅきょ",
+                                   "Extended  ヴァ"};
+        for (const auto& caption : captions) {
+            auto box = container->addChild(std::make_shared<CheckBox>(caption));
+            box->setSelected(m_boxes.size() % 2 == 0);
+            m_boxes.push_back(box);
+        }
+        m_footer->enableButtonRight(true);
+    }
+    void redrawDescription() override {
+        AbstractInfoDescriptionPage::redrawDescription();
+        double y = m_description->y() + m_description->height() + 2 * PADDING_EXTERNAL_V();
+        for (const auto& box : m_boxes) {
+            box->setPosition(2 * PADDING_EXTERNAL_H(), y);
+            y += box->height() + 2 * PADDING_EXTERNAL_V();
+        }
+    }
+
+private:
+    std::vector<std::shared_ptr<CheckBox>> m_boxes;
+};
+
+class Bench {
+public:
+    explicit Bench(QString outDir) : m_outDir(std::move(outDir)) {
+        viewer = host.stage().addChild(std::make_shared<PageViewer>());
+        viewer->setWidth(kWidth);
+        viewer->setHeight(kHeight);
+        viewer->addPage(AbstractPage::make<BenchPage>());
+        settle();
+    }
+    ~Bench() {
+        for (const auto& page : viewer->pages())
+            page->dispose();
+    }
+
+    // Frames at 60 Hz for `ms`, each timed (one frame per host step); a PNG of one when asked.
+    Stats run(double ms, const char* name) {
+        std::vector<double> costs;
+        const int frames = static_cast<int>(ms / HeadlessHost::FRAME_MS);
+        QElapsedTimer t;
+        for (int i = 0; i < frames; ++i) {
+            t.start();
+            host.advance(HeadlessHost::FRAME_MS);
+            costs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+            if (qEnvironmentVariableIsSet("PAGE_BENCH_TRACE"))
+                std::printf("  %s frame %2d: %6.3f ms %8lld px\n", name, i, costs.back(),
+                            static_cast<long long>(host.stage().lastPaintedPixels()));
+            if (!m_outDir.isEmpty() && i == frames / 4)
+                host.grab().save(QDir(m_outDir).filePath(QStringLiteral("%1.png").arg(QString::fromLatin1(name))));
+        }
+        return summarize(costs);
+    }
+    void settle() { host.advance(800); }
+
+    HeadlessHost host{kWidth, kHeight};
+    std::shared_ptr<PageViewer> viewer;
+    QString m_outDir;
+};
+
+Stats blitBaseline() {
+    QImage source(kWidth, kHeight, QImage::Format_RGB32);
+    source.fill(0xFF8A6A4A);
+    QImage target(kWidth, kHeight, QImage::Format_RGB32);
+    std::vector<double> costs;
+    QElapsedTimer t;
+    for (int i = 0; i < 120; ++i) {
+        t.start();
+        QPainter p(&target);
+        p.drawImage(0, 0, source);
+        p.end();
+        costs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+    }
+    return summarize(costs);
+}
+
+void print(const char* name, const Stats& s, const Stats& blit) {
+    std::printf("%-40s first %6.2f  p50 %6.2f  p99 %6.2f  max %6.2f ms  (p99 %5.2f× blit, %d frames)\n", name, s.first,
+                s.p50, s.p99, s.max, s.p99 / blit.p50, s.frames);
+}
+
+void loadStrings() {
+    QFile file(QStringLiteral(TESSARU_ASSETS_DIR "/data/strings.xml"));
+    QDomDocument document;
+    if (file.open(QIODevice::ReadOnly) && XMLUtils::parseDocument(file.readAll(), document))
+        StringList::getList().setFromXML(document);
+}
+
+long peakRssKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    FontRegistry::registerFonts(QStringLiteral(TESSARU_ASSETS_DIR "/fonts"));
+    loadStrings();
+    QString outDir;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QString::fromLocal8Bit(argv[i]) == QLatin1String("--out"))
+            outDir = QString::fromLocal8Bit(argv[i + 1]);
+    if (!outDir.isEmpty())
+        QDir().mkpath(outDir);
+
+    DeviceInfo device;
+    device.system = OperatingSystem::Android;
+    device.runtime = RuntimeKind::Application;
+    device.dpi = kDpi;
+    device.screenWidth = kWidth;
+    device.screenHeight = kHeight;
+    AppUtils::setDeviceInfo(device);
+    BitmapPoll poll;
+    PageServices::setBitmapPoll(&poll);
+
+    const Stats blit = blitBaseline();
+    Bench bench(outDir);
+    const Stats idle = bench.run(300, "idle");
+
+    bench.viewer->addPage(AbstractPage::make<BenchPage>());
+    const Stats firstSlide = bench.run(600, "slide-forward");
+    bench.viewer->goBack();
+    const Stats backSlide = bench.run(600, "slide-back");
+    if (qEnvironmentVariableIsSet("PAGE_BENCH_TRACE"))
+        std::printf("  after back slide: %zu pages, position %g moving %d\n", bench.viewer->pages().size(),
+                    bench.viewer->position(), bench.viewer->isMoving());
+    const std::size_t bitmaps = poll.numAvailable() + poll.numInUse();
+    std::vector<double> repeated;
+    for (int i = 0; i < 5; ++i) {
+        bench.viewer->addPage(AbstractPage::make<BenchPage>());
+        bench.settle();
+        bench.viewer->goBack();
+        bench.settle();
+        if (qEnvironmentVariableIsSet("PAGE_BENCH_TRACE"))
+            std::printf("  round trip %d: %zu bitmaps, %zu pages, position %g moving %d\n", i,
+                        poll.numAvailable() + poll.numInUse(), bench.viewer->pages().size(), bench.viewer->position(),
+                        bench.viewer->isMoving());
+    }
+    bench.viewer->addPage(AbstractPage::make<BenchPage>());
+    const Stats laterSlide = bench.run(600, "slide-later");
+    const bool noNewBitmaps = poll.numAvailable() + poll.numInUse() == bitmaps;
+
+    bench.viewer->showDialog(QStringLiteral("Delete profile"),
+                             QStringLiteral("Do you really want to delete this profile? Its answers and statistics "
+                                            "will be lost."),
+                             {QStringLiteral("Cancel"), QStringLiteral("Delete")}, {0, 1}, PageViewer::ICON_WARNING,
+                             true);
+    const Stats dialogOpen = bench.run(400, "dialog-open");
+    const Stats dialogIdle = bench.run(300, "dialog-idle");
+    bench.viewer->dialogViewer().tryToGoBack();
+    const Stats dialogClose = bench.run(400, "dialog-close");
+
+    bench.viewer->showMenu({QStringLiteral("Statistics"), QStringLiteral("Settings"), QStringLiteral("Main menu")},
+                           {1, 2, 3}, true);
+    const Stats menuOpen = bench.run(400, "menu-open");
+    bench.viewer->menuViewer().tryToGoBack();
+    bench.settle();
+
+    const auto focus = bench.viewer->pages().back()->contentContainer()->getChildAt(
+        bench.viewer->pages().back()->contentContainer()->numChildren() - 1);
+    bench.viewer->showTooltip(QStringLiteral("Tap a box to include or leave out a group."), QStringLiteral("Next"),
+                              false, focus, QStringLiteral("below"));
+    const Stats tooltipOpen = bench.run(400, "tooltip-open");
+    bench.viewer->showTooltip(QStringLiteral("The groups you leave out never appear in a round."),
+                              QStringLiteral("Got it"), true, focus, QStringLiteral("above"));
+    const Stats tooltipNext = bench.run(400, "tooltip-next");
+
+    std::printf("page_bench: %dx%d at %.0f DPI (density %.2f), one core, Qt raster\n", kWidth, kHeight, kDpi,
+                AppUtils::getScreenDensityScale());
+    print("full-screen QImage blit", blit, blit);
+    print("idle frame, information page", idle, blit);
+    print("first page slide (0.5 s)", firstSlide, blit);
+    print("back slide", backSlide, blit);
+    print("slide after 5 round trips", laterSlide, blit);
+    print("dialog opening over a full page (0.2 s)", dialogOpen, blit);
+    print("dialog open, idle", dialogIdle, blit);
+    print("dialog closing (back key)", dialogClose, blit);
+    print("menu opening", menuOpen, blit);
+    print("tooltip opening with lifted element", tooltipOpen, blit);
+    print("tooltip cross-fade to the next tip", tooltipNext, blit);
+    std::printf("snapshot bitmaps in the pool: %zu (%s new ones after the first slide)\n",
+                poll.numAvailable() + poll.numInUse(), noNewBitmaps ? "no" : "SOME");
+    std::printf("peak RSS %.1f MB\n", static_cast<double>(peakRssKb()) / 1024.0);
+    PageServices::setBitmapPoll(nullptr);
+    return 0;
+}
