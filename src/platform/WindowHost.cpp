@@ -65,7 +65,7 @@ WindowHost::~WindowHost() {
     QObject::disconnect(m_aboutToBlock);
     m_paceTimer.stop();
     m_wakeTimer.stop();
-    // Events sent while the platform window goes still find the stage.
+    // Takes the platform window down while the stage is still there for the events that sends.
     destroy();
 }
 
