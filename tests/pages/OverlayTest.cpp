@@ -92,6 +92,9 @@ TEST_F(OverlayTest, SecondDialogCrossFadesAndOneCloseEventFollows) {
     ASSERT_NE(first, second);
     host.advance(100);
     EXPECT_EQ(viewer->dialogViewer().elements().size(), 2u);
+    // The dialog on its way out no longer answers.
+    pressButton(*first, 1);
+    EXPECT_TRUE(events.isEmpty());
     EXPECT_GT(first->visibility(), 0.0);
     EXPECT_LT(first->visibility(), 1.0);
     EXPECT_GT(second->visibility(), 0.0);
@@ -189,6 +192,20 @@ TEST_F(OverlayTest, DialogIsCentredAboveTheMiddleWithItsButtonRowCentred) {
     EXPECT_NEAR(box->y() + box->height(), left->y() + left->height() + Dialog::PADDING_RECTANGLE(), 1.0);
     ASSERT_TRUE(dialog->icon());
     EXPECT_LT(dialog->icon()->x(), dialog->title()->x());
+}
+
+TEST_F(OverlayTest, TheViewerMayDieWhileALayerOpensOrFades) {
+    viewer->showDialog("Open", "Opening.", {"OK"}, {1}, {}, true);
+    host.advance(HeadlessHost::FRAME_MS);
+    viewer->showMenu({"A", "B"}, {1, 2}, true);
+    host.advance(100);
+    viewer->addPage(AbstractPage::make<RecordingPage>());
+    host.advance(100);
+    viewer->removeEventListeners(this);
+    viewer->removeFromParent();
+    viewer.reset();
+    host.advance(SETTLE_MS);
+    viewer = host.stage().addChild(std::make_shared<PageViewer>());
 }
 
 TEST_F(OverlayTest, MenuStacksFullWidthButtonsWithoutGaps) {
