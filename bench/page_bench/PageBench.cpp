@@ -2,8 +2,9 @@
 // the real assets: page slides between information pages (the first frame takes both still images),
 // a dialog and a tooltip opening over a full page (the first frame takes the blurred background),
 // idle frames, next to one full-screen QImage blit measured in the same run.
-// Build in Release and run: build/<dir>/bench/page_bench/page_bench [--out DIR] (DIR gets a PNG of
-// the middle frame of each run).
+// "first" is the first frame of a run (where a slide or an opening starts); p99 over so few frames is
+// the worst one. Build in Release and run: build/<dir>/bench/page_bench/page_bench [--out DIR]
+// (DIR gets a PNG of one frame of each run); PAGE_BENCH_TRACE=1 prints every frame.
 
 #include "foundation/AppUtils.h"
 #include "foundation/Clock.h"
@@ -197,20 +198,12 @@ int main(int argc, char** argv) {
     const Stats firstSlide = bench.run(600, "slide-forward");
     bench.viewer->goBack();
     const Stats backSlide = bench.run(600, "slide-back");
-    if (qEnvironmentVariableIsSet("PAGE_BENCH_TRACE"))
-        std::printf("  after back slide: %zu pages, position %g moving %d\n", bench.viewer->pages().size(),
-                    bench.viewer->position(), bench.viewer->isMoving());
     const std::size_t bitmaps = poll.numAvailable() + poll.numInUse();
-    std::vector<double> repeated;
     for (int i = 0; i < 5; ++i) {
         bench.viewer->addPage(AbstractPage::make<BenchPage>());
         bench.settle();
         bench.viewer->goBack();
         bench.settle();
-        if (qEnvironmentVariableIsSet("PAGE_BENCH_TRACE"))
-            std::printf("  round trip %d: %zu bitmaps, %zu pages, position %g moving %d\n", i,
-                        poll.numAvailable() + poll.numInUse(), bench.viewer->pages().size(), bench.viewer->position(),
-                        bench.viewer->isMoving());
     }
     bench.viewer->addPage(AbstractPage::make<BenchPage>());
     const Stats laterSlide = bench.run(600, "slide-later");
