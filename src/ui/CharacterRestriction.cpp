@@ -13,7 +13,8 @@ CharacterRestriction::CharacterRestriction(std::optional<QString> pattern) : m_p
     m_startAccepted = !points.isEmpty() && points.front() == '^';
     bool include = true;
     // The previous plain character, which a following "-" turns into the start of a range.
-    std::optional<char32_t> previous;
+    char32_t previous = 0;
+    bool hasPrevious = false;
     bool rangePending = false;
     for (qsizetype i = 0; i < points.size(); ++i) {
         char32_t c = points[i];
@@ -24,25 +25,25 @@ CharacterRestriction::CharacterRestriction(std::optional<QString> pattern) : m_p
         }
         if (!escaped && c == '^') {
             include = !include;
-            previous.reset();
+            hasPrevious = false;
             rangePending = false;
             continue;
         }
-        if (!escaped && c == '-' && previous && !rangePending) {
+        if (!escaped && c == '-' && hasPrevious && !rangePending) {
             rangePending = true;
             continue;
         }
         if (rangePending) {
-            const char32_t from = previous.value_or(c);
             Range& r = m_ranges.back();
-            r.first = std::min(from, c);
-            r.last = std::max(from, c);
+            r.first = std::min(previous, c);
+            r.last = std::max(previous, c);
             rangePending = false;
-            previous.reset();
+            hasPrevious = false;
             continue;
         }
         m_ranges.push_back({c, c, include});
         previous = c;
+        hasPrevious = true;
     }
     if (rangePending)
         m_ranges.push_back({'-', '-', include}); // a trailing "-" is the character itself
