@@ -6,8 +6,8 @@
 namespace tessaru {
 
 MainMenuButton::MainMenuButton(std::shared_ptr<DisplayObject> iconNode, const QString& caption)
-    : icon(std::move(iconNode)) {
-    const double d = AppUtils::getScreenDensityScale();
+    : icon(std::move(iconNode)), m_density(AppUtils::getScreenDensityScale()) {
+    const double d = m_density;
     background = addChildAt(std::make_shared<RoundedBox>(_width, _height, 0x000000, 6.0 * d), 0);
     iconHolder = addChild(std::make_shared<Sprite>());
     if (icon) {
@@ -15,7 +15,7 @@ MainMenuButton::MainMenuButton(std::shared_ptr<DisplayObject> iconNode, const QS
         icon->setPosition(-icon->width() * 0.5, -icon->height() * 0.5);
         icon->setFilters({dropShadow()});
     }
-    iconHolder->setScale(8.0 * m_contentScale);
+    iconHolder->setScale(iconScale());
 
     captionField = addChild(std::make_shared<TextSprite>(QStringLiteral("DroidSans"), 20.0 * d, 0xFFFFFF));
     captionField->setAlign(TextSpriteAlign::CENTER);
@@ -48,7 +48,12 @@ void MainMenuButton::setContentScale(double scale) {
         return;
     m_contentScale = scale;
     captionField->setScale(scale);
-    iconHolder->setScale(8.0 * scale);
+    iconHolder->setScale(iconScale());
+}
+
+double MainMenuButton::iconScale() const {
+    // Icons are drawn in density-free units while the caption's size is in device pixels.
+    return 8.0 * m_density * m_contentScale;
 }
 
 void MainMenuButton::redrawState() {

@@ -13,8 +13,9 @@
 namespace tessaru {
 
 // A large tile of the main menu: a translucent black rounded background, an icon drawn at 8 × its
-// natural size × contentScale and a white caption below it, both with a soft drop shadow. The hit
-// area reaches HIT_MARGIN beyond every edge.
+// natural size × the density scale × contentScale and a white caption below it, both with a soft
+// drop shadow, so the tile looks the same at every density. The hit area reaches HIT_MARGIN beyond
+// every edge.
 class MainMenuButton : public MobileButton {
 public:
     static constexpr double HIT_MARGIN = 5.0;
@@ -25,7 +26,7 @@ public:
     // main page's title), in device pixels for the current density.
     [[nodiscard]] static DropShadowFilter dropShadow();
 
-    // Scales the caption by it and the icon holder by 8 × it (default 1).
+    // Scales the caption by it and the icon holder by 8 × the density scale × it (default 1).
     [[nodiscard]] double contentScale() const { return m_contentScale; }
     void setContentScale(double scale);
 
@@ -41,6 +42,9 @@ protected:
     std::shared_ptr<Box> hitter;
 
 private:
+    [[nodiscard]] double iconScale() const;
+
+    double m_density{1.0};
     double m_contentScale{1.0};
 };
 
