@@ -24,7 +24,21 @@ void AttenuatedNumber::start() {
     if (!std::isnan(_tickRate))
         lastTickTime = MathUtils::toInt32(static_cast<double>(Clock::msSinceStart()));
     _isRunning = true;
-    FrameTicker::add(this, [this] { onFrame(); });
+    // A host that sleeps while idle wakes for the number only while a tick would still move it.
+    FrameTicker::add(
+        this, [this] { onFrame(); }, [this] { return nextTickMs(); });
+}
+
+int64_t AttenuatedNumber::nextTickMs() const {
+    const double next = _current + (_target - _current) / _divisor;
+    if (!std::isfinite(next) || next == _current)
+        return FrameTicker::NEVER;
+    if (std::isnan(_tickRate))
+        return FrameTicker::NOW;
+    if (!(_tickRate > 0.0))
+        return FrameTicker::NEVER;
+    // The first whole millisecond past the last tick time + the interval.
+    return static_cast<int64_t>(std::floor(lastTickTime + 1000.0 / _tickRate)) + 1;
 }
 
 void AttenuatedNumber::stop() {

@@ -41,6 +41,10 @@ public:
     // One step towards the target, with its events.
     void tick();
 
+    // When the number next needs a frame (FrameTicker's wake query): NOW, or the clock time of the
+    // next tick at a fixed rate, while a tick would change the value; NEVER once it rests.
+    [[nodiscard]] int64_t nextTickMs() const;
+
 private:
     void onFrame();
 

@@ -159,7 +159,9 @@ void StatGraph::start() {
     m_lastUpdateTime = Clock::msSinceStart();
     onFrame(true);
 
-    FrameTicker::add(this, [this] { onFrame(false); });
+    // A host that sleeps while idle still wakes for the next column, so the chart shows idle time.
+    FrameTicker::add(
+        this, [this] { onFrame(false); }, [this] { return nextColumnMs(); });
     addEventListener(MouseEvent::CLICK, this, [this](const Event&) {
         // There is no collector to ask in C++; the click only turns the page.
         m_infoStage = (m_infoStage + 1) % NUM_INFO_STAGES;
@@ -203,6 +205,12 @@ void StatGraph::onFrame(bool force) {
         m_memoryTotalEntries = 0;
         m_lastUpdateTime = now;
     }
+}
+
+int64_t StatGraph::nextColumnMs() const {
+    if (!m_isRunning)
+        return FrameTicker::NEVER;
+    return m_lastUpdateTime + static_cast<int64_t>(std::ceil(_timeInterval));
 }
 
 void StatGraph::plot(int band, double value, uint32_t color) {

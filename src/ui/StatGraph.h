@@ -48,6 +48,8 @@ public:
     [[nodiscard]] QString memoryText() const { return m_memoryText; }
     [[nodiscard]] QString infoText() const;
     [[nodiscard]] bool isInfoShown() const;
+    // The clock time of the next column while running (FrameTicker's wake query), else NEVER.
+    [[nodiscard]] int64_t nextColumnMs() const;
 
     // The background colour of a band: each channel of its line colour × 0.1, cut to a whole number.
     [[nodiscard]] static uint32_t bandBackground(uint32_t lineColor);

@@ -1,5 +1,6 @@
 #include "EventRecorder.h"
 
+#include "foundation/Clock.h"
 #include "foundation/FrameTicker.h"
 #include "platform/HeadlessHost.h"
 #include "ui/AttenuatedNumber.h"
@@ -194,6 +195,35 @@ TEST(AttenuatedNumberTest, FixedRateTicksOnTheClockDroppingTheFractionOfEachInte
         host.advance(c.ms);
         EXPECT_EQ(ticks.events.size(), c.ticks);
     }
+}
+
+TEST(AttenuatedNumberTest, AskASleepingHostForFramesOnlyWhileItStillMoves) {
+    HeadlessHost host(10, 10);
+    AttenuatedNumber number(2, 1, 0);
+    EXPECT_EQ(number.nextTickMs(), FrameTicker::NOW);
+    EXPECT_EQ(FrameTicker::nextWakeMs(), FrameTicker::NOW);
+    // Halving the distance ends on the target (or one step short of it, where a tick changes
+    // nothing): from then on the number needs no frames of its own.
+    int ticks = 0;
+    while (number.nextTickMs() != FrameTicker::NEVER && ticks < 5000) {
+        number.tick();
+        ++ticks;
+    }
+    EXPECT_LT(ticks, 5000);
+    EXPECT_NEAR(number.current(), 1.0, 1e-15);
+    number.setTarget(2);
+    EXPECT_EQ(number.nextTickMs(), FrameTicker::NOW);
+    number.stop();
+
+    // At a fixed rate it asks for the frame at which the next tick is due.
+    AttenuatedNumber rated(2, 1, 0, false, 10);
+    const int64_t started = Clock::msSinceStart();
+    EXPECT_EQ(rated.nextTickMs(), started + 101);
+    host.advance(120);
+    EXPECT_DOUBLE_EQ(rated.current(), 0.5);
+    EXPECT_EQ(rated.nextTickMs(), started + 201);
+    AttenuatedNumber resting(2, 1, 1, false, 10);
+    EXPECT_EQ(resting.nextTickMs(), FrameTicker::NEVER);
 }
 
 TEST(AttenuatedNumberTest, ListenerMayDestroyTheNumberDuringAFixedRateBurst) {

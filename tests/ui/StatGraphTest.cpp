@@ -1,4 +1,5 @@
 #include "ui/StatGraph.h"
+#include "foundation/Clock.h"
 #include "foundation/FrameTicker.h"
 #include "platform/HeadlessHost.h"
 
@@ -35,7 +36,12 @@ TEST_F(StatGraphTest, PlotsAColumnEveryQuarterSecond) {
     ASSERT_EQ(graph->chart()->width(), 210);
     ASSERT_EQ(graph->chart()->height(), 60);
     EXPECT_TRUE(FrameTicker::has(graph.get()));
+    // A host that sleeps while idle is woken for each column.
+    const int64_t started = Clock::msSinceStart();
+    EXPECT_EQ(graph->nextColumnMs(), started + 250);
+    EXPECT_LE(FrameTicker::nextWakeMs(), started + 250);
     host.advance(250);
+    EXPECT_GE(graph->nextColumnMs(), started + 500);
     host.advance(250);
 
     // A full interval at 60 frames per second with a target of 60: the line is on band 0's top row.
