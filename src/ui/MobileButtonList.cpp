@@ -17,6 +17,10 @@ MobileButtonList::~MobileButtonList() {
 }
 
 void MobileButtonList::addItem(const std::shared_ptr<MobileButton>& button) {
+    if (!button)
+        return;
+    // A button already in the list moves to its end, as addChild moves a child to the top.
+    std::erase(items, button);
     addChildScroll(button);
     items.push_back(button);
     button->addEventListener(MobileButton::EVENT_TOUCH_CLICK, this,
@@ -36,7 +40,9 @@ void MobileButtonList::removeItem(const MobileButton* button) {
     // Keep the button alive until it is disposed and out of the list.
     const std::shared_ptr<MobileButton> item = *found;
     item->removeEventListeners(this);
-    removeChildScroll(item.get());
+    // The owner may have taken the button out of the list's content already.
+    if (item->parent() == contentContainer.get())
+        removeChildScroll(item.get());
     item->dispose();
     items.erase(std::find(items.begin(), items.end(), item));
 }

@@ -15,6 +15,7 @@ public:
     MobileButtonList();
     ~MobileButtonList() override;
 
+    // Adds the button at the end (a button already in the list moves there).
     void addItem(const std::shared_ptr<MobileButton>& button);
     // Stops listening, takes the button out and disposes it; the list is not laid out again.
     void removeItem(const MobileButton* button);

@@ -31,7 +31,8 @@ Slider::~Slider() {
 }
 
 void Slider::setPosition(double value) {
-    if (value == _position)
+    // NaN (from a range of no length, or a caller's division) keeps the picker where it is.
+    if (value == _position || std::isnan(value))
         return;
     _position = MathUtils::clamp(value, 0.0, 1.0);
     placePicker();

@@ -289,5 +289,28 @@ TEST(MobileButtonListTest, ItemsStackAtTheListWidthAndRouteTheirEvents) {
     EXPECT_TRUE(c->isDisposed());
 }
 
+TEST(MobileButtonListTest, AButtonAddedAgainMovesToTheEndAndOneTakenOutByItsOwnerCanStillBeRemoved) {
+    HeadlessHost host(400, 700);
+    auto list = host.stage().addChild(std::make_shared<RecordingList>());
+    auto a = item("a", 50);
+    auto b = item("b", 60);
+    list->addItem(a);
+    list->addItem(b);
+    list->addItem(a);
+    host.frame();
+    ASSERT_EQ(list->getItems().size(), 2u);
+    EXPECT_EQ(list->getItems().back(), a);
+    EXPECT_EQ(list->contentHeight(), 110);
+    EXPECT_EQ(a->y(), 60.0);
+    host.tap(50, 80);
+    EXPECT_EQ(list->calls, QStringList{"click a"}); // one listener, not two
+
+    b->removeFromParent();
+    list->removeItem(b.get());
+    EXPECT_TRUE(b->isDisposed());
+    list->dispose();
+    EXPECT_TRUE(list->getItems().empty());
+}
+
 } // namespace
 } // namespace tessaru

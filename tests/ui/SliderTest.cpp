@@ -31,6 +31,8 @@ TEST(SliderTest, ValueMapsThePositionOntoTheRangeAndBackClamped) {
     slider.setPosition(7);
     EXPECT_EQ(slider.position(), 1.0);
     EXPECT_EQ(slider.value(), 20.0);
+    slider.setPosition(std::nan(""));
+    EXPECT_EQ(slider.position(), 1.0);
 }
 
 TEST(SliderTest, PickerLengthIsAShareOfTheWidthWithinItsLimits) {
