@@ -10,6 +10,10 @@
 #include "ui/SymbolLibrary.h"
 #include "ui/TextSpriteAlign.h"
 
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLine>
+
 #include <algorithm>
 
 namespace tessaru {
@@ -22,6 +26,10 @@ const QString ALTERNATE_CHAR_STATE = QStringLiteral("alternateCharState");
 const QString SHOW_CHAR_STATE = QStringLiteral("showCharState");
 
 constexpr double CAPTION_FONT_SIZE = 80.0;
+// Room kept between a caption's outline and the face's drawn edge, in big-face pixels; at the
+// bottom also the depth of the tile's side, which the bottom margin includes.
+constexpr double CAPTION_INSET = 6.0;
+constexpr double FACE_SIDE_DEPTH = 3.0;
 constexpr double STATE_FADE_TIME = 0.3;
 constexpr double MARK_TIME = 0.5;
 
@@ -38,6 +46,43 @@ std::shared_ptr<Picture> makeFace(bool isBig) {
     // Without the artwork the piece still has its size and a plain face.
     const int side = isBig ? 148 : 98;
     return std::make_shared<Picture>(std::make_shared<BitmapData>(side, side, true, 0xFFF6EAD3), QSizeF(side, side));
+}
+
+// The outline bounds of the glyphs a text node draws, in its own coordinates (before its scale);
+// empty without glyphs. Unlike the line boxes, this covers overhangs, descenders and tracking.
+QRectF glyphOutlineBounds(const TextSprite& text) {
+    QRectF ink;
+    const QPointF container(text.textContainer()->x(), text.textContainer()->y());
+    for (const auto& node : text.lines()) {
+        const QTextLine line = node->line();
+        if (!line.isValid())
+            continue;
+        const QPointF offset = container + QPointF(node->x(), node->y()) - line.position();
+        for (const QGlyphRun& run : line.glyphRuns()) {
+            const QRawFont font = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+                const QRectF glyph = font.pathForGlyph(glyphs[i]).boundingRect();
+                if (!glyph.isEmpty())
+                    ink = ink.united(glyph.translated(positions[i] + offset));
+            }
+        }
+    }
+    return ink;
+}
+
+// How far to move the span [lo, hi] so that it lies within [areaLo, areaHi]; a span as long as
+// the area is centred in it.
+double shiftInside(double lo, double hi, double areaLo, double areaHi) {
+    constexpr double kTolerance = 1e-9;
+    if (hi - lo >= areaHi - areaLo - kTolerance)
+        return (areaLo + areaHi - lo - hi) / 2.0;
+    if (lo < areaLo)
+        return areaLo - lo;
+    if (hi > areaHi)
+        return areaHi - hi;
+    return 0.0;
 }
 } // namespace
 
@@ -70,6 +115,9 @@ GamePiece::GamePiece(bool isBig, std::shared_ptr<const ScriptCharacter> characte
         const double tracking = MathUtils::map(_character->roman.size(), 2, 3, -10, -90, true);
         m_caption = makeCaption(QStringLiteral("DroidSans"), _character->roman, k * 1.1, 10.0 * k, tracking);
     }
+    fitCaption(*m_caption);
+    if (m_alternateCaption)
+        fitCaption(*m_alternateCaption);
 
     addChild(border);
     _width = _originalWidth;
@@ -114,6 +162,38 @@ std::shared_ptr<TextSprite> GamePiece::makeCaption(const QString& font, const QS
     bevel.type = BevelType::Outer;
     caption->setFilters({bevel});
     return caption;
+}
+
+QRectF GamePiece::captionArea() const {
+    const double inset = CAPTION_INSET * m_k;
+    const double left = -_originalWidth / 2.0 + MARGIN_LEFT + inset;
+    const double top = -_originalHeight / 2.0 + MARGIN_TOP + inset;
+    const double right = _originalWidth / 2.0 - MARGIN_RIGHT - inset;
+    const double bottom = _originalHeight / 2.0 - MARGIN_BOTTOM - inset - FACE_SIDE_DEPTH * m_k;
+    return {QPointF(left, top), QPointF(std::max(left, right), std::max(top, bottom))};
+}
+
+QRectF GamePiece::captionInk(const TextSprite& caption) {
+    const QRectF local = glyphOutlineBounds(caption);
+    if (local.isEmpty())
+        return {};
+    return {caption.x() + local.x() * caption.scaleX(), caption.y() + local.y() * caption.scaleY(),
+            local.width() * caption.scaleX(), local.height() * caption.scaleY()};
+}
+
+void GamePiece::fitCaption(TextSprite& caption) const {
+    const QRectF area = captionArea();
+    QRectF ink = captionInk(caption);
+    if (ink.isEmpty() || area.isEmpty())
+        return;
+    const double fit = std::min({1.0, area.width() / ink.width(), area.height() / ink.height()});
+    if (fit < 1.0) {
+        // Scaling about the caption's anchor keeps its place; the shift below then centres it.
+        caption.setScale(caption.scaleX() * fit);
+        ink = captionInk(caption);
+    }
+    caption.setPosition(caption.x() + shiftInside(ink.left(), ink.right(), area.left(), area.right()),
+                        caption.y() + shiftInside(ink.top(), ink.bottom(), area.top(), area.bottom()));
 }
 
 std::shared_ptr<DisplayObject> GamePiece::makeMark(const char* icon, int32_t color) const {

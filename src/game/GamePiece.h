@@ -7,6 +7,8 @@
 #include "ui/Picture.h"
 #include "ui/TextSprite.h"
 
+#include <QRectF>
+
 #include <memory>
 
 namespace tessaru {
@@ -16,8 +18,9 @@ namespace tessaru {
 // tweenable doubles 0…1 ("wrongness", "rightness", "dimmed", "alternateCharState",
 // "showCharState", besides the button's); the piece takes pointer input only while enabled is 1
 // and it is neither dimmed nor marked wrong. Its natural size is its face's pixel size; the game
-// field sets width and height, and the captions and marks scale with it. The rendering is cached
-// while it does not change.
+// field sets width and height, and the captions and marks scale with it. A caption whose outline
+// would leave the face's drawn area at its design size is made smaller, centred, or moved in, so
+// the whole character always shows. The rendering is cached while it does not change.
 class GamePiece : public MobileButton, public PieceModel {
 public:
     // Part of the face picture taken by its drawn edge and shadow, in face pixels.
@@ -77,6 +80,11 @@ public:
     [[nodiscard]] const std::shared_ptr<DisplayObject>& rightIcon() const { return m_rightIcon; }
     [[nodiscard]] const std::shared_ptr<DisplayObject>& wrongIcon() const { return m_wrongIcon; }
     [[nodiscard]] const std::shared_ptr<Picture>& face() const { return m_face; }
+    // The part of the content that captions stay inside: the face less its drawn margins and a
+    // small inset, in face pixels around the piece's centre (content coordinates).
+    [[nodiscard]] QRectF captionArea() const;
+    // The outline bounds of a caption's glyphs in content coordinates (empty without glyphs).
+    [[nodiscard]] static QRectF captionInk(const TextSprite& caption);
 
 protected:
     void redrawState() override;
@@ -100,6 +108,9 @@ private:
     [[nodiscard]] std::shared_ptr<TextSprite> makeCaption(const QString& font, const QString& text, double scale,
                                                           double y, double trackingAsPhotoshop) const;
     [[nodiscard]] std::shared_ptr<DisplayObject> makeMark(const char* icon, int32_t color) const;
+    // Shrinks the caption (about its anchor) until its outline fits captionArea(), then moves it
+    // in where it still crosses an edge; a caption that spans the area is centred on that axis.
+    void fitCaption(TextSprite& caption) const;
 
     double m_k{1.0};
     std::shared_ptr<Picture> m_face;

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace tessaru {
 namespace {
@@ -71,27 +73,119 @@ TEST_F(GamePieceTest, CaptionsAreSizedAndTrackedByKind) {
         bool isSymbol;
         const char* symbol;
         const char* roman;
-        double scale;
+        double scale; // the design size, which a caption too large for the face falls short of
         double tracking;
+        bool fits;
     };
     const double k = GamePiece::SMALL_SCALE;
     const Case cases[] = {
-        {true, true, "カ", "ka", 1.45, -200},           {false, true, "カ", "ka", k * 1.45, -200},
-        {true, true, "キャ", "kya", 1.45 * 0.78, -200}, {false, false, "カ", "ka", k * 1.1, -10},
-        {false, false, "ン", "n", k * 1.1, -10},        {false, false, "シ", "shi", k * 1.1, -90},
-        {true, false, "ヂャ", "dya", 1.1, -90},
+        {true, true, "カ", "ka", 1.45, -200, true},
+        {false, true, "カ", "ka", k * 1.45, -200, true},
+        {true, true, "キャ", "kya", 1.45 * 0.78, -200, false},
+        {false, false, "カ", "ka", k * 1.1, -10, true},
+        {false, false, "ン", "n", k * 1.1, -10, true},
+        {false, false, "シ", "shi", k * 1.1, -90, true},
+        {true, false, "ヂャ", "dya", 1.1, -90, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.symbol << " " << c.roman << (c.isSymbol ? " kana" : " roman"));
         GamePiece piece(c.isBig, character(QString::fromUtf8(c.symbol), QString::fromUtf8(c.roman)), c.isSymbol, false,
                         true);
-        EXPECT_DOUBLE_EQ(piece.caption()->scaleX(), c.scale);
+        if (c.fits) {
+            EXPECT_DOUBLE_EQ(piece.caption()->scaleX(), c.scale);
+        } else {
+            EXPECT_LT(piece.caption()->scaleX(), c.scale);
+            EXPECT_GT(piece.caption()->scaleX(), 0.7 * c.scale);
+        }
+        EXPECT_DOUBLE_EQ(piece.caption()->scaleY(), piece.caption()->scaleX());
         EXPECT_DOUBLE_EQ(piece.caption()->trackingAsPhotoshop(), c.tracking);
         EXPECT_EQ(piece.caption()->text(), QString::fromUtf8(c.isSymbol ? c.symbol : c.roman));
         EXPECT_EQ(piece.alternateCaption() != nullptr, c.isSymbol);
         if (c.isSymbol) {
-            EXPECT_DOUBLE_EQ(piece.alternateCaption()->scaleX(), c.scale);
+            EXPECT_LE(piece.alternateCaption()->scaleX(), c.scale);
         }
+    }
+    // A compound kana starts from 0.78 of a single kana's size and is never larger.
+    GamePiece single(true, ka, true, false, true);
+    GamePiece compound(true, character(QStringLiteral("キャ"), QStringLiteral("kya")), true, false, true);
+    EXPECT_LE(compound.caption()->scaleX(), 0.78 * single.caption()->scaleX());
+}
+
+// The box of stage pixels that change when the piece's caption is shown.
+QRect captionPixels(HeadlessHost& host, GamePiece& piece) {
+    piece.setShowCharState(true, true);
+    host.frame();
+    const QImage shown = host.grab();
+    piece.setShowCharState(false, true);
+    host.frame();
+    const QImage hidden = host.grab();
+    QRect box;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb a = shown.pixel(x, y);
+            const QRgb b = hidden.pixel(x, y);
+            const int diff =
+                std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            if (diff > 24)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+TEST_F(GamePieceTest, LongAndCompoundCaptionsStayInsideTheFace) {
+    struct Case {
+        bool isBig;
+        bool isSymbol;
+        bool alternate;
+        const char* symbol;
+        const char* roman;
+    };
+    const Case cases[] = {
+        {true, true, false, "キャ", "kya"},  {false, true, false, "キャ", "kya"},  {true, true, true, "きょ", "kyo"},
+        {false, true, true, "きょ", "kyo"},  {false, true, false, "ぎゃ", "gya"},  {false, true, true, "ミュ", "myu"},
+        {true, false, false, "ミュ", "myu"}, {false, false, false, "ミュ", "myu"}, {false, false, false, "ヂャ", "dya"},
+        {true, false, false, "ヂャ", "dya"}, {false, false, false, "シ", "shi"},   {false, false, false, "ツ", "tsu"},
+        {false, false, false, "ヲ", "wo"},   {false, true, false, "カ", "ka"},     {false, false, false, "ン", "n"},
+    };
+    const double x0 = 10;
+    const double y0 = 10;
+    const double zoom = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.isBig ? "big " : "small ") << (c.isSymbol ? c.symbol : c.roman)
+                                        << (c.alternate ? " alternate" : ""));
+        auto piece = onStage(
+            std::make_shared<GamePiece>(c.isBig, character(QString::fromUtf8(c.symbol), QString::fromUtf8(c.roman)),
+                                        c.isSymbol, c.alternate, true),
+            x0, y0);
+        piece->setWidth(piece->originalWidth() * zoom);
+        piece->setHeight(piece->originalHeight() * zoom);
+        const TextSprite& caption = c.alternate ? *piece->alternateCaption() : *piece->caption();
+
+        // In content coordinates the outline lies in the caption area; one that had to shrink is
+        // centred on the axis it fills.
+        const QRectF area = piece->captionArea();
+        const QRectF ink = GamePiece::captionInk(caption);
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_GE(ink.left(), area.left() - 1e-6);
+        EXPECT_LE(ink.right(), area.right() + 1e-6);
+        EXPECT_GE(ink.top(), area.top() - 1e-6);
+        EXPECT_LE(ink.bottom(), area.bottom() + 1e-6);
+        if (std::abs(ink.width() - area.width()) < 1e-6) {
+            EXPECT_NEAR(ink.center().x(), area.center().x(), 1e-6);
+        }
+        if (std::abs(ink.height() - area.height()) < 1e-6) {
+            EXPECT_NEAR(ink.center().y(), area.center().y(), 1e-6);
+        }
+
+        // On screen every pixel the caption changes lies on the face inside its drawn edge.
+        const QRect pixels = captionPixels(host, *piece);
+        ASSERT_FALSE(pixels.isEmpty());
+        EXPECT_GE(pixels.left(), x0 + GamePiece::MARGIN_LEFT * zoom);
+        EXPECT_LE(pixels.right() + 1, x0 + (piece->originalWidth() - GamePiece::MARGIN_RIGHT) * zoom);
+        EXPECT_GE(pixels.top(), y0 + GamePiece::MARGIN_TOP * zoom);
+        EXPECT_LE(pixels.bottom() + 1, y0 + (piece->originalHeight() - GamePiece::MARGIN_BOTTOM) * zoom);
+        piece->removeFromParent();
     }
 }
 
