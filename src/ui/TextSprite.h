@@ -96,7 +96,8 @@ public:
     [[nodiscard]] const std::shared_ptr<Sprite>& textContainer() const { return m_container; }
 
     // Sets the tracking so that width() reaches `desiredWidth`: a coarse-to-fine search on
-    // trackingAsPhotoshop, halving `step` each pass down to 1, within -1000 … 3000.
+    // trackingAsPhotoshop, one more pass at half the step while the step is above 1 (eight passes
+    // from 100 down to 0.78125), within -1000 … 3000.
     void setTrackingForWidth(double desiredWidth, double step = 100, bool reset = true);
 
     // The index in the text of the character under a stage point, or -1.
