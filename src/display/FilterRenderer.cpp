@@ -56,6 +56,42 @@ void boxLine(uint8_t* data, int n, int stride, int r, bool clampEdges, std::vect
     }
 }
 
+// The same box pass down every column, a row at a time (column-wise reads miss the cache).
+void boxColumns(Plane& p, int r, bool clampEdges) {
+    if (r <= 0 || p.h <= 0 || p.w <= 0)
+        return;
+    const std::vector<uint8_t> src = p.v;
+    const auto w = static_cast<size_t>(p.w);
+    auto row = [&](int i) -> const uint8_t* {
+        if (i < 0)
+            return clampEdges ? src.data() : nullptr;
+        if (i >= p.h)
+            return clampEdges ? src.data() + static_cast<size_t>(p.h - 1) * w : nullptr;
+        return src.data() + static_cast<size_t>(i) * w;
+    };
+    const uint64_t width = 2 * static_cast<uint64_t>(r) + 1;
+    const uint64_t mul = (uint64_t{1} << 32) / width;
+    std::vector<uint32_t> sums(w, 0);
+    uint32_t* __restrict sum = sums.data();
+    for (int i = -r; i <= r; ++i)
+        if (const uint8_t* __restrict s = row(i))
+            for (size_t x = 0; x < w; ++x)
+                sum[x] += s[x];
+    for (int i = 0; i < p.h; ++i) {
+        uint8_t* __restrict out = p.v.data() + static_cast<size_t>(i) * w;
+        for (size_t x = 0; x < w; ++x)
+            out[x] = static_cast<uint8_t>(std::min<uint64_t>(255, (sum[x] * mul + (uint64_t{1} << 31)) >> 32));
+        const uint8_t* __restrict add = row(i + r + 1);
+        const uint8_t* __restrict sub = row(i - r);
+        if (add)
+            for (size_t x = 0; x < w; ++x)
+                sum[x] += add[x];
+        if (sub)
+            for (size_t x = 0; x < w; ++x)
+                sum[x] -= sub[x];
+    }
+}
+
 void blurPlane(Plane& p, int rx, int ry, int quality, bool clampEdges) {
     std::vector<uint8_t> tmp;
     for (int pass = 0; pass < passes(quality); ++pass) {
@@ -63,8 +99,7 @@ void blurPlane(Plane& p, int rx, int ry, int quality, bool clampEdges) {
             for (int y = 0; y < p.h; ++y)
                 boxLine(p.v.data() + static_cast<size_t>(y) * p.w, p.w, 1, rx, clampEdges, tmp);
         if (ry > 0)
-            for (int x = 0; x < p.w; ++x)
-                boxLine(p.v.data() + x, p.h, p.w, ry, clampEdges, tmp);
+            boxColumns(p, ry, clampEdges);
     }
 }
 
@@ -263,6 +298,118 @@ void applyBevel(QImage& image, const BevelFilter& f) {
     }
 }
 
+// Reduction for a blur `blur` pixels wide: the reduced box stays a few pixels wide.
+int reductionFor(double blur) {
+    if (blur >= 8 * kReduceBlur)
+        return 8;
+    if (blur >= 3 * kReduceBlur)
+        return 4;
+    return 2;
+}
+
+// The image at 1 / factor of its size (rounded up), each pixel the mean of its block.
+QImage reduced(const QImage& image, int factor) {
+    const int w = image.width();
+    const int h = image.height();
+    const int sw = (w + factor - 1) / factor;
+    const int sh = (h + factor - 1) / factor;
+    QImage small(sw, sh, image.format());
+    std::vector<uint32_t> sums(static_cast<size_t>(sw) * 4);
+    for (int sy = 0; sy < sh; ++sy) {
+        std::fill(sums.begin(), sums.end(), 0u);
+        const int y0 = sy * factor;
+        const int y1 = std::min(h, y0 + factor);
+        for (int y = y0; y < y1; ++y) {
+            const auto* line = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+            uint32_t* s = sums.data();
+            for (int x0 = 0; x0 < w; x0 += factor, s += 4) {
+                const int x1 = std::min(w, x0 + factor);
+                // Two channels per 32-bit lane pair: a block's sums stay below 65536.
+                uint32_t rb = 0;
+                uint32_t ag = 0;
+                for (int x = x0; x < x1; ++x) {
+                    rb += line[x] & 0x00FF00FF;
+                    ag += (line[x] >> 8) & 0x00FF00FF;
+                }
+                s[0] += rb & 0xFFFF;
+                s[1] += ag & 0xFFFF;
+                s[2] += rb >> 16;
+                s[3] += ag >> 16;
+            }
+        }
+        auto* out = reinterpret_cast<uint32_t*>(small.scanLine(sy));
+        for (int sx = 0; sx < sw; ++sx) {
+            const uint32_t n = static_cast<uint32_t>((std::min(w, (sx + 1) * factor) - sx * factor) * (y1 - y0));
+            const uint32_t* s = sums.data() + static_cast<size_t>(sx) * 4;
+            auto mean = [n](uint32_t v) { return (v + n / 2) / n; };
+            out[sx] = mean(s[0]) | (mean(s[1]) << 8) | (mean(s[2]) << 16) | (mean(s[3]) << 24);
+        }
+    }
+    return small;
+}
+
+// One axis of the enlargement: for each target position, the two source positions and the weight
+// (0…256) of the second.
+struct Taps {
+    std::vector<int> i0, i1, w1;
+    Taps(int n, int sourceN, int factor)
+        : i0(static_cast<size_t>(n)), i1(static_cast<size_t>(n)), w1(static_cast<size_t>(n)) {
+        for (int i = 0; i < n; ++i) {
+            const double s = std::clamp((i + 0.5) / factor - 0.5, 0.0, static_cast<double>(sourceN - 1));
+            const int a = static_cast<int>(s);
+            i0[static_cast<size_t>(i)] = a;
+            i1[static_cast<size_t>(i)] = std::min(a + 1, sourceN - 1);
+            w1[static_cast<size_t>(i)] = static_cast<int>(std::lround((s - a) * 256));
+        }
+    }
+};
+
+// Bilinear blend of two premultiplied pixels, weight of `b` in 0…256 (per channel pair at once).
+inline uint32_t lerp(uint32_t a, uint32_t b, uint32_t wb) {
+    const uint32_t wa = 256 - wb;
+    const uint32_t rb = ((a & 0x00FF00FF) * wa + (b & 0x00FF00FF) * wb) >> 8;
+    const uint32_t ag = (((a >> 8) & 0x00FF00FF) * wa + ((b >> 8) & 0x00FF00FF) * wb) >> 8;
+    return (rb & 0x00FF00FF) | ((ag & 0x00FF00FF) << 8);
+}
+
+void enlarge(const QImage& small, int factor, QImage& image) {
+    const int w = image.width();
+    const int h = image.height();
+    const Taps xs(w, small.width(), factor);
+    const Taps ys(h, small.height(), factor);
+    std::vector<uint32_t> row0(static_cast<size_t>(w));
+    std::vector<uint32_t> row1(static_cast<size_t>(w));
+    int cached0 = -1;
+    int cached1 = -1;
+    auto expandRow = [&](int sy, std::vector<uint32_t>& row) {
+        const auto* src = reinterpret_cast<const uint32_t*>(small.constScanLine(sy));
+        for (int x = 0; x < w; ++x) {
+            const auto i = static_cast<size_t>(x);
+            row[i] = lerp(src[xs.i0[i]], src[xs.i1[i]], static_cast<uint32_t>(xs.w1[i]));
+        }
+    };
+    for (int y = 0; y < h; ++y) {
+        const auto j = static_cast<size_t>(y);
+        if (ys.i0[j] != cached0) {
+            if (ys.i0[j] == cached1) {
+                std::swap(row0, row1);
+                std::swap(cached0, cached1);
+            } else {
+                expandRow(ys.i0[j], row0);
+                cached0 = ys.i0[j];
+            }
+        }
+        if (ys.i1[j] != cached1) {
+            expandRow(ys.i1[j], row1);
+            cached1 = ys.i1[j];
+        }
+        auto* out = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        const auto wy = static_cast<uint32_t>(ys.w1[j]);
+        for (int x = 0; x < w; ++x)
+            out[x] = lerp(row0[static_cast<size_t>(x)], row1[static_cast<size_t>(x)], wy);
+    }
+}
+
 int ceilPad(double v) {
     return static_cast<int>(std::ceil(std::max(0.0, v)));
 }
@@ -364,14 +511,12 @@ void FilterRenderer::blur(QImage& image, double blurX, double blurY, int quality
         blurFullResolution(image, rx, ry, quality);
         return;
     }
-    // A wide blur removes the detail that the lower resolution loses; scale down, blur, scale up.
-    const int factor = largest >= 3 * kReduceBlur ? 4 : 2;
-    const QImage::Format format = image.format();
-    QImage small = image.scaled(std::max(1, image.width() / factor), std::max(1, image.height() / factor),
-                                Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // A wide blur removes the detail that the lower resolution loses: average blocks of f × f
+    // pixels, blur the small image, enlarge it once (bilinear) into the original.
+    const int factor = reductionFor(largest);
+    QImage small = reduced(image, factor);
     blurFullResolution(small, blurRadius(blurX / factor), blurRadius(blurY / factor), quality);
-    image = small.scaled(image.width(), image.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                .convertToFormat(format);
+    enlarge(small, factor, image);
 }
 
 } // namespace tessaru
