@@ -71,6 +71,9 @@ protected:
 
     PagesTest() {
         DeviceInfo device;
+        device.system = OperatingSystem::Android;
+        device.operatingSystemText = QStringLiteral("Android 13");
+        device.runtime = RuntimeKind::Application;
         device.dpi = 96;
         AppUtils::setDeviceInfo(device);
         PageServices::setBitmapPoll(&poll);
