@@ -33,26 +33,27 @@ struct Plane {
 void boxLine(uint8_t* data, int n, int stride, int r, bool clampEdges, std::vector<uint8_t>& tmp) {
     if (r <= 0 || n <= 0)
         return;
-    tmp.resize(static_cast<size_t>(n));
+    // The line framed by r + 1 values on each side (the end values, or transparent), so that the
+    // sliding sum reads without bounds checks.
+    const size_t pad = static_cast<size_t>(r) + 1;
+    tmp.resize(static_cast<size_t>(n) + 2 * pad);
+    uint8_t* t = tmp.data() + pad;
     for (int i = 0; i < n; ++i)
-        tmp[static_cast<size_t>(i)] = data[static_cast<size_t>(i) * stride];
-    auto value = [&](int i) -> uint32_t {
-        if (i < 0)
-            return clampEdges ? tmp[0] : 0;
-        if (i >= n)
-            return clampEdges ? tmp[static_cast<size_t>(n - 1)] : 0;
-        return tmp[static_cast<size_t>(i)];
-    };
+        t[i] = data[static_cast<size_t>(i) * stride];
+    const uint8_t first = clampEdges ? t[0] : 0;
+    const uint8_t last = clampEdges ? t[n - 1] : 0;
+    std::fill(tmp.begin(), tmp.begin() + static_cast<std::ptrdiff_t>(pad), first);
+    std::fill(tmp.end() - static_cast<std::ptrdiff_t>(pad), tmp.end(), last);
     const uint64_t width = 2 * static_cast<uint64_t>(r) + 1;
     const uint64_t mul = (uint64_t{1} << 32) / width;
     uint64_t sum = 0;
     for (int i = -r; i <= r; ++i)
-        sum += value(i);
+        sum += t[i];
     for (int i = 0; i < n; ++i) {
         data[static_cast<size_t>(i) * stride] =
             static_cast<uint8_t>(std::min<uint64_t>(255, (sum * mul + (uint64_t{1} << 31)) >> 32));
-        sum += value(i + r + 1);
-        sum -= value(i - r);
+        sum += t[i + r + 1];
+        sum -= t[i - r];
     }
 }
 
@@ -341,7 +342,11 @@ QImage reduced(const QImage& image, int factor) {
         for (int sx = 0; sx < sw; ++sx) {
             const uint32_t n = static_cast<uint32_t>((std::min(w, (sx + 1) * factor) - sx * factor) * (y1 - y0));
             const uint32_t* s = sums.data() + static_cast<size_t>(sx) * 4;
-            auto mean = [n](uint32_t v) { return (v + n / 2) / n; };
+            // Division by n as a multiplication (exact to the rounding for sums below 2^16).
+            const uint64_t inverse = ((uint64_t{1} << 32) + n - 1) / n;
+            auto mean = [n, inverse](uint32_t v) {
+                return static_cast<uint32_t>((static_cast<uint64_t>(v + n / 2) * inverse) >> 32);
+            };
             out[sx] = mean(s[0]) | (mean(s[1]) << 8) | (mean(s[2]) << 16) | (mean(s[3]) << 24);
         }
     }
