@@ -82,6 +82,10 @@ void HeadlessHost::leave() {
     m_stage->pointerLeave();
 }
 
+void HeadlessHost::wheel(double x, double y, double delta) {
+    m_stage->wheel(QPointF(x, y), delta);
+}
+
 bool HeadlessHost::back() {
     return key(KeyCode::BACK);
 }

@@ -38,6 +38,9 @@ public:
     // Press at `from`, move in `steps` equal steps to `to` over `ms` (frames run between moves), release.
     void drag(QPointF from, QPointF to, int steps = 10, double ms = 160);
     void leave();
+    // The mouse wheel at a point: `delta` wheel steps, positive turned away from the user (a
+    // desktop notch is three steps).
+    void wheel(double x, double y, double delta);
 
     // The back key; returns whether the application consumed it.
     bool back();

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tessaru {
 
@@ -44,6 +45,7 @@ ScrollView::ScrollView() : DRAG_MOVE_THRESHOLD(10.0 * AppUtils::getScreenDensity
     m_indicator->setBackgroundAlpha(0.0);
     m_indicator->setAlpha(0.0);
     addEventListener(MouseEvent::MOUSE_DOWN, this, [this](const Event&) { onPress(); });
+    addEventListener(MouseEvent::MOUSE_WHEEL, this, [this](const Event&) { onWheel(); });
 }
 
 ScrollView::~ScrollView() {
@@ -86,6 +88,7 @@ void ScrollView::dispose() {
     m_hideTimer.stop();
     endDrag();
     removeEventListener(MouseEvent::MOUSE_DOWN, this);
+    removeEventListener(MouseEvent::MOUSE_WHEEL, this);
 }
 
 void ScrollView::redrawWidth() {
@@ -190,6 +193,45 @@ void ScrollView::onDragRelease() {
         ZTween::add(this, {{LIST_POSITION, _contentPosition - (speed * FLING_WINDOW_MS) / travel}},
                     {.time = 1.0, .transition = Equations::cubicOut});
     }
+}
+
+void ScrollView::onWheel() {
+    // A held finger owns the content; content that fits does not scroll.
+    const double travel = contentHeigth - _height;
+    if (isDragging || travel <= 0.0 || stage() == nullptr)
+        return;
+    const double delta = stage()->wheelDelta();
+    if (!std::isfinite(delta) || delta == 0.0)
+        return;
+    // A notch while the last one is still easing goes on from where that one was heading, so a
+    // quick spin adds up; one during a fling starts from where the content is.
+    const double wheelTarget = runningWheelTarget();
+    const double from = std::isnan(wheelTarget) ? _contentPosition : wheelTarget;
+    // Positive steps turn the wheel away from the user, which shows what lies above.
+    const double step = WHEEL_STEP * AppUtils::getScreenDensityScale();
+    const double target = MathUtils::clamp(from - delta * step / travel, 0.0, 1.0);
+    ZTween::remove(this, LIST_POSITION);
+    m_wheelTarget = target;
+    if (target == _contentPosition)
+        return;
+    // Shown at once, as a drag's first move shows it, though the tween moves the content next frame.
+    if (isSliderHidden)
+        showSlider();
+    ZTween::add(this, {{LIST_POSITION, target}}, {.time = TIME_WHEEL_SCROLL, .transition = Equations::cubicOut});
+}
+
+double ScrollView::runningWheelTarget() const {
+    if (std::isnan(m_wheelTarget))
+        return m_wheelTarget;
+    // Only a tween that is still heading for the wheel's target counts; a fling or the owner's own
+    // tween may have replaced it.
+    for (const ZTween* tween : ZTween::getTweens(this, LIST_POSITION)) {
+        for (const ZTweenProperty& property : tween->properties()) {
+            if (property.name == LIST_POSITION && property.valueComplete == m_wheelTarget)
+                return m_wheelTarget;
+        }
+    }
+    return std::numeric_limits<double>::quiet_NaN();
 }
 
 void ScrollView::endDrag() {

@@ -9,6 +9,7 @@
 #include <QPointF>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 namespace tessaru {
@@ -16,13 +17,18 @@ namespace tessaru {
 // A touch-scrolled viewport. The owner adds content with addChildScroll() and reports its height
 // with setContentHeight(); a finger dragging past DRAG_MOVE_THRESHOLD moves the content one to
 // one, a quick release flings it on for a second, and a thin indicator on the right shows where
-// the viewport lies, fading out 1.6 s after it appeared. `listPosition` 0 shows the top of the
-// content, 1 its bottom (tween name "listPosition").
+// the viewport lies, fading out 1.6 s after it appeared. The mouse wheel over the view eases the
+// content by WHEEL_STEP units per wheel step (notches in quick succession add up). `listPosition`
+// 0 shows the top of the content, 1 its bottom (tween name "listPosition").
 class ScrollView : public ResizableSprite {
 public:
     static constexpr double TIME_BEFORE_HIDING_SLIDER = 1.6;
     static constexpr double TIME_SHOW_SLIDER = 0.2;
     static constexpr double TIME_HIDE_SLIDER = 0.4;
+    // Content travel per wheel step in density units (a desktop notch is three steps) and the
+    // time the content takes to get there.
+    static constexpr double WHEEL_STEP = 20.0;
+    static constexpr double TIME_WHEEL_SCROLL = 0.25;
     // Finger travel (stage units) before a press becomes a drag.
     const double DRAG_MOVE_THRESHOLD;
 
@@ -51,7 +57,7 @@ public:
     [[nodiscard]] bool sliderHidden() const { return isSliderHidden; }
     [[nodiscard]] const std::shared_ptr<VerticalSlider>& indicator() const { return m_indicator; }
 
-    // Stops the tweens and the hide timer, ends a drag and stops listening for presses.
+    // Stops the tweens and the hide timer, ends a drag and stops listening for presses and the wheel.
     virtual void dispose();
 
     [[nodiscard]] double tweenValue(const QString& name) const override;
@@ -72,6 +78,9 @@ private:
     void onPress();
     void onDragMove();
     void onDragRelease();
+    void onWheel();
+    // Where the wheel's own running tween is taking the content, or NaN when none is running.
+    [[nodiscard]] double runningWheelTarget() const;
     void endDrag();
     [[nodiscard]] const void* dragOwner() const { return &isDragging; }
 
@@ -83,6 +92,7 @@ private:
     double startingDragPosition{0.0};
     int32_t lastDragTime{0};
     double lastDragY{0.0};
+    double m_wheelTarget{std::numeric_limits<double>::quiet_NaN()};
     std::unique_ptr<AttenuatedNumber> speedMedian;
     bool isSliderHidden{true};
     bool m_autoHideSlider{true};

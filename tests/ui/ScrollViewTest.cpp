@@ -1,6 +1,7 @@
 #include "EventRecorder.h"
 
 #include "display/Stage.h"
+#include "foundation/AppUtils.h"
 #include "foundation/ZTween.h"
 #include "platform/HeadlessHost.h"
 #include "ui/EmptyMobileButton.h"
@@ -198,6 +199,114 @@ TEST_F(ScrollViewTest, ContentIsClippedToTheView) {
     EXPECT_EQ(shot.pixel(150, 50), qRgb(0, 0, 0));
 }
 
+// Content travel of `steps` wheel steps as a list position (the fixture's content travels 600).
+double wheelPositions(double steps) {
+    return steps * ScrollView::WHEEL_STEP * AppUtils::getScreenDensityScale() / 600.0;
+}
+
+TEST_F(ScrollViewTest, WheelEasesTheContentOneStepAtATimeWithinItsEnds) {
+    view->setContentHeight(1000);
+    // Turned towards the user (over the button inside the content): the content moves up, eased.
+    host.wheel(150, 300, -3);
+    host.advance(50);
+    EXPECT_GT(view->listPosition(), 0.0);
+    EXPECT_LT(view->listPosition(), wheelPositions(3));
+    host.advance(300);
+    EXPECT_DOUBLE_EQ(view->listPosition(), wheelPositions(3));
+    EXPECT_EQ(contentY(), -std::round(wheelPositions(3) * 600.0));
+
+    // Far past either end stops at the end.
+    host.wheel(150, 300, -1000);
+    host.advance(400);
+    EXPECT_EQ(view->listPosition(), 1.0);
+    EXPECT_EQ(contentY(), -600.0);
+    host.wheel(150, 300, 3);
+    host.advance(400);
+    EXPECT_DOUBLE_EQ(view->listPosition(), 1.0 - wheelPositions(3));
+    host.wheel(150, 300, 1000);
+    host.advance(400);
+    EXPECT_EQ(view->listPosition(), 0.0);
+    EXPECT_EQ(contentY(), 0.0);
+}
+
+TEST_F(ScrollViewTest, QuickNotchesAddUpAndAReplacedTweenIsNotResumed) {
+    view->setContentHeight(1000);
+    host.wheel(150, 300, -3);
+    host.advance(30);
+    host.wheel(150, 300, -3);
+    host.advance(30);
+    host.wheel(150, 300, -3);
+    host.advance(400);
+    EXPECT_DOUBLE_EQ(view->listPosition(), wheelPositions(9));
+
+    // The owner takes the content elsewhere mid-scroll: the next notch goes on from there, not from
+    // where the replaced scroll was heading.
+    host.wheel(150, 300, -3);
+    host.advance(30);
+    ZTween::remove(view.get(), "listPosition");
+    ZTween::add(view.get(), {{"listPosition", 0.5}}, {.time = 1.0});
+    host.advance(150);
+    const double taken = view->listPosition();
+    ASSERT_GT(taken, wheelPositions(9));
+    host.wheel(150, 300, -3);
+    host.advance(400);
+    EXPECT_DOUBLE_EQ(view->listPosition(), taken + wheelPositions(3));
+}
+
+TEST_F(ScrollViewTest, WheelIsIgnoredOutsideTheViewWhenContentFitsAndDuringADrag) {
+    view->setContentHeight(1000);
+    host.wheel(150, 600, -3);
+    host.wheel(350, 300, -3);
+    host.advance(400);
+    EXPECT_EQ(view->listPosition(), 0.0);
+
+    host.press(150, 400);
+    host.advance(20);
+    host.move(150, 340);
+    const double dragged = view->listPosition();
+    host.wheel(150, 340, -3);
+    host.advance(400);
+    EXPECT_EQ(view->listPosition(), dragged);
+    host.move(150, 370);
+    EXPECT_DOUBLE_EQ(view->listPosition(), 0.05);
+    host.release(150, 370);
+    host.advance(1500);
+
+    view->setListPosition(0.0);
+    view->setContentHeight(300);
+    host.wheel(150, 300, -3);
+    host.advance(400);
+    EXPECT_EQ(view->listPosition(), 0.0);
+    EXPECT_EQ(contentY(), 0.0);
+}
+
+TEST_F(ScrollViewTest, APressStopsAWheelScrollAndAButtonPressedAfterItStillTaps) {
+    view->setContentHeight(1000);
+    EventRecorder taps(*button, {MobileButton::EVENT_TOUCH_CLICK});
+    host.wheel(150, 300, -30);
+    host.advance(50);
+    host.press(150, 300);
+    const double held = view->listPosition();
+    EXPECT_GT(held, 0.0);
+    host.advance(400);
+    EXPECT_EQ(view->listPosition(), held);
+    host.release(150, 300);
+    EXPECT_EQ(taps.events.size(), 1);
+}
+
+TEST_F(ScrollViewTest, WheelShowsTheFadedIndicatorAgain) {
+    view->setContentHeight(1000);
+    host.advance(2500);
+    ASSERT_EQ(view->indicator()->alpha(), 0.0);
+    host.wheel(150, 300, -3);
+    EXPECT_FALSE(view->sliderHidden());
+    host.advance(300);
+    EXPECT_EQ(view->indicator()->alpha(), 1.0);
+    EXPECT_DOUBLE_EQ(view->indicator()->position(), view->listPosition());
+    host.advance(2500);
+    EXPECT_EQ(view->indicator()->alpha(), 0.0);
+}
+
 TEST_F(ScrollViewTest, DisposeEndsADragAndStopsListening) {
     view->setContentHeight(1000);
     host.press(150, 400);
@@ -213,6 +322,8 @@ TEST_F(ScrollViewTest, DisposeEndsADragAndStopsListening) {
     host.press(150, 400);
     host.move(150, 300);
     host.release(150, 300);
+    host.wheel(150, 300, -3);
+    host.advance(400);
     EXPECT_EQ(view->listPosition(), at);
 }
 
