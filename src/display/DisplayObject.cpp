@@ -306,6 +306,7 @@ void DisplayObject::changed(unsigned flags) {
     }
     if (m_stage)
         m_stage->damage().nodeChanging(*this);
+    ++m_contentVersion;
     if (flags & ChangeAppearance) {
         m_renderBoundsValid = false;
         m_layerValid = false;
@@ -314,6 +315,7 @@ void DisplayObject::changed(unsigned flags) {
     for (DisplayObject* p = m_parent; p; p = p->m_parent) {
         p->m_renderBoundsValid = false;
         p->m_layerValid = false;
+        ++p->m_contentVersion;
     }
 }
 

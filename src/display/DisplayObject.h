@@ -98,6 +98,10 @@ public:
     [[nodiscard]] bool compositeAsGroup() const { return m_compositeAsGroup; }
     void setCompositeAsGroup(bool on);
 
+    // Counts the changes of this node and of everything under it: a drawing of the subtree made
+    // at one count still shows it while the count stays the same.
+    [[nodiscard]] uint64_t contentVersion() const { return m_contentVersion; }
+
     // Pointer input: whether this node can be the target of pointer events (containers also have
     // mouseChildren), and whether the hand cursor shows over it and its descendants.
     [[nodiscard]] bool mouseEnabled() const { return m_mouseEnabled; }
@@ -192,6 +196,7 @@ private:
     DisplayObjectContainer* m_parent{nullptr};
     DisplayObjectContainer* m_asContainer{nullptr};
     uint64_t m_attachEpoch{0};
+    uint64_t m_contentVersion{0};
     Stage* m_stage{nullptr};
     double m_x{0.0};
     double m_y{0.0};

@@ -110,14 +110,19 @@ void AbstractPage::lock() {
     const int h = static_cast<int>(std::ceil(_height));
     if (bitmapCopyData && (bitmapCopyData->width() != w || bitmapCopyData->height() != h))
         unlock();
+    // A still image taken since the last change of the content is kept (a page that comes into view
+    // was already taken while it waited beside the screen).
+    const bool current = m_locked && bitmapCopyData && container->contentVersion() == m_lockedVersion;
     if (!bitmapCopyData)
         bitmapCopyData = PageServices::bitmapPoll().borrowBitmap(w, h, false);
-    bitmapCopyData->draw(*container);
+    if (!current)
+        bitmapCopyData->draw(*container);
     if (!bitmapCopy)
         bitmapCopy = addChild(std::make_shared<Bitmap>(bitmapCopyData, false));
     container->setVisible(false);
     bitmapCopy->setVisible(true);
     m_locked = true;
+    m_lockedVersion = container->contentVersion();
     ZTween::updateTime();
 }
 

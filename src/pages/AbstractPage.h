@@ -84,6 +84,8 @@ private:
     void unlock();
 
     bool m_locked{false};
+    // The content's change count when the still image was taken.
+    uint64_t m_lockedVersion{0};
 };
 
 } // namespace tessaru
