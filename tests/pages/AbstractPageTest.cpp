@@ -83,6 +83,30 @@ TEST_F(AbstractPageTest, LockedPageShowsItsStillImageAndTakesNoInput) {
     EXPECT_EQ(poll.numInUse(), 0u);
 }
 
+// A page added beside the screen takes its still image at once; when it starts to come into view
+// the image shows the content as it is then, whether or not the content changed while it waited.
+TEST_F(AbstractPageTest, StillImageOfAWaitingPageFollowsChangesMadeWhileItWaited) {
+    for (const bool change : {false, true}) {
+        auto fresh = AbstractPage::make<RecordingPage>();
+        host.stage().addChild(fresh);
+        fresh->setWidth(WIDTH);
+        fresh->setHeight(HEIGHT);
+        host.frame();
+        auto marker = fresh->contentContainer()->addChild(std::make_shared<Box>(40, 40, 0x3366CC));
+        marker->setPosition(20, 20);
+        fresh->setExitState(1);
+        ASSERT_TRUE(fresh->isLocked());
+        if (change)
+            marker->setColor(0xCC3333);
+        fresh->setExitState(0.5);
+        host.frame();
+        // Shifted right by half the page, the marker shows at x 180 … 220.
+        EXPECT_EQ(host.grab().pixel(200, 40), change ? 0xFFCC3333 : 0xFF3366CC) << change;
+        fresh->dispose();
+        fresh->removeFromParent();
+    }
+}
+
 TEST_F(AbstractPageTest, PauseAndResumeAreCalledOncePerChange) {
     page->resume();
     page->pause();
