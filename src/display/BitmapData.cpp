@@ -2,47 +2,20 @@
 
 #include "display/Bitmap.h"
 #include "display/FilterRenderer.h"
+#include "display/LayerPool.h"
 #include "display/Renderer.h"
 
 #include <QPainter>
 
 #include <algorithm>
-#include <cstdlib>
-
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 namespace tessaru {
-
-namespace {
-// Images from this size on (a still image of a whole page is ~10 MB) are put on huge pages where
-// the system offers them: the first touch of a fresh buffer then costs a few page faults instead
-// of thousands, which made taking the first still images of a slide cost ~10 ms each.
-constexpr std::size_t kHugePage = std::size_t{2} * 1024 * 1024;
-constexpr std::size_t kHugeFrom = 4 * kHugePage;
-
-QImage allocateImage(int width, int height, QImage::Format format) {
-#ifdef __linux__
-    const qsizetype bytesPerLine = qsizetype{width} * 4;
-    const std::size_t bytes = static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(height);
-    void* buffer = nullptr;
-    if (bytes >= kHugeFrom && posix_memalign(&buffer, kHugePage, bytes) == 0) {
-        // Only whole huge pages: the tail stays on small pages, so the image takes no more memory.
-        madvise(buffer, bytes / kHugePage * kHugePage, MADV_HUGEPAGE);
-        return QImage(
-            static_cast<uchar*>(buffer), width, height, bytesPerLine, format, [](void* data) { std::free(data); },
-            buffer);
-    }
-#endif
-    return QImage(width, height, format);
-}
-} // namespace
 
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillArgb) : m_transparent(transparent) {
     if (width <= 0 || height <= 0)
         return;
-    m_image = allocateImage(width, height, transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    m_image = LayerPool::allocateImage(QSize(width, height),
+                                       transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (m_image.isNull())
         return;
     m_image.fill(transparent ? QColor::fromRgba(fillArgb) : QColor::fromRgb(fillArgb | 0xFF000000u));

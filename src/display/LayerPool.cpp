@@ -1,6 +1,11 @@
 #include "display/LayerPool.h"
 
+#include <cstdlib>
 #include <deque>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace tessaru {
 
@@ -9,6 +14,7 @@ constexpr int kGrid = 32;
 constexpr qsizetype kMaxPooledBytes = qsizetype{8} * 1024 * 1024;
 // Buffers larger than this are not kept (full-screen images would crowd out the small ones).
 constexpr qsizetype kMaxBufferBytes = qsizetype{2} * 1024 * 1024;
+constexpr std::size_t kHugePage = std::size_t{2} * 1024 * 1024;
 
 struct Pool {
     std::deque<QImage> images;
@@ -40,7 +46,7 @@ QImage LayerPool::acquire(QSize size) {
             return image;
         }
     }
-    return QImage(rounded, QImage::Format_ARGB32_Premultiplied);
+    return allocateImage(rounded, QImage::Format_ARGB32_Premultiplied);
 }
 
 void LayerPool::release(QImage&& image) {
@@ -60,6 +66,22 @@ void LayerPool::release(QImage&& image) {
 
 qsizetype LayerPool::pooledBytes() {
     return pool().bytes;
+}
+
+QImage LayerPool::allocateImage(QSize size, QImage::Format format) {
+#ifdef __linux__
+    const qsizetype bytesPerLine = qsizetype{size.width()} * 4;
+    const std::size_t bytes = static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(size.height());
+    void* buffer = nullptr;
+    if (size.width() > 0 && size.height() > 0 && bytes >= kHugePage && posix_memalign(&buffer, kHugePage, bytes) == 0) {
+        // Only whole huge pages: the tail stays on small pages, so the image takes no more memory.
+        madvise(buffer, bytes / kHugePage * kHugePage, MADV_HUGEPAGE);
+        return QImage(
+            static_cast<uchar*>(buffer), size.width(), size.height(), bytesPerLine, format,
+            [](void* data) { std::free(data); }, buffer);
+    }
+#endif
+    return QImage(size, format);
 }
 
 void LayerPool::clear() {
