@@ -1,6 +1,6 @@
 #include "display/LayerPool.h"
 
-#include <cstdlib>
+#include <cstdint>
 #include <deque>
 
 #ifdef __linux__
@@ -15,6 +15,14 @@ constexpr qsizetype kMaxPooledBytes = qsizetype{8} * 1024 * 1024;
 // Buffers larger than this are not kept (full-screen images would crowd out the small ones).
 constexpr qsizetype kMaxBufferBytes = qsizetype{2} * 1024 * 1024;
 constexpr std::size_t kHugePage = std::size_t{2} * 1024 * 1024;
+constexpr std::size_t kPageSize = 4096;
+// Layers stay on the heap, whose freed memory serves the next ones without new page faults.
+constexpr std::size_t kMappedFrom = 4 * kHugePage;
+
+struct Mapping {
+    void* start;
+    std::size_t length;
+};
 
 struct Pool {
     std::deque<QImage> images;
@@ -46,7 +54,7 @@ QImage LayerPool::acquire(QSize size) {
             return image;
         }
     }
-    return allocateImage(rounded, QImage::Format_ARGB32_Premultiplied);
+    return QImage(rounded, QImage::Format_ARGB32_Premultiplied);
 }
 
 void LayerPool::release(QImage&& image) {
@@ -72,13 +80,31 @@ QImage LayerPool::allocateImage(QSize size, QImage::Format format) {
 #ifdef __linux__
     const qsizetype bytesPerLine = qsizetype{size.width()} * 4;
     const std::size_t bytes = static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(size.height());
-    void* buffer = nullptr;
-    if (size.width() > 0 && size.height() > 0 && bytes >= kHugePage && posix_memalign(&buffer, kHugePage, bytes) == 0) {
-        // Only whole huge pages: the tail stays on small pages, so the image takes no more memory.
-        madvise(buffer, bytes / kHugePage * kHugePage, MADV_HUGEPAGE);
-        return QImage(
-            static_cast<uchar*>(buffer), size.width(), size.height(), bytesPerLine, format,
-            [](void* data) { std::free(data); }, buffer);
+    if (size.width() > 0 && size.height() > 0 && bytes >= kMappedFrom) {
+        // Mapped apart from the heap (whose padding would otherwise be used and kept), aligned
+        // to a huge page by trimming the mapping; only whole huge pages are marked, so the tail
+        // stays on small pages and the image takes no more memory.
+        const std::size_t length = (bytes + kPageSize - 1) / kPageSize * kPageSize;
+        void* raw = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (raw != MAP_FAILED) {
+            auto* base = static_cast<uchar*>(raw);
+            const auto address = reinterpret_cast<std::uintptr_t>(base);
+            auto* start = base + ((kHugePage - address % kHugePage) % kHugePage);
+            if (start > base)
+                munmap(base, static_cast<std::size_t>(start - base));
+            if (uchar* end = start + length; end < base + length + kHugePage)
+                munmap(end, static_cast<std::size_t>(base + length + kHugePage - end));
+            madvise(start, bytes / kHugePage * kHugePage, MADV_HUGEPAGE);
+            auto* mapping = new Mapping{start, length};
+            return QImage(
+                start, size.width(), size.height(), bytesPerLine, format,
+                [](void* info) {
+                    auto* m = static_cast<Mapping*>(info);
+                    munmap(m->start, m->length);
+                    delete m;
+                },
+                mapping);
+        }
     }
 #endif
     return QImage(size, format);
