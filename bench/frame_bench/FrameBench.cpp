@@ -3,6 +3,7 @@
 // snapshots, an idle frame, next to one full-screen QImage blit measured in the same run, and the
 // peak resident memory. Build in Release and run: build/<dir>/bench/frame_bench/frame_bench
 
+#include "../common/BenchSupport.h"
 #include "display/Bitmap.h"
 #include "display/Sprite.h"
 #include "display/TextLine.h"
@@ -17,8 +18,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTextLayout>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -114,17 +113,7 @@ Stats runFrames(HeadlessHost& host, double ms) {
 }
 
 Stats blitBaseline(const QImage& source) {
-    QImage target(kWidth, kHeight, QImage::Format_RGB32); // the stage's frame buffer format
-    std::vector<double> costs;
-    QElapsedTimer t;
-    for (int i = 0; i < 120; ++i) {
-        t.start();
-        QPainter p(&target);
-        p.drawImage(0, 0, source);
-        p.end();
-        costs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-    }
-    return summarize(costs, int64_t{kWidth} * kHeight);
+    return summarize(bench::timeFullScreenBlits(source), int64_t{kWidth} * kHeight);
 }
 
 // The game field's entry slide: e runs from 1 to 0 in 0.8 s; the prompt arrives during the first
@@ -240,12 +229,6 @@ long currentRssKb() {
     return resident * 4;
 }
 
-long peakRssKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 void print(const char* name, const Stats& s, const Stats& blit) {
     std::printf("%-34s p50 %6.3f ms  p99 %6.3f ms  max %6.3f ms  (p99 %5.2f× blit)  %9lld px/frame\n", name, s.p50,
                 s.p99, s.max, s.p99 / blit.p50, static_cast<long long>(s.pixels));
@@ -285,6 +268,6 @@ int main(int argc, char** argv) {
     print("7 new pieces shown in one frame", burst, blit);
     print("page slide, 2 snapshots (0.5 s)", pages, blit);
     print("idle frame after the slide", idleAfterPages, blit);
-    std::printf("peak RSS %.1f MB\n", static_cast<double>(peakRssKb()) / 1024.0);
+    std::printf("peak RSS %.1f MB\n", static_cast<double>(bench::peakRssKb()) / 1024.0);
     return 0;
 }

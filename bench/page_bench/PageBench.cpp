@@ -6,6 +6,7 @@
 // the worst one. Build in Release and run: build/<dir>/bench/page_bench/page_bench [--out DIR]
 // (DIR gets a PNG of one frame of each run); PAGE_BENCH_TRACE=1 prints every frame.
 
+#include "../common/BenchSupport.h"
 #include "foundation/AppUtils.h"
 #include "foundation/Clock.h"
 #include "foundation/StringList.h"
@@ -26,8 +27,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -135,17 +134,7 @@ public:
 Stats blitBaseline() {
     QImage source(kWidth, kHeight, QImage::Format_RGB32);
     source.fill(0xFF8A6A4A);
-    QImage target(kWidth, kHeight, QImage::Format_RGB32);
-    std::vector<double> costs;
-    QElapsedTimer t;
-    for (int i = 0; i < 120; ++i) {
-        t.start();
-        QPainter p(&target);
-        p.drawImage(0, 0, source);
-        p.end();
-        costs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-    }
-    return summarize(costs);
+    return summarize(bench::timeFullScreenBlits(source));
 }
 
 void print(const char* name, const Stats& s, const Stats& blit) {
@@ -158,12 +147,6 @@ void loadStrings() {
     QDomDocument document;
     if (file.open(QIODevice::ReadOnly) && XMLUtils::parseDocument(file.readAll(), document))
         StringList::getList().setFromXML(document);
-}
-
-long peakRssKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 
 } // namespace
@@ -249,7 +232,7 @@ int main(int argc, char** argv) {
     print("tooltip cross-fade to the next tip", tooltipNext, blit);
     std::printf("snapshot bitmaps in the pool: %zu (%s new ones after the first slide)\n",
                 poll.numAvailable() + poll.numInUse(), noNewBitmaps ? "no" : "SOME");
-    std::printf("peak RSS %.1f MB\n", static_cast<double>(peakRssKb()) / 1024.0);
+    std::printf("peak RSS %.1f MB\n", static_cast<double>(bench::peakRssKb()) / 1024.0);
     PageServices::setBitmapPoll(nullptr);
     return 0;
 }

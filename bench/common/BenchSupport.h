@@ -1,0 +1,39 @@
+#pragma once
+
+// Measurements shared by the frame benchmarks.
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+
+#include <sys/resource.h>
+
+#include <vector>
+
+namespace tessaru::bench {
+
+// Milliseconds of `count` full draws of `source` into a frame buffer of the stage's format: the
+// yardstick every frame cost is reported against.
+inline std::vector<double> timeFullScreenBlits(const QImage& source, int count = 120) {
+    QImage target(source.size(), QImage::Format_RGB32);
+    std::vector<double> costs;
+    costs.reserve(static_cast<size_t>(count));
+    QElapsedTimer t;
+    for (int i = 0; i < count; ++i) {
+        t.start();
+        QPainter p(&target);
+        p.drawImage(0, 0, source);
+        p.end();
+        costs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+    }
+    return costs;
+}
+
+// Peak resident memory of this process in KiB.
+inline long peakRssKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace tessaru::bench
