@@ -229,6 +229,27 @@ void Renderer::prepareIn(const DisplayObject& node, const QTransform& parentToDe
     }
 }
 
+int Renderer::prepareSubtree(const DisplayObject& node, const QTransform& toDevice, int budget) {
+    const QTransform linear = linearPart(toDevice);
+    if (const auto* children = node.childList())
+        for (const auto& child : *children)
+            prepareCaches(*child, contentTransform(*child) * linear, budget);
+    return budget;
+}
+
+void Renderer::prepareCaches(const DisplayObject& node, const QTransform& toDevice, int& budget) {
+    if (budget <= 0 || !node.m_visible || node.m_maskOwner || node.m_alpha <= 0)
+        return;
+    if (const auto* children = node.childList())
+        for (const auto& child : *children)
+            prepareCaches(*child, contentTransform(*child) * toDevice, budget);
+    if (budget > 0 && node.needsLayer(toDevice, node.m_alpha) &&
+        (!node.m_layerValid || !sameLinear(node.m_layerKey, linearPart(toDevice)))) {
+        rebuildLayer(node, linearPart(toDevice));
+        --budget;
+    }
+}
+
 void Renderer::rebuildLayer(const DisplayObject& node, const QTransform& linear) {
     node.m_layerKey = linear;
     node.m_layerValid = true;

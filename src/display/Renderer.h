@@ -34,6 +34,11 @@ public:
     // by less than the size of the area that clips them), so that nodes sliding in arrive with
     // their pixels ready instead of all being rasterized in the frame they appear.
     static void prepareLayers(const DisplayObject& root, const QRect& stageRect, int budget);
+    // Rasterizes up to `budget` out-of-date cached nodes below `node`, deepest first (`toDevice`
+    // maps the node's content space to device pixels), whether or not `node` itself shows now: for a
+    // subtree about to appear (an opening layer), so that its first frame finds its pixels ready.
+    // Returns the budget left.
+    static int prepareSubtree(const DisplayObject& node, const QTransform& toDevice, int budget);
 
     // Where `node` (on a stage) is painted now, in stage pixels: its subtree with filters, clipped by
     // its ancestors' scroll rectangles, rounded outwards with a margin for antialiasing. Empty when
@@ -54,6 +59,7 @@ private:
                             QRectF clip, bool ownClipping);
     static void paintLayer(QPainter& painter, const DisplayObject& node, const QTransform& m, double alpha);
     static void rebuildLayer(const DisplayObject& node, const QTransform& linear);
+    static void prepareCaches(const DisplayObject& node, const QTransform& toDevice, int& budget);
     static void prepareIn(const DisplayObject& node, const QTransform& parentToDevice, const QRectF& reach,
                           int& budget);
 };

@@ -4,6 +4,7 @@
 #include "pages/PageServices.h"
 
 #include "display/BitmapData.h"
+#include "display/Renderer.h"
 #include "foundation/AppUtils.h"
 #include "foundation/FrameTicker.h"
 #include "foundation/ZTween.h"
@@ -188,8 +189,15 @@ void PageViewerOverlay::finishBackground() {
     m_pendingSmall = QImage();
     setBackgroundBitmap(std::move(m_pendingImage));
     m_pendingImage.reset();
+    prepareElements();
     ZTween::updateTime();
     startShowing();
+}
+
+void PageViewerOverlay::prepareElements() {
+    // Rasterize the elements' cached parts (box, buttons, texts) while the layer is still hidden,
+    // rather than all in the first frame that shows them.
+    (void)Renderer::prepareSubtree(*m_elementContainer, m_elementContainer->concatenatedTransform(), 64);
 }
 
 void PageViewerOverlay::cancelPendingBackground() {

@@ -89,6 +89,7 @@ private:
     void setBackgroundBitmap(std::shared_ptr<BitmapData> data);
     void prepareBackground();
     void finishBackground();
+    void prepareElements();
     void cancelPendingBackground();
     void startShowing();
     void discardBackgroundBitmap();
