@@ -1,4 +1,5 @@
 #include "analytics/AnalyticsEvents.h"
+#include "../assets/StringKeys.h"
 #include "analytics/AnalyticsUtils.h"
 #include "foundation/Console.h"
 #include "foundation/StringList.h"
@@ -22,55 +23,7 @@ using namespace tessaru;
 
 namespace {
 
-const char* const kTrackingKeys[] = {
-    "pages/new-1-method/tracking/event-method-selected-category",
-    "pages/new-1-method/tracking/event-method-selected-action",
-    "pages/new-1-method/tracking/event-method-selected-label-read",
-    "pages/new-1-method/tracking/event-method-selected-label-write",
-    "pages/new-2-alphabets/tracking/event-alphabets-selected-category",
-    "pages/new-2-alphabets/tracking/event-alphabets-selected-action",
-    "pages/new-3-system/tracking/event-system-selected-category",
-    "pages/new-3-system/tracking/event-system-selected-action",
-    "pages/new-4-groups/tracking/event-groups-selected-category",
-    "pages/new-4-groups/tracking/event-groups-selected-include-action",
-    "pages/new-4-groups/tracking/event-groups-selected-exclude-action",
-    "pages/new-5-learning/tracking/event-options-selected-category",
-    "pages/new-5-learning/tracking/event-options-selected-learning-action",
-    "pages/new-5-learning/tracking/event-options-selected-learning-label-practice",
-    "pages/new-5-learning/tracking/event-options-selected-learning-label-learn",
-    "pages/new-5-learning/tracking/event-options-selected-disable-tooltips-action",
-    "pages/new-5-learning/tracking/event-options-selected-all-label-true",
-    "pages/new-5-learning/tracking/event-options-selected-all-label-false",
-    "pages/new-5-learning/tracking/event-options-selected-fonts-action",
-    "pages/new-5-learning/tracking/event-options-selected-fonts-label-calligraphic",
-    "pages/new-5-learning/tracking/event-options-selected-fonts-label-gothic",
-    "pages/new-5-learning/tracking/event-options-selected-hide-answers-action",
-    "pages/game/tracking/event-round-played-category",
-    "pages/game/tracking/event-round-played-action",
-    "pages/game/tracking/event-round-correct-category",
-    "pages/game/tracking/event-round-correct-action",
-    "pages/game/tracking/event-round-correct-label",
-    "pages/game/tracking/event-game-played-category",
-    "pages/game/tracking/event-game-played-action",
-    "pages/game/tracking/event-game-played-label",
-    "pages/finish/tracking/event-finished-category",
-    "pages/finish/tracking/event-finished-action",
-    "pages/finish/tracking/event-finished-label",
-    "pages/settings/tracking/event-alphabets-selected-category",
-    "pages/settings/tracking/event-alphabets-selected-action",
-    "pages/settings/tracking/event-system-selected-category",
-    "pages/settings/tracking/event-system-selected-action",
-    "pages/settings/tracking/event-groups-selected-category",
-    "pages/settings/tracking/event-groups-selected-include-action",
-    "pages/settings/tracking/event-groups-selected-exclude-action",
-    "pages/settings/tracking/event-options-selected-category",
-    "pages/settings/tracking/event-options-selected-fonts-action",
-    "pages/settings/tracking/event-options-selected-fonts-label-calligraphic",
-    "pages/settings/tracking/event-options-selected-fonts-label-gothic",
-    "pages/settings/tracking/event-options-selected-hide-answers-action",
-    "pages/settings/tracking/event-options-selected-hide-answers-label-true",
-    "pages/settings/tracking/event-options-selected-hide-answers-label-false",
-};
+using stringsfile::kTrackingKeys;
 
 // A strings document in which every tracking key reads as its page and its last segment without
 // "event-" ("new-1-method/method-selected-category"), so each id shows which keys built it.
