@@ -29,6 +29,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -114,11 +115,12 @@ public:
         QElapsedTimer t;
         for (int i = 0; i < frames; ++i) {
             t.start();
+            const auto startNs = std::chrono::steady_clock::now().time_since_epoch().count();
             host.advance(HeadlessHost::FRAME_MS);
             costs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
             if (qEnvironmentVariableIsSet("PAGE_BENCH_TRACE"))
-                std::printf("  %s frame %2d: %6.3f ms %8lld px\n", name, i, costs.back(),
-                            static_cast<long long>(host.stage().lastPaintedPixels()));
+                std::printf("  %s frame %2d: %6.3f ms %8lld px  at %lld\n", name, i, costs.back(),
+                            static_cast<long long>(host.stage().lastPaintedPixels()), static_cast<long long>(startNs));
             if (!m_outDir.isEmpty() && i == frames / 4)
                 host.grab().save(QDir(m_outDir).filePath(QStringLiteral("%1.png").arg(QString::fromLatin1(name))));
         }

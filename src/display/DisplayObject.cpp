@@ -106,8 +106,8 @@ void DisplayObject::setVisible(bool v) {
         return;
     changed(ChangeGeometry);
     m_visible = v;
-    // Hidden content (a locked page, a closed overlay) does not keep its pixels.
-    if (!v)
+    // Hidden content (a closed overlay, a page parked beside the screen) does not keep its pixels.
+    if (!v && !m_keepsLayersWhenHidden)
         releaseLayers();
 }
 

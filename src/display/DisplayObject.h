@@ -72,6 +72,12 @@ public:
     void setAlpha(double a);
     [[nodiscard]] bool visible() const { return m_visible; }
     void setVisible(bool v);
+    // Hiding a node frees the rasterizations of its subtree unless it keeps them (content hidden
+    // for a moment behind an image of itself, to show again without rasterizing it all at once).
+    [[nodiscard]] bool keepsLayersWhenHidden() const { return m_keepsLayersWhenHidden; }
+    void setKeepsLayersWhenHidden(bool on) { m_keepsLayersWhenHidden = on; }
+    // Frees the rasterizations of the subtree (they are made again when next painted or prepared).
+    void releaseLayers();
 
     // The node shows the part (x, y, width, height) of its local space at its origin and clips the
     // rest: its content is shifted by (-x, -y). Null: no clipping.
@@ -189,8 +195,6 @@ private:
     [[nodiscard]] bool needsLayer(const QTransform& toDevice, double alpha) const;
     // Layers asked for (cache, filters, colour transform, group alpha), as opposed to leaf caches.
     [[nodiscard]] bool hasExplicitLayer(double alpha) const;
-    // Frees the rasterizations of the subtree (they are made again when next painted).
-    void releaseLayers();
 
     QString m_name;
     DisplayObjectContainer* m_parent{nullptr};
@@ -205,6 +209,7 @@ private:
     double m_rotation{0.0};
     double m_alpha{1.0};
     bool m_visible{true};
+    bool m_keepsLayersWhenHidden{false};
     bool m_mouseEnabled{true};
     bool m_useHandCursor{false};
     bool m_cacheAsBitmap{false};

@@ -6,6 +6,7 @@
 #include "display/LayerPool.h"
 #include "foundation/Console.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 
@@ -237,6 +238,31 @@ int Renderer::prepareSubtree(const DisplayObject& node, const QTransform& toDevi
     return budget;
 }
 
+bool Renderer::prepareSubtreeWithin(const DisplayObject& node, const QTransform& toDevice, const QElapsedTimer& timer,
+                                    int64_t budgetNs) {
+    while (prepareSubtree(node, toDevice, 1) == 0)
+        if (timer.nsecsElapsed() >= budgetNs)
+            return false;
+    return true;
+}
+
+bool Renderer::layerIsCurrent(const DisplayObject& node, const QTransform& toDevice) {
+    return node.m_layerValid && sameLinear(node.m_layerKey, linearPart(toDevice));
+}
+
+void Renderer::prepareLayer(const DisplayObject& node, const QTransform& toDevice) {
+    if (!layerIsCurrent(node, toDevice))
+        rebuildLayer(node, linearPart(toDevice));
+}
+
+qsizetype Renderer::layerBytes(const DisplayObject& node) {
+    qsizetype bytes = node.m_layer.sizeInBytes();
+    if (const auto* children = node.childList())
+        for (const auto& child : *children)
+            bytes += layerBytes(*child);
+    return bytes;
+}
+
 void Renderer::prepareCaches(const DisplayObject& node, const QTransform& toDevice, int& budget) {
     if (budget <= 0 || !node.m_visible || node.m_maskOwner || node.m_alpha <= 0)
         return;
@@ -251,6 +277,7 @@ void Renderer::prepareCaches(const DisplayObject& node, const QTransform& toDevi
 }
 
 void Renderer::rebuildLayer(const DisplayObject& node, const QTransform& linear) {
+    ++s_layersBuilt;
     node.m_layerKey = linear;
     node.m_layerValid = true;
     const QRectF local = renderBounds(node, linear);

@@ -4,8 +4,10 @@
 #include <QRectF>
 #include <QTransform>
 
+#include <cstdint>
 #include <optional>
 
+class QElapsedTimer;
 class QImage;
 class QPainter;
 
@@ -39,6 +41,19 @@ public:
     // subtree about to appear (an opening layer), so that its first frame finds its pixels ready.
     // Returns the budget left.
     static int prepareSubtree(const DisplayObject& node, const QTransform& toDevice, int budget);
+    // prepareSubtree one node at a time until `timer` has run for `budgetNs`; true once nothing
+    // below `node` is left out of date.
+    static bool prepareSubtreeWithin(const DisplayObject& node, const QTransform& toDevice, const QElapsedTimer& timer,
+                                     int64_t budgetNs);
+    // Whether `node`'s own layer is rasterized for `toDevice` (its linear part).
+    [[nodiscard]] static bool layerIsCurrent(const DisplayObject& node, const QTransform& toDevice);
+    // Rasterizes `node`'s own layer unless it is current, whether or not the node needs one now (a
+    // group about to fade), so that the frame that first composites it finds it ready.
+    static void prepareLayer(const DisplayObject& node, const QTransform& toDevice);
+    // Bytes of the rasterizations held in `node`'s subtree.
+    [[nodiscard]] static qsizetype layerBytes(const DisplayObject& node);
+    // Layers rasterized since start (for tests and benchmarks).
+    [[nodiscard]] static uint64_t layersBuilt() { return s_layersBuilt; }
 
     // Where `node` (on a stage) is painted now, in stage pixels: its subtree with filters, clipped by
     // its ancestors' scroll rectangles, rounded outwards with a margin for antialiasing. Empty when
@@ -52,6 +67,8 @@ public:
     [[nodiscard]] static QRectF renderBounds(const DisplayObject& node, const QTransform& toDevice);
 
 private:
+    static inline uint64_t s_layersBuilt = 0;
+
     static void paintNode(QPainter& painter, const DisplayObject& node, const QTransform& parentToDevice,
                           double parentAlpha, const QRectF& clip);
     // Draws the node's content and children at `m` (content space to device) without a layer.

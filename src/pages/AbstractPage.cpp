@@ -2,9 +2,12 @@
 
 #include "pages/PageServices.h"
 
+#include "display/Renderer.h"
 #include "foundation/ZTween.h"
 #include "ui/BitmapPoll.h"
 #include "ui/RenderUtils.h"
+
+#include <QElapsedTimer>
 
 #include <cxxabi.h>
 
@@ -77,6 +80,7 @@ void AbstractPage::redrawExitState() {
     const double shift = std::round(_exitState * _width);
     setScrollRect(QRectF(-shift, 0, std::ceil(_width), std::ceil(_height)));
     evaluateStateEvents();
+    drawStillIfInView();
 }
 
 void AbstractPage::evaluateStateEvents() {
@@ -88,7 +92,7 @@ void AbstractPage::evaluateStateEvents() {
         onPreShow();
         // A page that arrives at 0 at once is unlocked again below: no still image to take.
         if (e != 0)
-            lock();
+            lock(true);
     }
     if (e == 0) {
         onPostShow();
@@ -96,33 +100,36 @@ void AbstractPage::evaluateStateEvents() {
     }
     if (p == 0 && e != 0) {
         onPreHide();
-        lock();
+        lock(false);
     }
     if ((e == -1 && p > -1) || (e == 1 && p < 1)) {
         onPostHide();
         unlock();
+        container->releaseLayers();
     }
     _prevExitState = e;
 }
 
-void AbstractPage::lock() {
+void AbstractPage::lock(bool keepLayers) {
     const int w = static_cast<int>(std::ceil(_width));
     const int h = static_cast<int>(std::ceil(_height));
     if (bitmapCopyData && (bitmapCopyData->width() != w || bitmapCopyData->height() != h))
         unlock();
-    // A still image taken since the last change of the content is kept (a page that comes into view
-    // was already taken while it waited beside the screen).
-    const bool current = m_locked && bitmapCopyData && container->contentVersion() == m_lockedVersion;
-    if (!bitmapCopyData)
+    if (!bitmapCopyData) {
         bitmapCopyData = PageServices::bitmapPoll().borrowBitmap(w, h, false);
-    if (!current)
-        bitmapCopyData->draw(*container);
+        m_stillDrawn = false;
+    }
     if (!bitmapCopy)
         bitmapCopy = addChild(std::make_shared<Bitmap>(bitmapCopyData, false));
+    // A page leaving the screen needs only its still image; one coming into view keeps the cached
+    // parts it will show live again.
+    container->setKeepsLayersWhenHidden(true);
     container->setVisible(false);
     bitmapCopy->setVisible(true);
     m_locked = true;
-    m_lockedVersion = container->contentVersion();
+    drawStillIfInView();
+    if (!keepLayers)
+        container->releaseLayers();
     ZTween::updateTime();
 }
 
@@ -138,7 +145,39 @@ void AbstractPage::unlock() {
         bitmapCopyData.reset();
     }
     m_locked = false;
+    m_stillDrawn = false;
     ZTween::updateTime();
+}
+
+bool AbstractPage::stillIsCurrent() const {
+    // A still image drawn since the last change of the content is kept.
+    return m_stillDrawn && container->contentVersion() == m_stillVersion;
+}
+
+void AbstractPage::drawStill() {
+    bitmapCopyData->draw(*container);
+    m_stillDrawn = true;
+    m_stillVersion = container->contentVersion();
+}
+
+void AbstractPage::drawStillIfInView() {
+    if (m_locked && !std::isnan(_exitState) && std::abs(_exitState) < 1 && !stillIsCurrent())
+        drawStill();
+}
+
+bool AbstractPage::prepareToShow(int64_t budgetNs) {
+    QElapsedTimer timer;
+    timer.start();
+    if (!Renderer::prepareSubtreeWithin(*container, container->concatenatedTransform(), timer, budgetNs))
+        return false;
+    if (!m_locked || stillIsCurrent())
+        return true;
+    // Drawing the still image composites the whole page: it gets a frame of its own unless the
+    // cached parts took little of this one.
+    if (timer.nsecsElapsed() >= budgetNs / 4)
+        return false;
+    drawStill();
+    return true;
 }
 
 void AbstractPage::pause() {

@@ -51,6 +51,10 @@ public:
 
     // Whether the page shows its still image instead of its live content.
     [[nodiscard]] bool isLocked() const { return m_locked; }
+    // Rasterizes, for at most `budgetNs`, what the page's first frames in view will need: the
+    // cached parts of its content and, while it waits beside the screen, its still image. True
+    // once everything is ready. The viewer calls it on the frames before a slide starts.
+    bool prepareToShow(int64_t budgetNs);
     [[nodiscard]] const std::shared_ptr<Sprite>& contentContainer() const { return container; }
 
 protected:
@@ -80,12 +84,20 @@ private:
     void redrawExitState();
     void redrawClip();
     void evaluateStateEvents();
-    void lock();
+    // Shows the still image instead of the content; `keepLayers` keeps the content's cached parts
+    // (for a page coming into view, which shows them again once it arrives).
+    void lock(bool keepLayers);
     void unlock();
+    // Draws the still image once some of the page is in view (a page waiting beside the screen
+    // takes it later, or in prepareToShow).
+    void drawStillIfInView();
+    [[nodiscard]] bool stillIsCurrent() const;
+    void drawStill();
 
     bool m_locked{false};
-    // The content's change count when the still image was taken.
-    uint64_t m_lockedVersion{0};
+    bool m_stillDrawn{false};
+    // The content's change count when the still image was drawn.
+    uint64_t m_stillVersion{0};
 };
 
 } // namespace tessaru

@@ -2,6 +2,7 @@
 
 #include "pages/DialogViewer.h"
 #include "pages/MenuViewer.h"
+#include "pages/PageServices.h"
 #include "pages/TooltipViewer.h"
 
 #include "analytics/AnalyticsUtils.h"
@@ -13,6 +14,7 @@
 #include "foundation/Equations.h"
 #include "foundation/MathUtils.h"
 #include "foundation/ZTween.h"
+#include "ui/BitmapPoll.h"
 #include "ui/RenderUtils.h"
 
 #include <cmath>
@@ -78,6 +80,7 @@ PageViewer::PageViewer() {
 
 PageViewer::~PageViewer() {
     Stage::removeListenersOfOwner(this);
+    RenderUtils::cancelLater(&m_slidePending);
     if (g_instance == this)
         g_instance = nullptr;
     for (const auto& page : m_pages)
@@ -103,7 +106,15 @@ void PageViewer::setHeight(double value) {
     redrawHeight();
 }
 
+void PageViewer::reserveStills() {
+    // The two still images of a slide, made in the quiet frames before the first one.
+    if (!m_pages.empty())
+        PageServices::bitmapPoll().reserve(static_cast<int32_t>(std::ceil(_width)),
+                                           static_cast<int32_t>(std::ceil(_height)), false, 2);
+}
+
 void PageViewer::redrawWidth() {
+    reserveStills();
     m_pageContainer->setScrollRect(QRectF(0, 0, _width, _height));
     for (const auto& page : m_pages)
         page->setWidth(_width);
@@ -114,6 +125,7 @@ void PageViewer::redrawWidth() {
 }
 
 void PageViewer::redrawHeight() {
+    reserveStills();
     m_pageContainer->setScrollRect(QRectF(0, 0, _width, _height));
     for (const auto& page : m_pages)
         page->setHeight(_height);
@@ -159,6 +171,7 @@ void PageViewer::addPage(const std::shared_ptr<AbstractPage>& page) {
     // The new page gets its first offset from the next position redraw, after its own layout.
     requestRedrawPosition();
     if (m_pages.size() == 1) {
+        reserveStills();
         setPosition(0);
         trackScreenView();
     } else {
@@ -192,19 +205,26 @@ void PageViewer::moveToPage(double target, bool isBack) {
     target = MathUtils::clamp(static_cast<double>(roundHalfUp(target)), 0.0, last);
     mustDeleteChildrenAfterMoving = isBack;
     m_slidePending = false;
+    RenderUtils::cancelLater(&m_slidePending);
     if (target == _position)
         return;
-    // The tween starts at the render notification, after the pages' layout and the position redraw
-    // that gives a new page its first offset (and its still image): the slide moves from the next
-    // frame on, so that frame does not also build the page.
+    // The slide is prepared from the render notification after the one that lays the pages out and
+    // gives a new page its first offset: that frame does not also rasterize the page.
     m_slideTarget = target;
     m_slidePending = true;
-    RenderUtils::addFunction(this, &PageViewer::startSlide);
+    RenderUtils::addFunctionLater(&m_slidePending, this, &PageViewer::startSlide, 2);
 }
 
 void PageViewer::startSlide() {
     if (!m_slidePending)
         return;
+    // The page that slides in gets its pixels ready first, a few milliseconds a frame, so that no
+    // frame of the slide rasterizes a whole page.
+    const auto index = static_cast<std::size_t>(m_slideTarget);
+    if (index < m_pages.size() && !m_pages[index]->prepareToShow(PREPARATION_BUDGET_NS)) {
+        RenderUtils::addFunctionLater(&m_slidePending, this, &PageViewer::startSlide, 1);
+        return;
+    }
     m_slidePending = false;
     ZTween::updateTime();
     ZTween::add(this, {{QStringLiteral("position"), m_slideTarget}},

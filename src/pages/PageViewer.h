@@ -26,6 +26,8 @@ class TooltipViewer;
 class PageViewer : public ResizableSprite {
 public:
     static constexpr double TIME_PAGE_SCROLL = 0.5;
+    // Time a frame may spend getting the incoming page's pixels ready before its slide starts.
+    static constexpr int64_t PREPARATION_BUDGET_NS = 3'000'000;
     static constexpr const char* EVENT_CLOSED_TOOLTIP = "onClosedTooltip";
     static constexpr const char* EVENT_CLICKED_TOOLTIP_BUTTON = "onClickedTooltipButton";
     static constexpr const char* EVENT_CLOSED_DIALOG = "onClosedDialog";
@@ -89,6 +91,7 @@ protected:
 private:
     void moveToPage(double target, bool isBack);
     void startSlide();
+    void reserveStills();
     void onMoved();
     void redrawPosition();
     void requestRedrawPosition();

@@ -6,10 +6,11 @@
 #include "display/BitmapData.h"
 #include "display/Renderer.h"
 #include "foundation/AppUtils.h"
-#include "foundation/FrameTicker.h"
 #include "foundation/ZTween.h"
 #include "ui/BitmapPoll.h"
 #include "ui/RenderUtils.h"
+
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +29,8 @@ PageViewerOverlay::PageViewerOverlay(const DisplayObject* backgroundContainer)
 
 // Bitmaps borrowed from the pool are not returned here: the pool may already be gone.
 PageViewerOverlay::~PageViewerOverlay() {
-    FrameTicker::remove(this);
+    RenderUtils::cancelLater(this);
+    RenderUtils::cancelLater(&m_crossFadePending);
     for (const auto& element : m_elements)
         ZTween::remove(element.get());
 }
@@ -179,30 +181,51 @@ void PageViewerOverlay::prepareBackground() {
     }
     m_pendingSmall = BackdropBlur::reduceAndBlur(m_pendingImage->image(), backgroundBlur(), 2);
     BackdropBlur::tint(m_pendingSmall, static_cast<uint32_t>(m_cover->color()), COVER_ALPHA);
-    FrameTicker::add(this, [this] { finishBackground(); });
+    // The elements fade in as one group: that image is made ahead too.
+    m_elementContainer->setCompositeAsGroup(true);
+    RenderUtils::addFunctionLater(this, this, &PageViewerOverlay::continueOpening, 1);
 }
 
-void PageViewerOverlay::finishBackground() {
-    FrameTicker::remove(this);
-    BackdropBlur::enlarge(m_pendingSmall, BackdropBlur::reductionFor(backgroundBlur()), m_pendingImage->image());
-    m_pendingImage->notifyChanged();
-    m_pendingSmall = QImage();
+void PageViewerOverlay::continueOpening() {
+    if (!m_showPending || !m_pendingImage)
+        return;
+    QElapsedTimer frame;
+    frame.start();
+    if (!m_pendingSmall.isNull()) {
+        BackdropBlur::enlarge(m_pendingSmall, BackdropBlur::reductionFor(backgroundBlur()), m_pendingImage->image());
+        m_pendingImage->notifyChanged();
+        m_pendingSmall = QImage();
+    }
+    if (!prepareFade(frame, *m_elementContainer, {m_elementContainer.get()})) {
+        RenderUtils::addFunctionLater(this, this, &PageViewerOverlay::continueOpening, 1);
+        return;
+    }
     setBackgroundBitmap(std::move(m_pendingImage));
     m_pendingImage.reset();
-    prepareElements();
     ZTween::updateTime();
     startShowing();
 }
 
-void PageViewerOverlay::prepareElements() {
-    // Rasterize the elements' cached parts (box, buttons, texts) while the layer is still hidden,
-    // rather than all in the first frame that shows them.
-    (void)Renderer::prepareSubtree(*m_elementContainer, m_elementContainer->concatenatedTransform(), 64);
+bool PageViewerOverlay::prepareFade(const QElapsedTimer& frame, const DisplayObject& subtree,
+                                    std::initializer_list<const DisplayObject*> groups) {
+    if (!Renderer::prepareSubtreeWithin(subtree, subtree.concatenatedTransform(), frame, PREPARATION_BUDGET_NS))
+        return false;
+    for (const DisplayObject* group : groups) {
+        const QTransform toDevice = group->concatenatedTransform();
+        if (Renderer::layerIsCurrent(*group, toDevice))
+            continue;
+        // A group image composites its whole element: it gets a frame of its own unless little of
+        // this one is spent.
+        if (frame.nsecsElapsed() >= PREPARATION_BUDGET_NS / 4)
+            return false;
+        Renderer::prepareLayer(*group, toDevice);
+    }
+    return true;
 }
 
 void PageViewerOverlay::cancelPendingBackground() {
     m_showPending = false;
-    FrameTicker::remove(this);
+    RenderUtils::cancelLater(this);
     m_pendingSmall = QImage();
     if (m_pendingImage) {
         PageServices::bitmapPoll().returnBitmap(m_pendingImage);
@@ -217,6 +240,7 @@ void PageViewerOverlay::startShowing() {
 
 void PageViewerOverlay::hide() {
     cancelPendingBackground();
+    finishPendingCrossFade();
     m_isHiding = true;
     ZTween::remove(this, "visibility");
     ZTween::add(this, {{QStringLiteral("visibility"), 0.0}}, {.time = TIME_HIDE, .onComplete = [this] { onHidden(); }});
@@ -260,16 +284,67 @@ void PageViewerOverlay::showElement(const std::shared_ptr<PageViewerOverlayEleme
         element->setVisibility(1.0);
         return;
     }
-    const auto old = m_currentElement;
-    ZTween::remove(old.get(), "visibility");
-    // An element on its way out takes no more presses: they would be read as answers to its successor.
-    old->setMouseEnabled(false);
-    old->setMouseChildren(false);
-    ZTween::add(old.get(), {{QStringLiteral("visibility"), 0.0}},
-                {.time = TIME_HIDE_ELEMENT, .onComplete = [this] { removeOldElements(); }});
-    m_currentElement = element;
+    if (m_crossFadePending) {
+        // The element that was about to come in never showed: the new one takes its place.
+        const auto unseen = m_currentElement;
+        m_currentElement = element;
+        removeElement(unseen);
+    } else {
+        m_outgoingElement = m_currentElement;
+        ZTween::remove(m_outgoingElement.get(), "visibility");
+        // An element on its way out takes no more presses: they would be read as answers to its successor.
+        m_outgoingElement->setMouseEnabled(false);
+        m_outgoingElement->setMouseChildren(false);
+        m_currentElement = element;
+    }
     element->setVisibility(0.0);
-    ZTween::add(element.get(), {{QStringLiteral("visibility"), 1.0}}, {.time = TIME_SHOW_ELEMENT});
+    m_crossFadePending = true;
+    // From the frame after the one that lays the new element out.
+    RenderUtils::addFunctionLater(&m_crossFadePending, this, &PageViewerOverlay::continueCrossFade, 2);
+}
+
+void PageViewerOverlay::continueCrossFade() {
+    if (!m_crossFadePending)
+        return;
+    if (!m_currentElement) {
+        finishPendingCrossFade();
+        return;
+    }
+    QElapsedTimer frame;
+    frame.start();
+    // Both elements fade as groups; their images are made while the old one still shows alone.
+    m_currentElement->setCompositeAsGroup(true);
+    if (m_outgoingElement)
+        m_outgoingElement->setCompositeAsGroup(true);
+    if (prepareFade(frame, *m_currentElement, {m_currentElement.get(), m_outgoingElement.get()}))
+        startCrossFade();
+    else
+        RenderUtils::addFunctionLater(&m_crossFadePending, this, &PageViewerOverlay::continueCrossFade, 1);
+}
+
+void PageViewerOverlay::startCrossFade() {
+    RenderUtils::cancelLater(&m_crossFadePending);
+    m_crossFadePending = false;
+    const auto old = std::move(m_outgoingElement);
+    m_outgoingElement.reset();
+    ZTween::updateTime();
+    if (old)
+        ZTween::add(old.get(), {{QStringLiteral("visibility"), 0.0}},
+                    {.time = TIME_HIDE_ELEMENT, .onComplete = [this] { removeOldElements(); }});
+    ZTween::add(m_currentElement.get(), {{QStringLiteral("visibility"), 1.0}}, {.time = TIME_SHOW_ELEMENT});
+}
+
+void PageViewerOverlay::finishPendingCrossFade() {
+    if (!m_crossFadePending)
+        return;
+    RenderUtils::cancelLater(&m_crossFadePending);
+    m_crossFadePending = false;
+    if (m_outgoingElement)
+        m_outgoingElement->setVisibility(0.0);
+    m_outgoingElement.reset();
+    if (m_currentElement)
+        m_currentElement->setVisibility(1.0);
+    removeOldElements();
 }
 
 void PageViewerOverlay::removeOldElements() {
@@ -282,6 +357,8 @@ void PageViewerOverlay::removeOldElements() {
 void PageViewerOverlay::removeElement(const std::shared_ptr<PageViewerOverlayElement>& element) {
     if (element == m_currentElement)
         m_currentElement.reset();
+    if (element == m_outgoingElement)
+        m_outgoingElement.reset();
     ZTween::remove(element.get());
     element->removeFromParent();
     element->destroy();

@@ -9,8 +9,12 @@
 
 #include <QImage>
 
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
+
+class QElapsedTimer;
 
 namespace tessaru {
 
@@ -27,6 +31,8 @@ public:
     static constexpr double TIME_SHOW_ELEMENT = 0.2;
     static constexpr double TIME_HIDE_ELEMENT = 0.2;
     static constexpr double COVER_ALPHA = 0.7;
+    // Time a frame may spend getting an opening layer or a new element ready before it fades in.
+    static constexpr int64_t PREPARATION_BUDGET_NS = 3'000'000;
 
     // `backgroundContainer` is the node whose image the layer blurs; it must outlive the layer
     // (the page viewer, which owns its layers).
@@ -88,9 +94,18 @@ private:
     void redrawBackgroundBitmap();
     void setBackgroundBitmap(std::shared_ptr<BitmapData> data);
     void prepareBackground();
-    void finishBackground();
-    void prepareElements();
+    void continueOpening();
+    // Rasterizes, within this frame's preparation budget (`frame` started with it), the cached parts
+    // below `subtree` and then the group images of `groups` that their fades will composite. True
+    // once all are ready.
+    [[nodiscard]] bool prepareFade(const QElapsedTimer& frame, const DisplayObject& subtree,
+                                   std::initializer_list<const DisplayObject*> groups);
     void cancelPendingBackground();
+    // A cross-fade starts once the incoming element is ready (continueCrossFade, once a frame); one
+    // still waiting ends at once when the layer hides.
+    void continueCrossFade();
+    void startCrossFade();
+    void finishPendingCrossFade();
     void startShowing();
     void discardBackgroundBitmap();
     void onHidden();
@@ -112,6 +127,9 @@ private:
     std::shared_ptr<Sprite> m_elementContainer;
     std::vector<std::shared_ptr<PageViewerOverlayElement>> m_elements;
     std::shared_ptr<PageViewerOverlayElement> m_currentElement;
+    // The element a waiting cross-fade takes out (the current one is the one it brings in).
+    std::shared_ptr<PageViewerOverlayElement> m_outgoingElement;
+    bool m_crossFadePending{false};
 };
 
 } // namespace tessaru

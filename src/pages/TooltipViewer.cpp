@@ -55,10 +55,12 @@ void TooltipViewer::redrawElement(PageViewerOverlayElement& element) {
 
 void TooltipViewer::redrawVisibility() {
     PageViewerOverlay::redrawVisibility();
-    if (visibility() == 0.0)
-        discardFocusedImage();
-    else
+    // The lifted image and the balloons' places are made as the layer starts to open, so that
+    // they are ready before it fades in.
+    if (isVisible())
         redrawFocusedDisplayObject();
+    else
+        discardFocusedImage();
 }
 
 void TooltipViewer::discardFocusedImage() {

@@ -14,6 +14,7 @@ namespace tessaru {
 class BitmapPoll {
 public:
     BitmapPoll() = default;
+    ~BitmapPoll();
     BitmapPoll(const BitmapPoll&) = delete;
     BitmapPoll& operator=(const BitmapPoll&) = delete;
 
@@ -23,11 +24,25 @@ public:
     // Makes a borrowed bitmap available again; a bitmap the pool did not lend is left alone (and an
     // error logged).
     void returnBitmap(const std::shared_ptr<BitmapData>& bitmap);
+    // Makes bitmaps of that size and transparency ahead of need, one a frame, until the pool holds
+    // `count` of them (lent or not), so that their first borrowers do not pay for fresh memory in
+    // the frame that needs them. A later call replaces a reservation still under way.
+    void reserve(int32_t width, int32_t height, bool transparent, std::size_t count);
 
     [[nodiscard]] std::size_t numAvailable() const { return m_available.size(); }
     [[nodiscard]] std::size_t numInUse() const { return m_inUse.size(); }
 
 private:
+    struct Reservation {
+        int32_t width;
+        int32_t height;
+        bool transparent;
+        std::size_t count;
+    };
+    [[nodiscard]] std::size_t countOf(const Reservation& r) const;
+    void makeReserved();
+
+    Reservation m_reservation{};
     std::vector<std::shared_ptr<BitmapData>> m_available;
     std::vector<std::shared_ptr<BitmapData>> m_inUse;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/FrameTicker.h"
+
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -33,6 +35,25 @@ public:
     }
     // Drops every pending function of the object.
     template <class T> static void removeFunctions(const T* object) { removeOwner(ownerOf(object)); }
+
+    // Queues the function for the render notification `frames` frames ahead: 1 for the next
+    // frame's; 2 when it must follow whatever layout the next notification still does (work on
+    // content added this frame). `key` names the request: a newer one under the same key replaces
+    // it, cancelLater drops it. The owner of the key cancels it before it dies.
+    template <class T, class C>
+    static void addFunctionLater(const void* key, T* object, void (C::*function)(), int64_t frames) {
+        const int64_t due = FrameTicker::frameCount() + frames;
+        FrameTicker::add(
+            key,
+            [key, object, function, due] {
+                if (FrameTicker::frameCount() < due)
+                    return;
+                FrameTicker::remove(key);
+                addFunction(object, function);
+            },
+            [] { return FrameTicker::NOW; });
+    }
+    static void cancelLater(const void* key) { FrameTicker::remove(key); }
 
     // Whether the render listener is registered on the stage.
     [[nodiscard]] static bool isQueued();

@@ -1,5 +1,8 @@
 #include "PagesTestSupport.h"
 
+#include "display/Renderer.h"
+#include "display/Shape.h"
+
 #include <cmath>
 #include <limits>
 
@@ -83,8 +86,8 @@ TEST_F(AbstractPageTest, LockedPageShowsItsStillImageAndTakesNoInput) {
     EXPECT_EQ(poll.numInUse(), 0u);
 }
 
-// A page added beside the screen takes its still image at once; when it starts to come into view
-// the image shows the content as it is then, whether or not the content changed while it waited.
+// A page waiting beside the screen takes its still image when it starts to come into view: the
+// image shows the content as it is then, whether or not the content changed while it waited.
 TEST_F(AbstractPageTest, StillImageOfAWaitingPageFollowsChangesMadeWhileItWaited) {
     for (const bool change : {false, true}) {
         auto fresh = AbstractPage::make<RecordingPage>();
@@ -146,7 +149,10 @@ TEST_F(AbstractPageTest, NamesItselfByItsClass) {
     EXPECT_EQ(page->className(), "RecordingPage");
 }
 
-class PageSlideTest : public PagesTest {};
+class PageSlideTest : public PagesTest {
+protected:
+    static constexpr double TIME_HALF_SLIDE_MS = 300;
+};
 
 TEST_F(PageSlideTest, RepeatedSlidesBetweenPagesOfOneSizeMakeNoNewBitmaps) {
     addPage<MainPage>();
@@ -177,6 +183,62 @@ TEST_F(PageSlideTest, SlidingPagesAreLockedUntilTheyRest) {
     EXPECT_EQ(main->calls, (QStringList{"preShow", "postShow", "preHide", "postHide"}));
     // Its first offset is 1 (the slide starts a frame later), then it slides in.
     EXPECT_EQ(next->calls, (QStringList{"preShow", "preShow", "postShow"}));
+}
+
+// Pages with a few parts that are drawn from cached rasterizations.
+template <class T = RecordingPage> std::shared_ptr<T> pageWithCachedParts(uint32_t colour) {
+    auto page = AbstractPage::make<T>();
+    for (int i = 0; i < 6; ++i) {
+        auto dot = page->contentContainer()->addChild(std::make_shared<Shape>());
+        dot->graphics().beginFill(colour);
+        dot->graphics().drawCircle(40 + 45 * i, 100, 20);
+    }
+    return page;
+}
+
+// Whatever a page shows is rasterized before its slide starts: no frame of a slide (from the one
+// that starts it), nor the first live frame after it, rasterizes anything; a page that slid out
+// keeps no rasterizations.
+TEST_F(PageSlideTest, PagesAreRasterizedBeforeTheirSlidesStart) {
+    auto main = pageWithCachedParts<MainPage>(0x3366CC);
+    viewer->addPage(main);
+    host.advance(SETTLE_MS);
+    std::shared_ptr<RecordingPage> next;
+    for (const bool back : {false, true}) {
+        if (back) {
+            viewer->goBack();
+        } else {
+            next = pageWithCachedParts(0xCC3333);
+            viewer->addPage(next);
+        }
+        uint64_t built = 0;
+        ASSERT_TRUE(advanceUntil([&] { return viewer->isMoving(); }, &built)) << back;
+        host.advance(SETTLE_MS);
+        EXPECT_EQ(Renderer::layersBuilt(), built) << back;
+        const auto& shown = viewer->pages().back();
+        EXPECT_EQ(shown, back ? std::static_pointer_cast<AbstractPage>(main) : next);
+        EXPECT_FALSE(shown->isLocked());
+        EXPECT_GT(Renderer::layerBytes(*shown->contentContainer()), 0) << back;
+        if (!back)
+            EXPECT_EQ(Renderer::layerBytes(*main->contentContainer()), 0);
+        EXPECT_EQ(host.grab().pixel(40, 100), back ? 0xFF3366CC : 0xFFCC3333) << back;
+    }
+    EXPECT_EQ(poll.numInUse(), 0u);
+}
+
+// A still image taken ahead of a slide is taken again when the page changes before it moves.
+TEST_F(PageSlideTest, AStillTakenAheadFollowsChangesBeforeTheSlide) {
+    addPage<MainPage>();
+    auto next = AbstractPage::make<RecordingPage>();
+    auto marker = next->contentContainer()->addChild(std::make_shared<Box>(40, 40, 0x3366CC));
+    marker->setPosition(20, 20);
+    viewer->addPage(next);
+    host.advance(HeadlessHost::FRAME_MS);
+    marker->setColor(0xCC3333);
+    host.advance(TIME_HALF_SLIDE_MS);
+    ASSERT_TRUE(next->isLocked());
+    const double shift = std::round(next->exitState() * WIDTH);
+    EXPECT_EQ(host.grab().pixel(static_cast<int>(shift) + 40, 40), 0xFFCC3333);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "PagesTestSupport.h"
 
 #include "display/DisplayEvents.h"
+#include "display/Renderer.h"
 #include "pages/Dialog.h"
 #include "pages/DialogViewer.h"
 #include "pages/MenuDialog.h"
@@ -90,6 +91,7 @@ TEST_F(OverlayTest, SecondDialogCrossFadesAndOneCloseEventFollows) {
     viewer->showDialog("Second", "Another question.", {"OK"}, {"ok"}, {}, true);
     const auto second = current(viewer->dialogViewer());
     ASSERT_NE(first, second);
+    ASSERT_TRUE(advanceUntil([&] { return second->visibility() > 0.0; }));
     host.advance(100);
     EXPECT_EQ(viewer->dialogViewer().elements().size(), 2u);
     // The dialog on its way out no longer answers.
@@ -158,12 +160,15 @@ TEST_F(OverlayTest, BlurredBackgroundIsTakenOncePerOpening) {
     auto& layer = viewer->dialogViewer();
     EXPECT_FALSE(layer.backgroundBitmap());
     viewer->showDialog("One", "First.", {"OK"}, {1}, {}, false);
-    host.advance(50);
+    uint64_t built = 0;
+    ASSERT_TRUE(advanceUntil([&] { return layer.visibility() > 0.0; }, &built));
     const auto image = layer.backgroundBitmap();
     ASSERT_TRUE(image);
     EXPECT_EQ(image->bitmapData()->width(), WIDTH);
     EXPECT_FALSE(image->bitmapData()->transparent());
     host.advance(SETTLE_MS);
+    // The fade-in composited images made before it started.
+    EXPECT_EQ(Renderer::layersBuilt(), built);
     viewer->showDialog("Two", "Second.", {"OK"}, {1}, {}, false);
     host.advance(SETTLE_MS);
     EXPECT_EQ(layer.backgroundBitmap(), image);

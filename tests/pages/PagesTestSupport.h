@@ -2,6 +2,7 @@
 
 #include "analytics/AnalyticsClient.h"
 #include "analytics/AnalyticsUtils.h"
+#include "display/Renderer.h"
 #include "foundation/AppUtils.h"
 #include "pages/AbstractPage.h"
 #include "pages/PageServices.h"
@@ -13,6 +14,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace tessaru::testing_pages {
@@ -103,6 +105,17 @@ protected:
     void goBack() {
         viewer->goBack();
         host.advance(SETTLE_MS);
+    }
+    // Runs frames until `condition` holds (at most a second's worth): slides and fades start once
+    // what they show is ready, a few frames after they are asked for, however fast the machine.
+    // `frameStart` gets what `Renderer::layersBuilt()` was before the frame in which it began to hold.
+    bool advanceUntil(const std::function<bool()>& condition, uint64_t* frameStart = nullptr) {
+        for (int i = 0; i < 60 && !condition(); ++i) {
+            if (frameStart)
+                *frameStart = Renderer::layersBuilt();
+            host.advance(HeadlessHost::FRAME_MS);
+        }
+        return condition();
     }
     [[nodiscard]] QStringList pageNames() const {
         QStringList names;

@@ -1,8 +1,10 @@
 #include "PagesTestSupport.h"
 
+#include "display/Renderer.h"
 #include "pages/TooltipBalloon.h"
 #include "pages/TooltipViewer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tessaru::testing_pages {
@@ -67,6 +69,56 @@ TEST_F(TooltipTest, ATipChainCrossFadesWithoutClosingTheLayer) {
     EXPECT_FALSE(layer().focusedDisplayObjectBitmap());
 }
 
+// The next balloon fades in once its images are ready, the first one showing alone until then; no
+// frame of the cross-fade rasterizes anything.
+TEST_F(TooltipTest, ACrossFadeStartsOnceTheNextBalloonIsReady) {
+    viewer->showTooltip("First tip", "Next", false, element, TooltipViewer::POSITION_BELOW);
+    host.advance(SETTLE_MS);
+    const auto first = balloon();
+    viewer->showTooltip("Last tip", "Got it", true, element, TooltipViewer::POSITION_ABOVE);
+    const auto next = balloon();
+    uint64_t built = 0;
+    ASSERT_TRUE(advanceUntil(
+        [&] {
+            EXPECT_TRUE(next->visibility() > 0.0 || first->visibility() == 1.0);
+            return next->visibility() > 0.0;
+        },
+        &built));
+    host.advance(SETTLE_MS);
+    EXPECT_EQ(Renderer::layersBuilt(), built);
+    EXPECT_EQ(layer().elements(), (std::vector<std::shared_ptr<PageViewerOverlayElement>>{next}));
+    EXPECT_EQ(next->visibility(), 1.0);
+}
+
+// A balloon replaced before its fade started is dropped unseen; closing the layer meanwhile
+// leaves the newest balloon to fade out with it.
+TEST_F(TooltipTest, ABalloonReplacedOrClosedBeforeItsFadeIsHandledAtOnce) {
+    for (const bool close : {false, true}) {
+        viewer->showTooltip("First tip", "Next", false, element, TooltipViewer::POSITION_BELOW);
+        host.advance(SETTLE_MS);
+        viewer->showTooltip("Second tip", "Next", false, element, TooltipViewer::POSITION_BELOW);
+        const auto unseen = balloon();
+        if (close) {
+            EXPECT_TRUE(layer().tryToGoBack());
+            EXPECT_EQ(layer().elements().size(), 1u);
+            EXPECT_EQ(unseen->visibility(), 1.0);
+            host.advance(SETTLE_MS);
+            EXPECT_TRUE(layer().elements().empty());
+            EXPECT_FALSE(layer().isVisible());
+            continue;
+        }
+        viewer->showTooltip("Third tip", "Got it", true, element, TooltipViewer::POSITION_ABOVE);
+        EXPECT_EQ(layer().elements().size(), 2u);
+        EXPECT_EQ(std::find(layer().elements().begin(), layer().elements().end(), unseen), layer().elements().end());
+        host.advance(SETTLE_MS);
+        ASSERT_EQ(layer().elements().size(), 1u);
+        EXPECT_EQ(balloon()->visibility(), 1.0);
+        EXPECT_TRUE(layer().tryToGoBack());
+        host.advance(SETTLE_MS);
+    }
+    EXPECT_EQ(events, (QStringList{"onClosedTooltip", "onClosedTooltip"}));
+}
+
 TEST_F(TooltipTest, BackKeyClosesATipThatWouldNotCloseItself) {
     viewer->showTooltip("A tip", "Next", false, element, TooltipViewer::POSITION_BELOW);
     host.advance(SETTLE_MS);
@@ -121,7 +173,8 @@ TEST_F(TooltipTest, WithoutElementOrPositionTheBalloonIsCentredWithoutArrow) {
 TEST_F(TooltipTest, FractionalElementIsLiftedSharpAndReusedDuringTheFade) {
     element->setPosition(100.5, 200.25);
     viewer->showTooltip("Sharp", "OK", false, element, TooltipViewer::POSITION_BELOW);
-    host.advance(50);
+    ASSERT_TRUE(advanceUntil([&] { return layer().visibility() > 0.0; }));
+    ASSERT_LT(layer().visibility(), 1.0);
     const auto lifted = layer().focusedDisplayObjectBitmap();
     ASSERT_TRUE(lifted);
     EXPECT_EQ(lifted->x(), 96);

@@ -1,5 +1,6 @@
 #include "ui/BitmapPoll.h"
 #include "foundation/Console.h"
+#include "foundation/FrameTicker.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,39 @@ TEST(BitmapPollTest, ReturningTwiceOrAStrangerLogsAndChangesNothing) {
 #endif
     EXPECT_EQ(pool.numAvailable(), 1u);
     EXPECT_EQ(pool.numInUse(), 0u);
+}
+
+// Reserved bitmaps are made one a frame; the ones already lent count towards the number.
+TEST(BitmapPollTest, ReserveMakesOneBitmapAFrameUntilThePoolHoldsTheCount) {
+    BitmapPoll pool;
+    const auto lent = pool.borrowBitmap(64, 32, false);
+    const auto other = pool.borrowBitmap(64, 32, true);
+    pool.reserve(64, 32, false, 3);
+    EXPECT_EQ(pool.numAvailable(), 0u);
+    for (const std::size_t expected : {1u, 2u, 2u}) {
+        FrameTicker::tick();
+        EXPECT_EQ(pool.numAvailable(), expected);
+    }
+    EXPECT_FALSE(FrameTicker::has(&pool));
+    const auto a = pool.borrowBitmap(64, 32, false);
+    const auto b = pool.borrowBitmap(64, 32, false);
+    EXPECT_EQ(pool.numAvailable() + pool.numInUse(), 4u);
+    EXPECT_EQ(a->image().pixel(0, 0), 0xFF000000u);
+
+    pool.reserve(16, 16, true, 1);
+    EXPECT_TRUE(FrameTicker::has(&pool));
+}
+
+TEST(BitmapPollTest, APoolThatDiesWithAReservationStopsMakingBitmaps) {
+    const void* address = nullptr;
+    {
+        BitmapPoll pool;
+        pool.reserve(8, 8, false, 2);
+        address = &pool;
+        EXPECT_TRUE(FrameTicker::has(address));
+    }
+    EXPECT_FALSE(FrameTicker::has(address));
+    FrameTicker::tick();
 }
 
 } // namespace
