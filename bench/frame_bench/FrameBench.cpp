@@ -218,17 +218,6 @@ Stats pageSlide(HeadlessHost& host) {
     return runFrames(host, 500);
 }
 
-long currentRssKb() {
-    FILE* f = std::fopen("/proc/self/statm", "r");
-    long pages = 0, resident = 0;
-    if (f) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return resident * 4;
-}
-
 void print(const char* name, const Stats& s, const Stats& blit) {
     std::printf("%-34s p50 %6.3f ms  p99 %6.3f ms  max %6.3f ms  (p99 %5.2f× blit)  %9lld px/frame\n", name, s.p50,
                 s.p99, s.max, s.p99 / blit.p50, static_cast<long long>(s.pixels));
@@ -245,11 +234,9 @@ int main(int argc, char** argv) {
 
     auto rss = [](const char* when) {
         if (qEnvironmentVariableIsSet("FRAME_BENCH_TRACE"))
-            std::printf("  RSS %s: %.1f MB\n", when, currentRssKb() / 1024.0);
+            std::printf("  RSS %s: %.1f MB\n", when, bench::currentRssKb() / 1024.0);
     };
     rss("at start");
-    const Stats blit = blitBaseline(background()->image());
-    rss("after blit");
     FieldSlide field;
     const Stats pieces = pieceSlide(host, field);
     rss("after round");
@@ -260,6 +247,10 @@ int main(int argc, char** argv) {
     const Stats pages = pageSlide(host);
     rss("after page slide");
     const Stats idleAfterPages = runFrames(host, 500);
+    // Read before the yardstick's two full-screen images are made (which would also tune the
+    // allocator's thresholds for everything measured after them).
+    const long peakKb = bench::peakRssKb();
+    const Stats blit = blitBaseline(background()->image());
 
     std::printf("frame_bench: %dx%d, one core, Qt raster\n", kWidth, kHeight);
     print("full-screen QImage blit", blit, blit);
@@ -268,6 +259,6 @@ int main(int argc, char** argv) {
     print("7 new pieces shown in one frame", burst, blit);
     print("page slide, 2 snapshots (0.5 s)", pages, blit);
     print("idle frame after the slide", idleAfterPages, blit);
-    std::printf("peak RSS %.1f MB\n", static_cast<double>(bench::peakRssKb()) / 1024.0);
+    std::printf("peak RSS %.1f MB\n", static_cast<double>(peakKb) / 1024.0);
     return 0;
 }

@@ -124,6 +124,9 @@ public:
             if (!m_outDir.isEmpty() && i == frames / 4)
                 host.grab().save(QDir(m_outDir).filePath(QStringLiteral("%1.png").arg(QString::fromLatin1(name))));
         }
+        if (qEnvironmentVariableIsSet("PAGE_BENCH_TRACE"))
+            std::printf("  after %s: RSS %.1f MB, peak %.1f MB\n", name, bench::currentRssKb() / 1024.0,
+                        bench::peakRssKb() / 1024.0);
         return summarize(costs);
     }
     void settle() { host.advance(800); }
@@ -175,7 +178,6 @@ int main(int argc, char** argv) {
     BitmapPoll poll;
     PageServices::setBitmapPoll(&poll);
 
-    const Stats blit = blitBaseline();
     Bench bench(outDir);
     const Stats idle = bench.run(300, "idle");
 
@@ -219,6 +221,10 @@ int main(int argc, char** argv) {
                               QStringLiteral("Got it"), true, focus, QStringLiteral("above"));
     const Stats tooltipNext = bench.run(400, "tooltip-next");
 
+    // Read before the yardstick's two full-screen images are made (which would also tune the
+    // allocator's thresholds for everything measured after them).
+    const long peakKb = bench::peakRssKb();
+    const Stats blit = blitBaseline();
     std::printf("page_bench: %dx%d at %.0f DPI (density %.2f), one core, Qt raster\n", kWidth, kHeight, kDpi,
                 AppUtils::getScreenDensityScale());
     print("full-screen QImage blit", blit, blit);
@@ -234,7 +240,7 @@ int main(int argc, char** argv) {
     print("tooltip cross-fade to the next tip", tooltipNext, blit);
     std::printf("snapshot bitmaps in the pool: %zu (%s new ones after the first slide)\n",
                 poll.numAvailable() + poll.numInUse(), noNewBitmaps ? "no" : "SOME");
-    std::printf("peak RSS %.1f MB\n", static_cast<double>(bench::peakRssKb()) / 1024.0);
+    std::printf("peak RSS %.1f MB\n", static_cast<double>(peakKb) / 1024.0);
     PageServices::setBitmapPoll(nullptr);
     return 0;
 }

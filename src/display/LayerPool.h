@@ -20,9 +20,10 @@ public:
     // Bytes held for reuse (for tests and benchmarks).
     [[nodiscard]] static qsizetype pooledBytes();
     static void clear();
-    // A new 32-bit image; large ones (8 MB on: whole-page still images, which are kept for reuse)
-    // are put on huge pages where the system offers them, so that their first drawing costs a few
-    // page faults instead of thousands (~10 ms for a whole-screen image).
+    // A new 32-bit image; large ones (8 MB on: the stage's frame, whole-page still images, which
+    // are kept for reuse) are put on huge pages where the system offers them, so that their first
+    // drawing costs a few page faults instead of thousands (~10 ms for a whole-screen image) and
+    // drawing them whole misses the address cache far less.
     [[nodiscard]] static QImage allocateImage(QSize size, QImage::Format format);
 };
 

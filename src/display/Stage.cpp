@@ -1,5 +1,7 @@
 #include "display/Stage.h"
 
+#include "display/LayerPool.h"
+
 #include "display/DisplayEvents.h"
 #include "display/InputFocusTarget.h"
 #include "display/Renderer.h"
@@ -22,7 +24,7 @@ std::vector<Stage*>& stages() {
 } // namespace
 
 Stage::Stage(int width, int height)
-    : m_frame(std::max(1, width), std::max(1, height), QImage::Format_RGB32),
+    : m_frame(LayerPool::allocateImage(QSize(std::max(1, width), std::max(1, height)), QImage::Format_RGB32)),
       m_damage(QRect(0, 0, std::max(1, width), std::max(1, height))), m_pointer(*this) {
     m_stage = this;
     m_frame.fill(QColor::fromRgb(m_color | 0xFF000000u));
@@ -45,7 +47,7 @@ void Stage::resize(int width, int height) {
     height = std::max(1, height);
     if (width == stageWidth() && height == stageHeight())
         return;
-    m_frame = QImage(width, height, QImage::Format_RGB32);
+    m_frame = LayerPool::allocateImage(QSize(width, height), QImage::Format_RGB32);
     m_frame.fill(QColor::fromRgb(m_color | 0xFF000000u));
     m_damage.setStageRect(QRect(0, 0, width, height));
     dispatchEvent(StageEvent::RESIZE);
