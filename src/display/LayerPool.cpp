@@ -18,6 +18,9 @@ constexpr std::size_t kHugePage = std::size_t{2} * 1024 * 1024;
 constexpr std::size_t kPageSize = 4096;
 // Layers stay on the heap, whose freed memory serves the next ones without new page faults.
 constexpr std::size_t kMappedFrom = 4 * kHugePage;
+// Half a small page and a cache line: far, modulo 4096, from page-aligned buffers and from the
+// heap's large chunks (which start 16 bytes into their pages).
+constexpr std::size_t kSkew = 2048 + 64;
 
 struct Mapping {
     void* start;
@@ -76,7 +79,7 @@ qsizetype LayerPool::pooledBytes() {
     return pool().bytes;
 }
 
-QImage LayerPool::allocateImage(QSize size, QImage::Format format) {
+QImage LayerPool::allocateImage(QSize size, QImage::Format format, Placement placement) {
 #ifdef __linux__
     const qsizetype bytesPerLine = qsizetype{size.width()} * 4;
     const std::size_t bytes = static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(size.height());
@@ -84,7 +87,8 @@ QImage LayerPool::allocateImage(QSize size, QImage::Format format) {
         // Mapped apart from the heap (whose padding would otherwise be used and kept), aligned
         // to a huge page by trimming the mapping; only whole huge pages are marked, so the tail
         // stays on small pages and the image takes no more memory.
-        const std::size_t length = (bytes + kPageSize - 1) / kPageSize * kPageSize;
+        const std::size_t skew = placement == Placement::Skewed ? kSkew : 0;
+        const std::size_t length = (skew + bytes + kPageSize - 1) / kPageSize * kPageSize;
         void* raw = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (raw != MAP_FAILED) {
             auto* base = static_cast<uchar*>(raw);
@@ -97,7 +101,7 @@ QImage LayerPool::allocateImage(QSize size, QImage::Format format) {
             madvise(start, bytes / kHugePage * kHugePage, MADV_HUGEPAGE);
             auto* mapping = new Mapping{start, length};
             return QImage(
-                start, size.width(), size.height(), bytesPerLine, format,
+                start + skew, size.width(), size.height(), bytesPerLine, format,
                 [](void* info) {
                     auto* m = static_cast<Mapping*>(info);
                     munmap(m->start, m->length);
@@ -107,6 +111,7 @@ QImage LayerPool::allocateImage(QSize size, QImage::Format format) {
         }
     }
 #endif
+    (void)placement;
     return QImage(size, format);
 }
 

@@ -24,7 +24,14 @@ public:
     // are kept for reuse) are put on huge pages where the system offers them, so that their first
     // drawing costs a few page faults instead of thousands (~10 ms for a whole-screen image) and
     // drawing them whole misses the address cache far less.
-    [[nodiscard]] static QImage allocateImage(QSize size, QImage::Format format);
+    //
+    // A skewed image starts half a small page into its memory. Copying between two buffers whose
+    // addresses agree in their last 12 bits makes the processor take loads for the stores just
+    // before them (4K aliasing) and run several times slower: the stage's frame is skewed, so that
+    // drawing a page-aligned image at rest (a still, a background) does not.
+    enum class Placement { Aligned, Skewed };
+    [[nodiscard]] static QImage allocateImage(QSize size, QImage::Format format,
+                                              Placement placement = Placement::Aligned);
 };
 
 } // namespace tessaru

@@ -24,7 +24,8 @@ std::vector<Stage*>& stages() {
 } // namespace
 
 Stage::Stage(int width, int height)
-    : m_frame(LayerPool::allocateImage(QSize(std::max(1, width), std::max(1, height)), QImage::Format_RGB32)),
+    : m_frame(LayerPool::allocateImage(QSize(std::max(1, width), std::max(1, height)), QImage::Format_RGB32,
+                                       LayerPool::Placement::Skewed)),
       m_damage(QRect(0, 0, std::max(1, width), std::max(1, height))), m_pointer(*this) {
     m_stage = this;
     m_frame.fill(QColor::fromRgb(m_color | 0xFF000000u));
@@ -47,7 +48,7 @@ void Stage::resize(int width, int height) {
     height = std::max(1, height);
     if (width == stageWidth() && height == stageHeight())
         return;
-    m_frame = LayerPool::allocateImage(QSize(width, height), QImage::Format_RGB32);
+    m_frame = LayerPool::allocateImage(QSize(width, height), QImage::Format_RGB32, LayerPool::Placement::Skewed);
     m_frame.fill(QColor::fromRgb(m_color | 0xFF000000u));
     m_damage.setStageRect(QRect(0, 0, width, height));
     dispatchEvent(StageEvent::RESIZE);

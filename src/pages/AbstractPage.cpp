@@ -7,8 +7,6 @@
 #include "ui/BitmapPoll.h"
 #include "ui/RenderUtils.h"
 
-#include <QElapsedTimer>
-
 #include <cxxabi.h>
 
 #include <cmath>
@@ -111,20 +109,17 @@ void AbstractPage::evaluateStateEvents() {
 }
 
 void AbstractPage::lock(bool keepLayers) {
-    const int w = static_cast<int>(std::ceil(_width));
-    const int h = static_cast<int>(std::ceil(_height));
-    if (bitmapCopyData && (bitmapCopyData->width() != w || bitmapCopyData->height() != h))
-        unlock();
-    if (!bitmapCopyData) {
-        bitmapCopyData = PageServices::bitmapPoll().borrowBitmap(w, h, false);
-        m_stillDrawn = false;
-    }
+    if (!stillFitsSize())
+        releaseStill();
     if (!bitmapCopy)
-        bitmapCopy = addChild(std::make_shared<Bitmap>(bitmapCopyData, false));
+        bitmapCopy = addChild(std::make_shared<Bitmap>(borrowStill(), false));
     // A page leaving the screen needs only its still image; one coming into view keeps the cached
-    // parts it will show live again.
+    // parts it will show live again. Hiding the content does not change what a still shows.
+    const bool current = stillIsCurrent();
     container->setKeepsLayersWhenHidden(true);
     container->setVisible(false);
+    if (current)
+        m_stillVersion = container->contentVersion();
     bitmapCopy->setVisible(true);
     m_locked = true;
     drawStillIfInView();
@@ -135,6 +130,26 @@ void AbstractPage::lock(bool keepLayers) {
 
 void AbstractPage::unlock() {
     container->setVisible(true);
+    releaseStill();
+    m_locked = false;
+    ZTween::updateTime();
+}
+
+bool AbstractPage::stillFitsSize() const {
+    return !bitmapCopyData || (bitmapCopyData->width() == static_cast<int>(std::ceil(_width)) &&
+                               bitmapCopyData->height() == static_cast<int>(std::ceil(_height)));
+}
+
+const std::shared_ptr<BitmapData>& AbstractPage::borrowStill() {
+    if (!bitmapCopyData) {
+        bitmapCopyData = PageServices::bitmapPoll().borrowBitmap(static_cast<int>(std::ceil(_width)),
+                                                                 static_cast<int>(std::ceil(_height)), false);
+        m_stillDrawn = false;
+    }
+    return bitmapCopyData;
+}
+
+void AbstractPage::releaseStill() {
     if (bitmapCopy) {
         bitmapCopy->removeFromParent();
         bitmapCopy->setBitmapData(nullptr);
@@ -144,18 +159,18 @@ void AbstractPage::unlock() {
         PageServices::bitmapPoll().returnBitmap(bitmapCopyData);
         bitmapCopyData.reset();
     }
-    m_locked = false;
     m_stillDrawn = false;
-    ZTween::updateTime();
 }
 
 bool AbstractPage::stillIsCurrent() const {
     // A still image drawn since the last change of the content is kept.
-    return m_stillDrawn && container->contentVersion() == m_stillVersion;
+    return bitmapCopyData && m_stillDrawn && container->contentVersion() == m_stillVersion && stillFitsSize();
 }
 
 void AbstractPage::drawStill() {
-    bitmapCopyData->draw(*container);
+    if (!stillFitsSize())
+        releaseStill();
+    borrowStill()->draw(*container);
     m_stillDrawn = true;
     m_stillVersion = container->contentVersion();
 }
@@ -165,19 +180,29 @@ void AbstractPage::drawStillIfInView() {
         drawStill();
 }
 
-bool AbstractPage::prepareToShow(int64_t budgetNs) {
-    QElapsedTimer timer;
-    timer.start();
-    if (!Renderer::prepareSubtreeWithin(*container, container->concatenatedTransform(), timer, budgetNs))
-        return false;
-    if (!m_locked || stillIsCurrent())
+bool AbstractPage::prepareStill(const QElapsedTimer& frame, int64_t budgetNs) {
+    if (stillIsCurrent())
         return true;
-    // Drawing the still image composites the whole page: it gets a frame of its own unless the
-    // cached parts took little of this one.
-    if (timer.nsecsElapsed() >= budgetNs / 4)
+    // Drawing the still image composites the whole page: it gets a frame of its own unless little
+    // of this one is spent.
+    if (frame.nsecsElapsed() >= budgetNs / 4)
         return false;
     drawStill();
     return true;
+}
+
+bool AbstractPage::prepareToShow(const QElapsedTimer& frame, int64_t budgetNs) {
+    return Renderer::prepareSubtreeWithin(*container, container->concatenatedTransform(), frame, budgetNs) &&
+           prepareStill(frame, budgetNs);
+}
+
+bool AbstractPage::prepareToLeave(const QElapsedTimer& frame, int64_t budgetNs) {
+    return prepareStill(frame, budgetNs);
+}
+
+void AbstractPage::dropPreparedStill() {
+    if (!m_locked)
+        releaseStill();
 }
 
 void AbstractPage::pause() {

@@ -5,6 +5,7 @@
 #include "ui/Box.h"
 #include "ui/ResizableSprite.h"
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include <limits>
@@ -51,10 +52,13 @@ public:
 
     // Whether the page shows its still image instead of its live content.
     [[nodiscard]] bool isLocked() const { return m_locked; }
-    // Rasterizes, for at most `budgetNs`, what the page's first frames in view will need: the
-    // cached parts of its content and, while it waits beside the screen, its still image. True
-    // once everything is ready. The viewer calls it on the frames before a slide starts.
-    bool prepareToShow(int64_t budgetNs);
+    // Before a slide, on the frames ahead of it, and within this frame's budget (`frame` started
+    // with the frame): prepareToShow rasterizes the cached parts of the content and the still
+    // image the slide will show, prepareToLeave only the still image. True once all is ready.
+    bool prepareToShow(const QElapsedTimer& frame, int64_t budgetNs);
+    bool prepareToLeave(const QElapsedTimer& frame, int64_t budgetNs);
+    // Returns a still image taken ahead for a slide that did not come.
+    void dropPreparedStill();
     [[nodiscard]] const std::shared_ptr<Sprite>& contentContainer() const { return container; }
 
 protected:
@@ -88,11 +92,14 @@ private:
     // (for a page coming into view, which shows them again once it arrives).
     void lock(bool keepLayers);
     void unlock();
-    // Draws the still image once some of the page is in view (a page waiting beside the screen
-    // takes it later, or in prepareToShow).
+    // Draws the still image once some of the page is in view (unless it was taken ahead).
     void drawStillIfInView();
     [[nodiscard]] bool stillIsCurrent() const;
+    [[nodiscard]] bool stillFitsSize() const;
+    const std::shared_ptr<BitmapData>& borrowStill();
+    void releaseStill();
     void drawStill();
+    bool prepareStill(const QElapsedTimer& frame, int64_t budgetNs);
 
     bool m_locked{false};
     bool m_stillDrawn{false};

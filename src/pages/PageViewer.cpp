@@ -17,6 +17,8 @@
 #include "ui/BitmapPoll.h"
 #include "ui/RenderUtils.h"
 
+#include <QElapsedTimer>
+
 #include <cmath>
 
 namespace tessaru {
@@ -220,11 +222,21 @@ void PageViewer::startSlide() {
         return;
     // The page that slides in gets its pixels ready first, a few milliseconds a frame, so that no
     // frame of the slide rasterizes a whole page.
-    const auto index = static_cast<std::size_t>(m_slideTarget);
-    if (index < m_pages.size() && !m_pages[index]->prepareToShow(PREPARATION_BUDGET_NS)) {
+    QElapsedTimer frame;
+    frame.start();
+    const auto to = static_cast<std::size_t>(m_slideTarget);
+    const auto from = static_cast<std::size_t>(roundHalfUp(_position));
+    const bool ready = to >= m_pages.size() || from >= m_pages.size() ||
+                       (m_pages[to]->prepareToShow(frame, PREPARATION_BUDGET_NS) &&
+                        m_pages[from]->prepareToLeave(frame, PREPARATION_BUDGET_NS));
+    if (!ready) {
         RenderUtils::addFunctionLater(&m_slidePending, this, &PageViewer::startSlide, 1);
         return;
     }
+    // Stills taken ahead for a slide that another one replaced.
+    for (std::size_t i = 0; i < m_pages.size(); ++i)
+        if (i != to && i != from)
+            m_pages[i]->dropPreparedStill();
     m_slidePending = false;
     ZTween::updateTime();
     ZTween::add(this, {{QStringLiteral("position"), m_slideTarget}},

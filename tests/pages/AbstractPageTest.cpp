@@ -219,26 +219,36 @@ TEST_F(PageSlideTest, PagesAreRasterizedBeforeTheirSlidesStart) {
         EXPECT_EQ(shown, back ? std::static_pointer_cast<AbstractPage>(main) : next);
         EXPECT_FALSE(shown->isLocked());
         EXPECT_GT(Renderer::layerBytes(*shown->contentContainer()), 0) << back;
-        if (!back)
+        if (!back) {
             EXPECT_EQ(Renderer::layerBytes(*main->contentContainer()), 0);
+        }
         EXPECT_EQ(host.grab().pixel(40, 100), back ? 0xFF3366CC : 0xFFCC3333) << back;
     }
     EXPECT_EQ(poll.numInUse(), 0u);
 }
 
-// A still image taken ahead of a slide is taken again when the page changes before it moves.
-TEST_F(PageSlideTest, AStillTakenAheadFollowsChangesBeforeTheSlide) {
-    addPage<MainPage>();
-    auto next = AbstractPage::make<RecordingPage>();
-    auto marker = next->contentContainer()->addChild(std::make_shared<Box>(40, 40, 0x3366CC));
-    marker->setPosition(20, 20);
-    viewer->addPage(next);
-    host.advance(HeadlessHost::FRAME_MS);
-    marker->setColor(0xCC3333);
-    host.advance(TIME_HALF_SLIDE_MS);
-    ASSERT_TRUE(next->isLocked());
-    const double shift = std::round(next->exitState() * WIDTH);
-    EXPECT_EQ(host.grab().pixel(static_cast<int>(shift) + 40, 40), 0xFFCC3333);
+// Still images taken ahead of a slide, of the page coming in and of the page going out, are
+// taken again when the page changes before the slide moves.
+TEST_F(PageSlideTest, StillsTakenAheadFollowChangesBeforeTheSlide) {
+    for (const bool incoming : {true, false}) {
+        auto main = addPage<MainPage>();
+        auto next = AbstractPage::make<RecordingPage>();
+        const auto& changing = incoming ? next->contentContainer() : main->contentContainer();
+        auto marker = changing->addChild(std::make_shared<Box>(40, 40, 0x3366CC));
+        marker->setPosition(incoming ? 20 : WIDTH - 60, 20);
+        viewer->addPage(next);
+        host.advance(2 * HeadlessHost::FRAME_MS);
+        marker->setColor(0xCC3333);
+        host.advance(TIME_HALF_SLIDE_MS);
+        const auto& page = incoming ? std::static_pointer_cast<AbstractPage>(next) : main;
+        ASSERT_TRUE(page->isLocked()) << incoming;
+        const int shift = static_cast<int>(std::round(page->exitState() * WIDTH));
+        EXPECT_EQ(host.grab().pixel(shift + static_cast<int>(marker->x()) + 20, 40), 0xFFCC3333) << incoming;
+        viewer->removeFromParent();
+        viewer = host.stage().addChild(std::make_shared<PageViewer>());
+        viewer->setWidth(WIDTH);
+        viewer->setHeight(HEIGHT);
+    }
 }
 
 } // namespace
