@@ -106,9 +106,12 @@ struct Scene {
             page->dispose();
         viewer->removeFromParent();
     }
+    // Adds the next page and runs `ms` of its slide (which starts once the page is rasterized).
     std::shared_ptr<GalleryAlphabetsPage> showAlphabets(double ms = kSettleMs) {
         auto page = AbstractPage::make<GalleryAlphabetsPage>();
         viewer->addPage(page);
+        for (int i = 0; i < 60 && !viewer->isMoving(); ++i)
+            host.advance(HeadlessHost::FRAME_MS);
         host.advance(ms);
         return page;
     }
