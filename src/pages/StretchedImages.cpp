@@ -13,7 +13,7 @@ struct Entry {
     QString name;
     int width;
     int height;
-    qint64 sourceKey;
+    uint64_t generation;
     std::shared_ptr<BitmapData> data;
 };
 // The latest sizes first; a few screens' worth (paper, header and footer of one or two sizes).
@@ -27,19 +27,19 @@ std::list<Entry>& entries() {
 std::shared_ptr<BitmapData> StretchedImages::get(const QString& name, int width, int height) {
     if (width <= 0 || height <= 0)
         return nullptr;
-    const QImage source = ImageLibrary::image(name);
-    if (source.isNull())
-        return nullptr;
+    const uint64_t generation = ImageLibrary::generation();
     auto& list = entries();
     for (auto it = list.begin(); it != list.end(); ++it) {
-        if (it->name == name && it->width == width && it->height == height && it->sourceKey == source.cacheKey()) {
+        if (it->name == name && it->width == width && it->height == height && it->generation == generation) {
             list.splice(list.begin(), list, it);
             return list.front().data;
         }
     }
-    auto data =
-        std::make_shared<BitmapData>(source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    list.push_front({name, width, height, source.cacheKey(), data});
+    QImage image = ImageLibrary::imageAt(name, QSize(width, height));
+    if (image.isNull())
+        return nullptr;
+    auto data = std::make_shared<BitmapData>(std::move(image));
+    list.push_front({name, width, height, generation, data});
     if (list.size() > kCapacity)
         list.pop_back();
     return data;

@@ -8,18 +8,18 @@
 
 namespace tessaru {
 
-// Backgrounds stretched to the area they cover, made once per size and shared: every information
-// page shows the same paper, header and footer at the same size, so each is resampled once and then
-// drawn at identity scale (an opaque picture stays opaque, the fastest to draw). The pictures come
-// from ImageLibrary at the current density.
+// Backgrounds made for the area they cover, once per size and shared: every information page shows
+// the same paper, header and footer at the same size, so each is painted once (ImageLibrary paints
+// textures and bars at any size) and then drawn at identity scale (an opaque picture stays opaque,
+// the fastest to draw).
 class StretchedImages {
 public:
     StretchedImages() = delete;
 
-    // The named picture resampled (smoothly) to width × height pixels; null for an unknown name or
-    // an empty size. The pixels are shared: do not draw into them.
+    // The named picture made for width × height pixels; null for an unknown name or an empty
+    // size. The pixels are shared: do not draw into them.
     [[nodiscard]] static std::shared_ptr<BitmapData> get(const QString& name, int width, int height);
-    // Forgets every image (after the density changed).
+    // Forgets every image (images made before ImageLibrary::clearCache() are not returned either).
     static void clear();
 };
 

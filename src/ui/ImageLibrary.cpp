@@ -106,8 +106,22 @@ QImage renderSvg(const QString& name, QSize size) {
     return image;
 }
 
-QImage make(const Asset& a) {
-    const QSize size = pixelSize(a);
+uint64_t g_generation = 0;
+
+// Whether the picture is painted for the size it is shown at (rather than made once and resampled).
+bool paintsAnySize(const Asset& a) {
+    switch (a.source) {
+    case Source::SvgStretched:
+    case Source::Wood:
+    case Source::Paper:
+    case Source::Game:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QImage make(const Asset& a, QSize size) {
     const QString name = QString::fromLatin1(a.name);
     switch (a.source) {
     case Source::SvgAtDensity:
@@ -142,7 +156,7 @@ QImage ImageLibrary::image(const QString& name) {
     const QString key = name + QLatin1Char('@') + QString::number(pixelScale(*a));
     auto it = cache().find(key);
     if (it == cache().end())
-        it = cache().emplace(key, make(*a)).first;
+        it = cache().emplace(key, make(*a, pixelSize(*a))).first;
     return it->second;
 }
 
@@ -167,8 +181,22 @@ QSize ImageLibrary::naturalSize(const QString& name) {
     return a != nullptr ? a->natural : QSize();
 }
 
+QImage ImageLibrary::imageAt(const QString& name, QSize size) {
+    const Asset* a = find(name);
+    if (a == nullptr || size.isEmpty())
+        return {};
+    if (paintsAnySize(*a))
+        return make(*a, size);
+    return image(name).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+uint64_t ImageLibrary::generation() {
+    return g_generation;
+}
+
 void ImageLibrary::clearCache() {
     cache().clear();
+    ++g_generation;
 }
 
 } // namespace tessaru

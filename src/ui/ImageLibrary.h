@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
 
 namespace tessaru {
@@ -44,6 +45,13 @@ public:
     [[nodiscard]] static QSize naturalSize(const QString& name);
     // The pixels behind create(name) at the current density (made on first use).
     [[nodiscard]] static QImage image(const QString& name);
+    // The named picture made for exactly `size` pixels, not kept: textures and stretched bars are
+    // painted at that size (sharp on any screen, and no image of another size is kept); pictures
+    // drawn at the screen's density are their image() resampled smoothly. Null for an unknown name
+    // or an empty size.
+    [[nodiscard]] static QImage imageAt(const QString& name, QSize size);
+    // Counts clearCache() calls: images made from the library under another count are stale.
+    [[nodiscard]] static uint64_t generation();
     // Forgets the made images (after the density changed, or to free memory).
     static void clearCache();
 };
