@@ -12,6 +12,7 @@
 #include "foundation/ZTween.h"
 #include "platform/FontRegistry.h"
 #include "platform/HeadlessHost.h"
+#include "platform/ProcessMemory.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -226,6 +227,8 @@ void print(const char* name, const Stats& s, const Stats& blit) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the program does.
+    ProcessMemory::configure();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     FontRegistry::registerFonts(QStringLiteral(TESSARU_ASSETS_DIR "/fonts"));

@@ -19,6 +19,7 @@
 #include "pages/PageViewer.h"
 #include "platform/FontRegistry.h"
 #include "platform/HeadlessHost.h"
+#include "platform/ProcessMemory.h"
 #include "ui/BitmapPoll.h"
 #include "ui/CheckBox.h"
 
@@ -157,6 +158,8 @@ void loadStrings() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the program does.
+    ProcessMemory::configure();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     FontRegistry::registerFonts(QStringLiteral(TESSARU_ASSETS_DIR "/fonts"));

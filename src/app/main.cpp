@@ -4,6 +4,7 @@
 #include "Gallery.h"
 #include "platform/DeviceOptions.h"
 #include "platform/FontRegistry.h"
+#include "platform/ProcessMemory.h"
 #include "platform/WindowHost.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,7 @@ int runHeadless(const DeviceOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    ProcessMemory::configure();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));

@@ -161,6 +161,8 @@ void DisplayObject::setCacheAsBitmap(bool on) {
         return;
     changed(ChangeAppearance);
     m_cacheAsBitmap = on;
+    if (!on)
+        releaseOwnLayer();
 }
 
 void DisplayObject::setCompositeAsGroup(bool on) {
@@ -168,6 +170,17 @@ void DisplayObject::setCompositeAsGroup(bool on) {
         return;
     changed(ChangeAppearance);
     m_compositeAsGroup = on;
+    // A group image is as large as the whole subtree: it goes once the fade that wanted it ends.
+    if (!on)
+        releaseOwnLayer();
+}
+
+void DisplayObject::releaseOwnLayer() {
+    if (m_layer.isNull() || needsLayer(m_layerKey, m_alpha))
+        return;
+    LayerPool::release(std::move(m_layer));
+    m_layer = QImage();
+    m_layerValid = false;
 }
 
 void DisplayObject::setMouseEnabled(bool on) {

@@ -195,6 +195,8 @@ private:
     [[nodiscard]] bool needsLayer(const QTransform& toDevice, double alpha) const;
     // Layers asked for (cache, filters, colour transform, group alpha), as opposed to leaf caches.
     [[nodiscard]] bool hasExplicitLayer(double alpha) const;
+    // Frees this node's own rasterization when nothing asks for it any more.
+    void releaseOwnLayer();
 
     QString m_name;
     DisplayObjectContainer* m_parent{nullptr};
