@@ -58,3 +58,37 @@ TEST(Caching, AHiddenSubtreeIsRasterizedAheadWithinTheBudgetAndShownWithoutRedra
     EXPECT_EQ(host.stage().frameBuffer().pixel(85, 45), 0xFF0000FFu);
     EXPECT_EQ(host.stage().frameBuffer().pixel(65, 45), host.stage().frameBuffer().pixel(5, 5));
 }
+
+// A group image made ahead is what a fade composites, and it goes when the group is switched
+// off; a node hidden for a moment keeps its pieces' images if it says so.
+TEST(Caching, GroupImagesAreMadeAheadAndFreedWhenTheGroupEnds) {
+    HeadlessHost host(100, 100);
+    host.stage().setColor(0x000000);
+    auto group = host.stage().addChild(std::make_shared<Sprite>());
+    group->setCompositeAsGroup(true);
+    auto piece = group->addChild(std::make_shared<CountingPiece>(0x00FF00));
+    host.frame();
+    const QTransform toDevice = group->concatenatedTransform();
+    EXPECT_FALSE(Renderer::layerIsCurrent(*group, toDevice)); // opaque: drawn without a group image
+    Renderer::prepareLayer(*group, toDevice);
+    EXPECT_TRUE(Renderer::layerIsCurrent(*group, toDevice));
+
+    const uint64_t built = Renderer::layersBuilt();
+    group->setAlpha(0.5);
+    host.frame();
+    EXPECT_EQ(Renderer::layersBuilt(), built);
+    EXPECT_NEAR(qGreen(host.stage().frameBuffer().pixel(5, 5)), 128, 1);
+    EXPECT_EQ(piece->paints, 1);
+
+    group->setCompositeAsGroup(false);
+    EXPECT_GT(Renderer::layerBytes(*piece), 0);
+    EXPECT_EQ(Renderer::layerBytes(*group), Renderer::layerBytes(*piece));
+
+    group->setKeepsLayersWhenHidden(true);
+    group->setVisible(false);
+    EXPECT_GT(Renderer::layerBytes(*piece), 0);
+    group->setVisible(true);
+    group->setKeepsLayersWhenHidden(false);
+    group->setVisible(false);
+    EXPECT_EQ(Renderer::layerBytes(*group), 0);
+}
