@@ -168,7 +168,9 @@ void DisplayObject::setCacheAsBitmap(bool on) {
 void DisplayObject::setCompositeAsGroup(bool on) {
     if (on == m_compositeAsGroup)
         return;
-    changed(ChangeAppearance);
+    // While opaque, a group looks the same as its children drawn one by one: nothing to repaint.
+    if (m_alpha < 1.0)
+        changed(ChangeAppearance);
     m_compositeAsGroup = on;
     // A group image is as large as the whole subtree: it goes once the fade that wanted it ends.
     if (!on)

@@ -31,6 +31,7 @@ PageViewerOverlay::PageViewerOverlay(const DisplayObject* backgroundContainer)
 PageViewerOverlay::~PageViewerOverlay() {
     RenderUtils::cancelLater(this);
     RenderUtils::cancelLater(&m_crossFadePending);
+    RenderUtils::cancelLater(&m_isHiding);
     for (const auto& element : m_elements)
         ZTween::remove(element.get());
 }
@@ -157,6 +158,7 @@ void PageViewerOverlay::discardBackgroundBitmap() {
 void PageViewerOverlay::show() {
     m_isVisible = true;
     m_isHiding = false;
+    RenderUtils::cancelLater(&m_isHiding);
     ZTween::remove(this, "visibility");
     if (m_backgroundBitmap) {
         startShowing();
@@ -243,6 +245,30 @@ void PageViewerOverlay::hide() {
     finishPendingCrossFade();
     m_isHiding = true;
     ZTween::remove(this, "visibility");
+    // The elements fade out as one group: a shown layer makes that image in the next frame and
+    // starts to fade from the one after.
+    m_elementContainer->setCompositeAsGroup(true);
+    if (_visibility == 0.0 ||
+        Renderer::layerIsCurrent(*m_elementContainer, m_elementContainer->concatenatedTransform()))
+        startHiding();
+    else
+        RenderUtils::addFunctionLater(&m_isHiding, this, &PageViewerOverlay::continueHiding, 1);
+}
+
+void PageViewerOverlay::continueHiding() {
+    if (!m_isHiding)
+        return;
+    QElapsedTimer frame;
+    frame.start();
+    if (prepareFade(frame, *m_elementContainer, {m_elementContainer.get()}))
+        startHiding();
+    else
+        RenderUtils::addFunctionLater(&m_isHiding, this, &PageViewerOverlay::continueHiding, 1);
+}
+
+void PageViewerOverlay::startHiding() {
+    RenderUtils::cancelLater(&m_isHiding);
+    ZTween::updateTime();
     ZTween::add(this, {{QStringLiteral("visibility"), 0.0}}, {.time = TIME_HIDE, .onComplete = [this] { onHidden(); }});
 }
 

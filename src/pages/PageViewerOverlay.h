@@ -68,7 +68,7 @@ protected:
     void hide();
     void close() { hide(); }
     void cancel() { close(); }
-    // Whether a hide is running (isVisible is still true then).
+    // Whether a hide is running or about to (isVisible is still true then).
     [[nodiscard]] bool isHiding() const { return m_isHiding; }
     // Around adding a new element: prepareShow() makes a closed layer drop its old blurred image and
     // returns whether it was closed; finishShow() then opens it (a hiding layer fades in again).
@@ -101,6 +101,8 @@ private:
     [[nodiscard]] bool prepareFade(const QElapsedTimer& frame, const DisplayObject& subtree,
                                    std::initializer_list<const DisplayObject*> groups);
     void cancelPendingBackground();
+    void continueHiding();
+    void startHiding();
     // A cross-fade starts once the incoming element is ready (continueCrossFade, once a frame); one
     // still waiting ends at once when the layer hides.
     void continueCrossFade();
