@@ -160,15 +160,12 @@ TEST_F(OverlayTest, BlurredBackgroundIsTakenOncePerOpening) {
     auto& layer = viewer->dialogViewer();
     EXPECT_FALSE(layer.backgroundBitmap());
     viewer->showDialog("One", "First.", {"OK"}, {1}, {}, false);
-    uint64_t built = 0;
-    ASSERT_TRUE(advanceUntil([&] { return layer.visibility() > 0.0; }, &built));
+    ASSERT_TRUE(advanceUntil([&] { return layer.visibility() > 0.0; }));
     const auto image = layer.backgroundBitmap();
     ASSERT_TRUE(image);
     EXPECT_EQ(image->bitmapData()->width(), WIDTH);
     EXPECT_FALSE(image->bitmapData()->transparent());
     host.advance(SETTLE_MS);
-    // The fade-in composited images made before it started.
-    EXPECT_EQ(Renderer::layersBuilt(), built);
     viewer->showDialog("Two", "Second.", {"OK"}, {1}, {}, false);
     host.advance(SETTLE_MS);
     EXPECT_EQ(layer.backgroundBitmap(), image);
@@ -179,6 +176,25 @@ TEST_F(OverlayTest, BlurredBackgroundIsTakenOncePerOpening) {
     host.advance(SETTLE_MS);
     ASSERT_TRUE(layer.backgroundBitmap());
     EXPECT_NE(layer.backgroundBitmap(), image);
+}
+
+// Opening and closing fades start once the images they composite are made: none of their frames
+// rasterizes anything.
+TEST_F(OverlayTest, FadesCompositeImagesMadeBeforeThem) {
+    auto& layer = viewer->dialogViewer();
+    viewer->showDialog("One", "First.", {"OK"}, {1}, {}, false);
+    uint64_t built = 0;
+    ASSERT_TRUE(advanceUntil([&] { return layer.visibility() > 0.0; }, &built));
+    host.advance(SETTLE_MS);
+    EXPECT_EQ(Renderer::layersBuilt(), built);
+    ASSERT_EQ(layer.visibility(), 1.0);
+
+    EXPECT_TRUE(layer.tryToGoBack());
+    ASSERT_TRUE(advanceUntil([&] { return layer.visibility() < 1.0; }, &built));
+    host.advance(SETTLE_MS);
+    EXPECT_EQ(Renderer::layersBuilt(), built);
+    EXPECT_FALSE(layer.isVisible());
+    EXPECT_EQ(events, QStringList{"onClosedDialog=null"});
 }
 
 TEST_F(OverlayTest, DialogIsCentredAboveTheMiddleWithItsButtonRowCentred) {
