@@ -1,10 +1,12 @@
 // Frame costs of the page framework on the headless host at phone size (1080 × 2340, 460 DPI) with
-// the real assets: page slides between information pages (the first frame takes both still images),
-// a dialog and a tooltip opening over a full page (the first frame takes the blurred background),
-// idle frames, next to one full-screen QImage blit measured in the same run.
-// "first" is the first frame of a run (where a slide or an opening starts); p99 over so few frames is
-// the worst one. Build in Release and run: build/<dir>/bench/page_bench/page_bench [--out DIR]
-// (DIR gets a PNG of one frame of each run); PAGE_BENCH_TRACE=1 prints every frame.
+// the real assets: page slides between information pages, a dialog, a menu and a tooltip opening
+// over a full page, a tooltip chain's cross-fade, idle frames, next to one full-screen QImage blit
+// measured in the same run. Each run starts with the frame that asks for the slide or the opening;
+// the frames before it moves (the new page's rasterization, the still images, the blurred
+// background, the group images of the fades) are part of the run. p99 over so few frames is the
+// worst one. Build in Release and run: build/<dir>/bench/page_bench/page_bench [--out DIR] (DIR gets
+// a PNG of one frame of each run); PAGE_BENCH_TRACE=1 prints every frame and the memory after each
+// run.
 
 #include "../common/BenchSupport.h"
 #include "foundation/AppUtils.h"

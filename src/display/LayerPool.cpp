@@ -11,7 +11,7 @@ namespace tessaru {
 
 namespace {
 constexpr int kGrid = 32;
-constexpr qsizetype kMaxPooledBytes = qsizetype{2} * 1024 * 1024;
+constexpr qsizetype kMaxPooledBytes = qsizetype{1} * 1024 * 1024;
 // Buffers larger than this are not kept (full-screen images would crowd out the small ones).
 constexpr qsizetype kMaxBufferBytes = qsizetype{2} * 1024 * 1024;
 constexpr std::size_t kHugePage = std::size_t{2} * 1024 * 1024;
