@@ -165,5 +165,31 @@ TEST_F(RenderUtilsTest, FollowsANewStage) {
     EXPECT_EQ(log, "af bf ");
 }
 
+// A later function runs at the render notification the given number of frames ahead, after what
+// that pass was already asked to run; a newer request under its key replaces it, cancelling drops it.
+TEST_F(RenderUtilsTest, LaterFunctionsRunFramesAheadOncePerKey) {
+    const int key = 0;
+    RenderUtils::addFunctionLater(&key, &a, &Recorder::f, 2);
+    RenderUtils::addFunction(&b, &Recorder::f);
+    host.frame();
+    EXPECT_EQ(log, "bf ");
+    RenderUtils::addFunction(&b, &Recorder::g);
+    host.frame();
+    EXPECT_EQ(log, "bf bg af ");
+    host.frame();
+    EXPECT_EQ(log, "bf bg af ");
+
+    log.clear();
+    RenderUtils::addFunctionLater(&key, &a, &Recorder::f, 1);
+    RenderUtils::addFunctionLater(&key, &a, &Recorder::g, 1);
+    host.frame();
+    EXPECT_EQ(log, "ag ");
+    RenderUtils::addFunctionLater(&key, &a, &Recorder::f, 1);
+    RenderUtils::cancelLater(&key);
+    host.frame();
+    host.frame();
+    EXPECT_EQ(log, "ag ");
+}
+
 } // namespace
 } // namespace tessaru
