@@ -11,8 +11,9 @@ bool g_needsSweep = false;
 } // namespace
 
 std::vector<FrameTicker::Entry>& FrameTicker::entries() {
-    static std::vector<Entry> list;
-    return list;
+    // Never destroyed: owners that are statics themselves may remove their listener at exit.
+    static auto* list = new std::vector<Entry>();
+    return *list;
 }
 
 void FrameTicker::add(const void* owner, Listener listener, WakeQuery wake) {
