@@ -103,8 +103,6 @@ public:
         viewer = host.stage().addChild(std::make_shared<PageViewer>());
         viewer->setWidth(kWidth);
         viewer->setHeight(kHeight);
-        viewer->addPage(AbstractPage::make<BenchPage>());
-        settle();
     }
     ~Bench() {
         for (const auto& page : viewer->pages())
@@ -184,6 +182,9 @@ int main(int argc, char** argv) {
     PageServices::setBitmapPoll(&poll);
 
     Bench bench(outDir);
+    // The process's first information page paints its paper and bars for the screen's size.
+    bench.viewer->addPage(AbstractPage::make<BenchPage>());
+    const Stats firstPage = bench.run(800, "first-page");
     const Stats idle = bench.run(300, "idle");
 
     bench.viewer->addPage(AbstractPage::make<BenchPage>());
@@ -233,6 +234,7 @@ int main(int argc, char** argv) {
     std::printf("page_bench: %dx%d at %.0f DPI (density %.2f), one core, Qt raster\n", kWidth, kHeight, kDpi,
                 AppUtils::getScreenDensityScale());
     print("full-screen QImage blit", blit, blit);
+    print("first information page shown", firstPage, blit);
     print("idle frame, information page", idle, blit);
     print("first page slide (0.5 s)", firstSlide, blit);
     print("back slide", backSlide, blit);

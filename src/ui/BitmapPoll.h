@@ -2,6 +2,8 @@
 
 #include "display/BitmapData.h"
 
+#include <QImage>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,9 +26,9 @@ public:
     // Makes a borrowed bitmap available again; a bitmap the pool did not lend is left alone (and an
     // error logged).
     void returnBitmap(const std::shared_ptr<BitmapData>& bitmap);
-    // Makes bitmaps of that size and transparency ahead of need, one a frame, until the pool holds
-    // `count` of them (lent or not), so that their first borrowers do not pay for fresh memory in
-    // the frame that needs them. A later call replaces a reservation still under way.
+    // Makes bitmaps of that size and transparency ahead of need, a band of rows a frame, until the
+    // pool holds `count` of them (lent or not), so that their first borrowers do not pay for fresh
+    // memory in the frame that needs them. A later call replaces a reservation still under way.
     void reserve(int32_t width, int32_t height, bool transparent, std::size_t count);
 
     [[nodiscard]] std::size_t numAvailable() const { return m_available.size(); }
@@ -43,6 +45,9 @@ private:
     void makeReserved();
 
     Reservation m_reservation{};
+    // The reserved bitmap being filled, and how many of its rows are.
+    QImage m_pending;
+    int m_pendingRows{0};
     std::vector<std::shared_ptr<BitmapData>> m_available;
     std::vector<std::shared_ptr<BitmapData>> m_inUse;
 };

@@ -74,8 +74,9 @@ TEST(BitmapPollTest, ReturningTwiceOrAStrangerLogsAndChangesNothing) {
     EXPECT_EQ(pool.numInUse(), 0u);
 }
 
-// Reserved bitmaps are made one a frame; the ones already lent count towards the number.
-TEST(BitmapPollTest, ReserveMakesOneBitmapAFrameUntilThePoolHoldsTheCount) {
+// Reserved bitmaps are made one after another, a small one in a frame; the ones already lent count
+// towards the number.
+TEST(BitmapPollTest, ReserveMakesBitmapsUntilThePoolHoldsTheCount) {
     BitmapPoll pool;
     const auto lent = pool.borrowBitmap(64, 32, false);
     const auto other = pool.borrowBitmap(64, 32, true);
@@ -93,6 +94,25 @@ TEST(BitmapPollTest, ReserveMakesOneBitmapAFrameUntilThePoolHoldsTheCount) {
 
     pool.reserve(16, 16, true, 1);
     EXPECT_TRUE(FrameTicker::has(&pool));
+}
+
+// A large bitmap is filled a band of rows a frame (a mebibyte: 256 rows of 1024 pixels) and lent
+// only once it is whole.
+TEST(BitmapPollTest, ALargeReservedBitmapIsFilledOverSeveralFrames) {
+    BitmapPoll pool;
+    pool.reserve(1024, 600, false, 1);
+    for (int frame = 0; frame < 2; ++frame) {
+        FrameTicker::tick();
+        EXPECT_EQ(pool.numAvailable(), 0u) << frame;
+    }
+    FrameTicker::tick();
+    ASSERT_EQ(pool.numAvailable(), 1u);
+    EXPECT_FALSE(FrameTicker::has(&pool));
+    const auto bitmap = pool.borrowBitmap(1024, 600, false);
+    EXPECT_FALSE(bitmap->transparent());
+    for (const QPoint p : {QPoint(0, 0), QPoint(1023, 255), QPoint(0, 256), QPoint(1023, 599)})
+        EXPECT_EQ(bitmap->image().pixel(p), 0xFF000000u) << p.x() << "," << p.y();
+    EXPECT_EQ(pool.numAvailable() + pool.numInUse(), 1u);
 }
 
 TEST(BitmapPollTest, APoolThatDiesWithAReservationStopsMakingBitmaps) {
