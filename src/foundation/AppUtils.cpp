@@ -19,7 +19,7 @@ DeviceInfo device;
 const QString kSimulatorModel = QStringLiteral("iPhone OS 15.4 iPhone14,2");
 
 int32_t roundHalfUp(double value) {
-    return MathUtils::toInt32(std::floor(value + 0.5));
+    return MathUtils::toInt32(MathUtils::roundHalfUp(value));
 }
 
 } // namespace

@@ -66,6 +66,10 @@ double MathUtils::rangeMod(double value, double min, double pseudoMax) {
     return r + min;
 }
 
+double MathUtils::roundHalfUp(double value) {
+    return std::floor(value + 0.5);
+}
+
 double MathUtils::random(double min, double maxExcluded, bool rounded) {
     const double value = min + Random::next() * (maxExcluded - min);
     return rounded ? std::floor(value) : value;

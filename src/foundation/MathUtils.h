@@ -20,6 +20,9 @@ public:
                                     double newMax = 1.0, bool doClamp = false);
     // value wrapped into [min, pseudoMax).
     [[nodiscard]] static double rangeMod(double value, double min, double pseudoMax);
+    // The nearest whole number, halves rounded up (−2.5 gives −2), so that two values a whole
+    // number apart round the same way.
+    [[nodiscard]] static double roundHalfUp(double value);
     // min + u × (maxExcluded − min), u from Random::next(); floored when rounded.
     [[nodiscard]] static double random(double min, double maxExcluded, bool rounded = false);
 

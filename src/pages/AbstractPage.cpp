@@ -3,6 +3,7 @@
 #include "pages/PageServices.h"
 
 #include "display/Renderer.h"
+#include "foundation/MathUtils.h"
 #include "foundation/ZTween.h"
 #include "ui/BitmapPoll.h"
 #include "ui/RenderUtils.h"
@@ -75,7 +76,8 @@ void AbstractPage::setExitState(double value) {
 void AbstractPage::redrawExitState() {
     if (std::isnan(_exitState))
         return;
-    const double shift = std::round(_exitState * _width);
+    // Halves round up, so that the two pages of a slide always meet without a gap.
+    const double shift = MathUtils::roundHalfUp(_exitState * _width);
     setScrollRect(QRectF(-shift, 0, std::ceil(_width), std::ceil(_height)));
     evaluateStateEvents();
     drawStillIfInView();

@@ -5,6 +5,7 @@
 
 #include "foundation/AppUtils.h"
 #include "ui/ImageLibrary.h"
+#include "ui/MainMenuButton.h"
 #include "ui/TextSpriteAlign.h"
 
 #include <cmath>
@@ -19,8 +20,8 @@ PageHeader::PageHeader() {
     m_captionField->setBlockAlignHorizontal(TextSpriteAlign::CENTER);
     m_captionField->setBlockAlignVertical(TextSpriteAlign::MIDDLE);
     m_captionField->setTracking(0.1);
-    m_captionField->setFilters({DropShadowFilter{
-        .distance = 1 * d, .angle = 60, .color = 0x000000, .alpha = 0.4, .blurX = 2 * d, .blurY = 2 * d}});
+    // The shadow of every caption on the wooden bars and buttons, sized for the screen's density.
+    m_captionField->setFilters({MainMenuButton::dropShadow()});
 }
 
 void PageHeader::setText(const QString& text) {

@@ -35,7 +35,7 @@ constexpr char kWarningSvg[] = R"(<svg xmlns="http://www.w3.org/2000/svg" width=
 </svg>)";
 
 int64_t roundHalfUp(double value) {
-    return static_cast<int64_t>(std::floor(value + 0.5));
+    return static_cast<int64_t>(MathUtils::roundHalfUp(value));
 }
 } // namespace
 

@@ -65,6 +65,12 @@ TEST_F(AbstractPageTest, OffsetShiftsTheContentByWholePixels) {
     page->setExitState(0.5);
     EXPECT_EQ(page->scrollRect()->x(), -WIDTH / 2);
     EXPECT_EQ(page->scrollRect()->width(), WIDTH);
+    // Half a pixel: the page going out and the one coming in still meet without a gap.
+    const double half = 160.5 / WIDTH;
+    page->setExitState(-half);
+    const double out = -page->scrollRect()->x();
+    page->setExitState(1 - half);
+    EXPECT_EQ(-page->scrollRect()->x(), out + WIDTH);
 }
 
 TEST_F(AbstractPageTest, LockedPageShowsItsStillImageAndTakesNoInput) {

@@ -197,6 +197,20 @@ TEST_F(OverlayTest, FadesCompositeImagesMadeBeforeThem) {
     EXPECT_EQ(events, QStringList{"onClosedDialog=null"});
 }
 
+// The blurred background starts black, whatever the lent bitmap held before: a dialog over an
+// empty viewer shows the cover's tint over black.
+TEST_F(PagesTest, WhereNothingIsDrawnTheBlurredBackgroundIsBlack) {
+    const auto used = poll.borrowBitmap(WIDTH, HEIGHT, false);
+    used->fillRect(QRect(0, 0, WIDTH, HEIGHT), 0xFFFFFFFFu);
+    poll.returnBitmap(used);
+    viewer->showDialog("Saved progress", "It could not be read.", {"OK"}, {1}, {}, false);
+    host.advance(SETTLE_MS);
+    const auto& image = viewer->dialogViewer().backgroundBitmap();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->bitmapData(), used);
+    EXPECT_EQ(image->bitmapData()->image().pixel(5, 5), 0xFF000000u);
+}
+
 TEST_F(OverlayTest, DialogIsCentredAboveTheMiddleWithItsButtonRowCentred) {
     showTwoButtonDialog();
     const auto dialog = std::static_pointer_cast<Dialog>(current(viewer->dialogViewer()));
