@@ -9,6 +9,15 @@ namespace {
 
 class AboutPage : public AbstractInfoDescriptionPage {};
 
+// Counts its "Next" actions.
+class CountingInfoPage : public AbstractInfoPage {
+public:
+    int nextClicks{0};
+
+protected:
+    void onClickFooterButtonRight() override { ++nextClicks; }
+};
+
 class InfoPageTest : public PagesTest {};
 
 TEST_F(InfoPageTest, BarsTakeTheirRatioAndTheSafeAreas) {
@@ -25,7 +34,7 @@ TEST_F(InfoPageTest, BarsTakeTheirRatioAndTheSafeAreas) {
 
 TEST_F(InfoPageTest, BackIsEnabledAndNextDimmedAndBackGoesBack) {
     addPage<MainPage>();
-    auto page = addPage<AbstractInfoPage>();
+    auto page = addPage<CountingInfoPage>();
     const auto& back = page->footer()->buttonLeft();
     const auto& next = page->footer()->buttonRight();
     EXPECT_EQ(back->enabled(), 1.0);
@@ -35,7 +44,12 @@ TEST_F(InfoPageTest, BackIsEnabledAndNextDimmedAndBackGoesBack) {
     const QPointF nextCentre = next->localToGlobal(QPointF(next->width() / 2, next->height() / 2));
     host.tap(nextCentre.x(), nextCentre.y());
     host.advance(SETTLE_MS);
+    EXPECT_EQ(page->nextClicks, 0);
     EXPECT_EQ(viewer->pages().size(), 2u);
+    page->footer()->enableButtonRight(true);
+    host.advance(SETTLE_MS);
+    host.tap(nextCentre.x(), nextCentre.y());
+    EXPECT_EQ(page->nextClicks, 1);
 
     const QPointF backCentre = back->localToGlobal(QPointF(back->width() / 2, back->height() / 2));
     host.tap(backCentre.x(), backCentre.y());

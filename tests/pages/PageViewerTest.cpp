@@ -63,6 +63,9 @@ TEST_F(PageViewerTest, GoingBackInsideTheWizardKeepsThenDropsItsGroup) {
     EXPECT_EQ(viewer->pages().size(), 3u);
     EXPECT_TRUE(third->disposed);
     EXPECT_EQ(groups(), QStringList{"newGame 0 -1"});
+    // Ending a group that is not open leaves the open one as it is.
+    viewer->endPageGroup("settings");
+    EXPECT_EQ(groups(), QStringList{"newGame 0 -1"});
     goBack();
     goBack();
     EXPECT_EQ(pageNames(), QStringList{"MainPage"});
