@@ -227,6 +227,21 @@ TEST_F(OverlayTest, DialogIsCentredAboveTheMiddleWithItsButtonRowCentred) {
     EXPECT_NEAR(box->y() + box->height(), left->y() + left->height() + Dialog::PADDING_RECTANGLE(), 1.0);
     ASSERT_TRUE(dialog->icon());
     EXPECT_LT(dialog->icon()->x(), dialog->title()->x());
+
+    // The icon is centred in its column of 30 units and set against the title's middle; the texts
+    // end P short of the area's width, measured from the layer's edge.
+    const double p = Dialog::PADDING_RECTANGLE();
+    const double areaWidth = WIDTH - 2 * margin;
+    const auto& icon = dialog->icon();
+    const auto& title = dialog->title();
+    const auto& message = dialog->message();
+    EXPECT_NEAR(icon->x() + icon->width() / 2, margin + p + 15, 0.01);
+    EXPECT_NEAR(icon->y(), title->y() + title->height() * 0.5 - icon->height() * 0.7, 0.01);
+    EXPECT_EQ(title->y(), box->y() + p);
+    EXPECT_EQ(title->x(), margin + p + 30 + Dialog::MARGIN_HORIZONTAL());
+    EXPECT_EQ(message->x(), margin + p);
+    EXPECT_NEAR(title->x() + title->width(), areaWidth - p, 0.01);
+    EXPECT_NEAR(message->x() + message->width(), areaWidth - p, 0.01);
 }
 
 TEST_F(OverlayTest, TheViewerMayDieWhileALayerOpensOrFades) {
