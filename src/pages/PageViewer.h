@@ -23,6 +23,9 @@ class TooltipViewer;
 // between them, page groups that leave the stack once the viewer has moved past them, the three
 // overlay layers (tooltips, dialogs, menus, bottom to top) whose events it relays, screen views,
 // pause and resume of the page on screen, and the back key. There is one viewer (getInstance()).
+// A slide starts a few frames after it is asked for, once the pages it moves are rasterized (their
+// cached parts and still images, a few milliseconds a frame), so that no frame of it draws a page
+// from scratch; it is reported as moving from its first frame on.
 class PageViewer : public ResizableSprite {
 public:
     static constexpr double TIME_PAGE_SCROLL = 0.5;

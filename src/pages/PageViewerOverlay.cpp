@@ -168,9 +168,9 @@ void PageViewerOverlay::show() {
     }
     if (m_showPending)
         return;
-    // A closed layer takes its blurred image over the next two frames while it is still invisible
-    // (the still image, its reduced blur, then the enlargement) and fades in from the frame after,
-    // so that no frame does the costly parts together.
+    // A closed layer gets ready over the next frames while it is still invisible (the still image
+    // and its reduced blur, then the enlargement, then its elements' images and the group image
+    // they fade as) and fades in once all is ready, so that no frame does the costly parts together.
     m_showPending = true;
     RenderUtils::addFunction(this, &PageViewerOverlay::prepareBackground);
 }
