@@ -1,8 +1,12 @@
 #pragma once
 
-// Measurements shared by the frame benchmarks.
+// Set-up and measurements shared by the frame benchmarks.
+
+#include "platform/FontRegistry.h"
+#include "platform/ProcessMemory.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -10,10 +14,21 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 
 #include <vector>
 
 namespace tessaru::bench {
+
+// What the program does before its first frame (allocator settings, then the application on the
+// offscreen platform with the bundled fonts), for a benchmark's main().
+inline std::unique_ptr<QGuiApplication> startProcess(int& argc, char** argv) {
+    ProcessMemory::configure();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    auto app = std::make_unique<QGuiApplication>(argc, argv);
+    FontRegistry::registerFonts(QStringLiteral(TESSARU_ASSETS_DIR "/fonts"));
+    return app;
+}
 
 // Milliseconds of `count` full draws of `source` into a frame buffer of the stage's format: the
 // yardstick every frame cost is reported against.

@@ -12,10 +12,8 @@
 #include "foundation/ZTween.h"
 #include "platform/FontRegistry.h"
 #include "platform/HeadlessHost.h"
-#include "platform/ProcessMemory.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTextLayout>
@@ -227,11 +225,7 @@ void print(const char* name, const Stats& s, const Stats& blit) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // As the program does.
-    ProcessMemory::configure();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    FontRegistry::registerFonts(QStringLiteral(TESSARU_ASSETS_DIR "/fonts"));
+    const auto app = bench::startProcess(argc, argv);
     (void)kDensity;
     HeadlessHost host(kWidth, kHeight);
 

@@ -19,16 +19,13 @@
 #include "pages/MenuViewer.h"
 #include "pages/PageServices.h"
 #include "pages/PageViewer.h"
-#include "platform/FontRegistry.h"
 #include "platform/HeadlessHost.h"
-#include "platform/ProcessMemory.h"
 #include "ui/BitmapPoll.h"
 #include "ui/CheckBox.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -158,11 +155,7 @@ void loadStrings() {
 } // namespace
 
 int main(int argc, char** argv) {
-    // As the program does.
-    ProcessMemory::configure();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    FontRegistry::registerFonts(QStringLiteral(TESSARU_ASSETS_DIR "/fonts"));
+    const auto app = bench::startProcess(argc, argv);
     loadStrings();
     QString outDir;
     for (int i = 1; i + 1 < argc; ++i)
