@@ -49,6 +49,12 @@ QRectF Bitmap::contentBounds(bool withStrokes) const {
     return QRectF(0, 0, m_data->width(), m_data->height());
 }
 
+QRectF Bitmap::opaqueContentRect() const {
+    if (!m_data || m_data->isDisposed() || m_data->image().hasAlphaChannel())
+        return {};
+    return contentBounds(false);
+}
+
 bool Bitmap::hitTestContent(QPointF local, bool shape) const {
     (void)shape;
     return contentBounds(false).contains(local);

@@ -23,6 +23,8 @@ public:
 protected:
     void paintContent(QPainter& painter) const override;
     [[nodiscard]] QRectF contentBounds(bool withStrokes) const override;
+    // The whole image when its format has no alpha channel.
+    [[nodiscard]] QRectF opaqueContentRect() const override;
     [[nodiscard]] bool hitTestContent(QPointF local, bool shape) const override;
     [[nodiscard]] bool prefersRasterCache(const QTransform& toDevice) const override;
 

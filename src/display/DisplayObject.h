@@ -152,6 +152,9 @@ protected:
     // The area the content's pixels may touch (antialiasing, glyph overhang); contentBounds(true)
     // unless a subclass knows better.
     [[nodiscard]] virtual QRectF inkBounds() const { return contentBounds(true); }
+    // A rectangle of the local space that the content paints with fully opaque pixels, hiding what
+    // lies below it (painting can start there); empty unless a subclass knows.
+    [[nodiscard]] virtual QRectF opaqueContentRect() const { return {}; }
     [[nodiscard]] virtual bool hitTestContent(QPointF local, bool shape) const {
         (void)local;
         (void)shape;
@@ -172,6 +175,7 @@ private:
     friend class DisplayObjectContainer;
     friend class Graphics;
     friend class Renderer;
+    friend class OcclusionSearch;
     friend class HitTester;
     friend class Stage;
     friend class DamageTracker;

@@ -296,6 +296,16 @@ bool Graphics::isSimpleRects() const {
                        [](const Command& c) { return c.fill && c.rectOnly && c.brush.style() == Qt::SolidPattern; });
 }
 
+QRectF Graphics::opaqueRect() const {
+    if (m_commands.size() != 1 || !m_fillPath.isEmpty() || m_openLine.size() > 1 || !m_pendingStrokes.empty())
+        return {};
+    const Command& c = m_commands.front();
+    if (!c.fill || !c.rectOnly || c.brush.style() != Qt::SolidPattern || c.brush.color().alpha() != 255 ||
+        !isSingleRect(c.path))
+        return {};
+    return c.path.boundingRect();
+}
+
 void Graphics::paint(QPainter& painter) const {
     auto draw = [&painter](const QPainterPath& path, const QBrush& brush, const QPen& pen, bool fill, bool rectOnly) {
         if (!fill)

@@ -64,6 +64,8 @@ public:
     // True when the drawing is only solid, opaque-or-not axis-aligned rectangles without strokes:
     // cheap enough to paint directly at any size.
     [[nodiscard]] bool isSimpleRects() const;
+    // The rectangle when the drawing is one opaque solid rectangle without strokes, else empty.
+    [[nodiscard]] QRectF opaqueRect() const;
     void paint(QPainter& painter) const;
 
 private:

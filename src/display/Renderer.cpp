@@ -35,6 +35,13 @@ QRectF unite(const QRectF& a, const QRectF& b) {
     return a.united(b);
 }
 
+bool isAncestor(const DisplayObject& node, const DisplayObject& of) {
+    for (const DisplayObject* p = of.parent(); p; p = p->parent())
+        if (p == &node)
+            return true;
+    return false;
+}
+
 constexpr QPainter::RenderHints kHints = QPainter::Antialiasing | QPainter::TextAntialiasing;
 } // namespace
 
@@ -120,9 +127,11 @@ void Renderer::drawSubtree(QImage& target, const DisplayObject& node, const QTra
 }
 
 void Renderer::paintRoot(QPainter& painter, const DisplayObject& root, const QTransform& rootToDevice,
-                         const QRect& clip) {
+                         const QRect& clip, const DisplayObject* occluder) {
     painter.setRenderHints(kHints);
+    s_paintFrom = occluder;
     paintNode(painter, root, rootToDevice, 1.0, QRectF(clip));
+    s_paintFrom = nullptr;
 }
 
 void Renderer::paintNode(QPainter& painter, const DisplayObject& node, const QTransform& parentToDevice,
@@ -132,6 +141,12 @@ void Renderer::paintNode(QPainter& painter, const DisplayObject& node, const QTr
     const double alpha = parentAlpha * std::clamp(node.m_alpha, 0.0, 1.0);
     if (alpha <= 0)
         return;
+    if (s_paintFrom) {
+        if (s_paintFrom == &node)
+            s_paintFrom = nullptr;
+        else if (!isAncestor(node, *s_paintFrom))
+            return; // painted before the occluder, which hides it
+    }
     const QTransform m = contentTransform(node) * parentToDevice;
     const QRectF local = renderBounds(node, m);
     if (local.isNull() || !m.mapRect(local).intersects(clip))
@@ -172,7 +187,8 @@ void Renderer::paintDirect(QPainter& painter, const DisplayObject& node, const Q
     }
     painter.setTransform(m);
     painter.setOpacity(alpha);
-    node.paintContent(painter);
+    if (!s_paintFrom)
+        node.paintContent(painter);
     if (const auto* children = node.childList()) {
         for (const auto& child : *children)
             paintNode(painter, *child, m, alpha, clip);

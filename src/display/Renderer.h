@@ -28,9 +28,10 @@ public:
     static void drawSubtree(QImage& target, const DisplayObject& node, const QTransform& matrix,
                             std::optional<QRect> clip = std::nullopt);
 
-    // Paints a whole stage tree (root drawn with `rootToDevice`) limited to `clip`.
+    // Paints a whole stage tree (root drawn with `rootToDevice`) limited to `clip`. With an
+    // `occluder` (see Occlusion) nothing painted before it is painted.
     static void paintRoot(QPainter& painter, const DisplayObject& root, const QTransform& rootToDevice,
-                          const QRect& clip);
+                          const QRect& clip, const DisplayObject* occluder = nullptr);
 
     // Rasterizes up to `budget` cached nodes that are not on screen yet but near it (off the edge
     // by less than the size of the area that clips them), so that nodes sliding in arrive with
@@ -68,6 +69,9 @@ public:
 
 private:
     static inline uint64_t s_layersBuilt = 0;
+    // During paintRoot with an occluder, until it is reached: only its ancestors are entered, and
+    // their own content is left out.
+    static inline const DisplayObject* s_paintFrom = nullptr;
 
     static void paintNode(QPainter& painter, const DisplayObject& node, const QTransform& parentToDevice,
                           double parentAlpha, const QRectF& clip);

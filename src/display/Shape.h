@@ -17,6 +17,7 @@ public:
 protected:
     void paintContent(QPainter& painter) const override { m_graphics.paint(painter); }
     [[nodiscard]] QRectF contentBounds(bool withStrokes) const override { return m_graphics.bounds(withStrokes); }
+    [[nodiscard]] QRectF opaqueContentRect() const override { return m_graphics.opaqueRect(); }
     [[nodiscard]] bool hitTestContent(QPointF local, bool shape) const override;
     [[nodiscard]] bool prefersRasterCache(const QTransform& toDevice) const override;
 

@@ -4,6 +4,7 @@
 
 #include "display/DisplayEvents.h"
 #include "display/InputFocusTarget.h"
+#include "display/Occlusion.h"
 #include "display/Renderer.h"
 #include "foundation/FrameTicker.h"
 
@@ -110,10 +111,13 @@ bool Stage::paint() {
     QPainter painter(&m_frame);
     const QColor background = QColor::fromRgb(m_color | 0xFF000000u);
     auto paintArea = [&](const QRect& area) {
+        // Opaque content hides the background and whatever it is painted over.
+        const Occlusion occlusion = Occlusion::find(*this, QTransform(), area);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(area, background);
+        for (const QRect& open : QRegion(area).subtracted(occlusion.covered))
+            painter.fillRect(open, background);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        Renderer::paintRoot(painter, *this, QTransform(), area);
+        Renderer::paintRoot(painter, *this, QTransform(), area, occlusion.occluder);
     };
     if (region.rectCount() <= kMaxSeparateRects) {
         for (const QRect& r : region) {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QRect>
+#include <QRegion>
+#include <QTransform>
+
+namespace tessaru {
+
+class DisplayObject;
+
+// What a paint of one device area can leave out. Opaque content (see
+// DisplayObject::opaqueContentRect) painted at full alpha, without a layer, mask or rotation in
+// its way, hides everything painted before it: the last such node whose pixels cover the whole
+// area is the occluder, and painting starts there. `covered` is the part of the area that opaque
+// content paints over, where the stage's background fill would never show.
+struct Occlusion {
+    const DisplayObject* occluder{nullptr};
+    QRegion covered;
+
+    [[nodiscard]] static Occlusion find(const DisplayObject& root, const QTransform& rootToDevice, const QRect& area);
+};
+
+} // namespace tessaru
