@@ -60,6 +60,7 @@ public:
             const QRect pixels = fullyCoveredPixels(opaque, m).intersected(clip).intersected(m_area);
             if (!pixels.isEmpty()) {
                 m_result.covered += pixels;
+                m_opaque.push_back({&node, pixels});
                 if (pixels.contains(m_area))
                     m_result.occluder = &node;
             }
@@ -69,16 +70,33 @@ public:
                 visit(*child, m, clip);
     }
 
+    // Content wholly under opaque content painted after it.
+    void findHiddenContent() {
+        QRegion later;
+        for (auto it = m_opaque.rbegin(); it != m_opaque.rend(); ++it) {
+            if (QRegion(it->pixels).subtracted(later).isEmpty())
+                m_result.hiddenContent.push_back(it->node);
+            later += it->pixels;
+        }
+    }
+
 private:
+    struct Opaque {
+        const DisplayObject* node;
+        QRect pixels;
+    };
     QRect m_area;
     Occlusion& m_result;
+    std::vector<Opaque> m_opaque;
 };
 
 Occlusion Occlusion::find(const DisplayObject& root, const QTransform& rootToDevice, const QRect& area) {
     Occlusion result;
     if (area.isEmpty())
         return result;
-    OcclusionSearch(area, result).visit(root, rootToDevice, area);
+    OcclusionSearch search(area, result);
+    search.visit(root, rootToDevice, area);
+    search.findHiddenContent();
     return result;
 }
 

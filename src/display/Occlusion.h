@@ -4,6 +4,8 @@
 #include <QRegion>
 #include <QTransform>
 
+#include <vector>
+
 namespace tessaru {
 
 class DisplayObject;
@@ -12,10 +14,13 @@ class DisplayObject;
 // DisplayObject::opaqueContentRect) painted at full alpha, without a layer, mask or rotation in
 // its way, hides everything painted before it: the last such node whose pixels cover the whole
 // area is the occluder, and painting starts there. `covered` is the part of the area that opaque
-// content paints over, where the stage's background fill would never show.
+// content paints over, where the stage's background fill would never show; `hiddenContent` lists
+// the nodes whose own opaque content later opaque content covers within the area (their children
+// are still painted).
 struct Occlusion {
     const DisplayObject* occluder{nullptr};
     QRegion covered;
+    std::vector<const DisplayObject*> hiddenContent;
 
     [[nodiscard]] static Occlusion find(const DisplayObject& root, const QTransform& rootToDevice, const QRect& area);
 };

@@ -4,6 +4,7 @@
 #include "display/FilterRenderer.h"
 #include "display/Graphics.h"
 #include "display/LayerPool.h"
+#include "display/Occlusion.h"
 #include "foundation/Console.h"
 
 #include <QElapsedTimer>
@@ -127,11 +128,13 @@ void Renderer::drawSubtree(QImage& target, const DisplayObject& node, const QTra
 }
 
 void Renderer::paintRoot(QPainter& painter, const DisplayObject& root, const QTransform& rootToDevice,
-                         const QRect& clip, const DisplayObject* occluder) {
+                         const QRect& clip, const Occlusion* occlusion) {
     painter.setRenderHints(kHints);
-    s_paintFrom = occluder;
+    s_paintFrom = occlusion ? occlusion->occluder : nullptr;
+    s_hiddenContent = occlusion && !occlusion->hiddenContent.empty() ? &occlusion->hiddenContent : nullptr;
     paintNode(painter, root, rootToDevice, 1.0, QRectF(clip));
     s_paintFrom = nullptr;
+    s_hiddenContent = nullptr;
 }
 
 void Renderer::paintNode(QPainter& painter, const DisplayObject& node, const QTransform& parentToDevice,
@@ -187,7 +190,7 @@ void Renderer::paintDirect(QPainter& painter, const DisplayObject& node, const Q
     }
     painter.setTransform(m);
     painter.setOpacity(alpha);
-    if (!s_paintFrom)
+    if (!s_paintFrom && !(s_hiddenContent && std::ranges::find(*s_hiddenContent, &node) != s_hiddenContent->end()))
         node.paintContent(painter);
     if (const auto* children = node.childList()) {
         for (const auto& child : *children)

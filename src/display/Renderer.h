@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class QElapsedTimer;
 class QImage;
@@ -14,6 +15,7 @@ class QPainter;
 namespace tessaru {
 
 class DisplayObject;
+struct Occlusion;
 
 // Paints display trees with QPainter: transforms, alpha, visibility, scroll rectangles, masks,
 // colour transforms, filters and cached rasterizations (see DisplayObject::cacheAsBitmap).
@@ -28,10 +30,10 @@ public:
     static void drawSubtree(QImage& target, const DisplayObject& node, const QTransform& matrix,
                             std::optional<QRect> clip = std::nullopt);
 
-    // Paints a whole stage tree (root drawn with `rootToDevice`) limited to `clip`. With an
-    // `occluder` (see Occlusion) nothing painted before it is painted.
+    // Paints a whole stage tree (root drawn with `rootToDevice`) limited to `clip`, leaving out
+    // what `occlusion` (found for that clip) says is hidden.
     static void paintRoot(QPainter& painter, const DisplayObject& root, const QTransform& rootToDevice,
-                          const QRect& clip, const DisplayObject* occluder = nullptr);
+                          const QRect& clip, const Occlusion* occlusion = nullptr);
 
     // Rasterizes up to `budget` cached nodes that are not on screen yet but near it (off the edge
     // by less than the size of the area that clips them), so that nodes sliding in arrive with
@@ -72,6 +74,8 @@ private:
     // During paintRoot with an occluder, until it is reached: only its ancestors are entered, and
     // their own content is left out.
     static inline const DisplayObject* s_paintFrom = nullptr;
+    // During paintRoot: nodes whose own content is covered by content painted after it.
+    static inline const std::vector<const DisplayObject*>* s_hiddenContent = nullptr;
 
     static void paintNode(QPainter& painter, const DisplayObject& node, const QTransform& parentToDevice,
                           double parentAlpha, const QRectF& clip);

@@ -117,7 +117,7 @@ bool Stage::paint() {
         for (const QRect& open : QRegion(area).subtracted(occlusion.covered))
             painter.fillRect(open, background);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        Renderer::paintRoot(painter, *this, QTransform(), area, occlusion.occluder);
+        Renderer::paintRoot(painter, *this, QTransform(), area, &occlusion);
     };
     if (region.rectCount() <= kMaxSeparateRects) {
         for (const QRect& r : region) {

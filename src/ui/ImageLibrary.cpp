@@ -95,6 +95,16 @@ QSvgRenderer* svg(const QString& name) {
     return r.get();
 }
 
+bool isOpaque(const QImage& premultiplied) {
+    for (int y = 0; y < premultiplied.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(premultiplied.constScanLine(y));
+        for (int x = 0; x < premultiplied.width(); ++x)
+            if (qAlpha(row[x]) != 255)
+                return false;
+    }
+    return true;
+}
+
 QImage renderSvg(const QString& name, QSize size) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -103,6 +113,9 @@ QImage renderSvg(const QString& name, QSize size) {
         p.setRenderHint(QPainter::Antialiasing);
         r->render(&p, QRectF(image.rect()));
     }
+    // A picture without transparent pixels is kept opaque: drawn as a copy, and it hides what is below.
+    if (isOpaque(image))
+        image.convertTo(QImage::Format_RGB32);
     return image;
 }
 

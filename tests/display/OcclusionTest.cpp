@@ -67,12 +67,11 @@ struct Scene {
     std::shared_ptr<CountingSquare> above;
 };
 
-// A counted square, then `cover` (which adds whatever may hide it), then a small square on top.
+// A counted square over the stage, then `cover` (which adds whatever may hide it), then a small square on top.
 Scene build(Stage& stage, const std::function<void(Stage&)>& cover) {
     stage.setColor(kStageColor);
     Scene scene;
-    scene.below = stage.addChild(std::make_shared<CountingSquare>(0xFF0000, 30));
-    scene.below->setPosition(20, 20);
+    scene.below = stage.addChild(std::make_shared<CountingSquare>(0xFF0000, kSize));
     cover(stage);
     scene.above = stage.addChild(std::make_shared<CountingSquare>(0xFFFFFF, 10));
     scene.above->setPosition(50, 50);
@@ -192,4 +191,25 @@ TEST(Occlusion, TheBackgroundShowsWhereNoOpaqueContentCoversTheRepaintedArea) {
     host.frame();
     EXPECT_EQ(compare(host.stage().frameBuffer(), reference(host.stage())), "same");
     EXPECT_EQ(host.stage().frameBuffer().pixel(kSize - 5, 5), 0xFF000000u | kStageColor);
+}
+
+TEST(Occlusion, ContentWhollyUnderLaterOpaqueContentIsNotPainted) {
+    for (const bool opaqueCover : {true, false}) {
+        SCOPED_TRACE(opaqueCover ? "opaque cover" : "cover with an alpha channel");
+        HeadlessHost host(kSize, kSize);
+        host.stage().setColor(kStageColor);
+        auto whole = host.stage().addChild(std::make_shared<CountingSquare>(0xFF0000, kSize));
+        auto small = host.stage().addChild(std::make_shared<CountingSquare>(0x00FF00, 20));
+        small->setPosition(10, 10);
+        const auto format = opaqueCover ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
+        host.stage().addChild(std::make_shared<Bitmap>(stripes(kSize / 2, kSize, format)));
+        host.frame();
+        const int wholePaints = whole->paints;
+        const int smallPaints = small->paints;
+        host.stage().repaintAll();
+        host.frame();
+        EXPECT_EQ(whole->paints - wholePaints, 1); // half of it shows
+        EXPECT_EQ(small->paints - smallPaints, opaqueCover ? 0 : 1);
+        EXPECT_EQ(compare(host.stage().frameBuffer(), reference(host.stage())), "same");
+    }
 }
