@@ -47,10 +47,13 @@ void BitmapData::fillRect(const QRect& rect, uint32_t argb) {
     notifyChanged();
 }
 
-void BitmapData::draw(const DisplayObject& source, const QTransform& matrix, std::optional<QRect> clip) {
+void BitmapData::draw(const DisplayObject& source, const QTransform& matrix, std::optional<QRect> clip,
+                      std::optional<uint32_t> background) {
     if (m_image.isNull())
         return;
-    Renderer::drawSubtree(m_image, source, matrix, clip);
+    if (background && !m_transparent)
+        *background |= 0xFF000000u;
+    Renderer::drawSubtree(m_image, source, matrix, clip, background);
     notifyChanged();
 }
 

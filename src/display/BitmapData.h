@@ -39,7 +39,10 @@ public:
     // Draws `source` and its subtree into the bitmap: `matrix` maps the source's local space to
     // the bitmap's pixels (the source's own position and transform are ignored, as are its
     // ancestors'); `clip` limits the pixels touched.
-    void draw(const DisplayObject& source, const QTransform& matrix = {}, std::optional<QRect> clip = std::nullopt);
+    // With a `background` colour (ARGB), the area is first filled with it where the drawing does not
+    // cover it with opaque pixels.
+    void draw(const DisplayObject& source, const QTransform& matrix = {}, std::optional<QRect> clip = std::nullopt,
+              std::optional<uint32_t> background = std::nullopt);
     // Applies a filter in place over the whole bitmap (blurs larger than a few pixels run at a
     // reduced resolution).
     void applyFilter(const BitmapFilter& filter);

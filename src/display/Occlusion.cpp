@@ -55,6 +55,13 @@ public:
             if (clip.isEmpty())
                 return;
         }
+        visitContent(node, m, clip);
+    }
+
+    // The node's own content and its children, `m` mapping its content space to the device.
+    void visitContent(const DisplayObject& node, const QTransform& m, const QRect& clip) {
+        if (m.type() > QTransform::TxScale)
+            return;
         const QRectF opaque = node.opaqueContentRect();
         if (!opaque.isEmpty()) {
             const QRect pixels = fullyCoveredPixels(opaque, m).intersected(clip).intersected(m_area);
@@ -96,6 +103,16 @@ Occlusion Occlusion::find(const DisplayObject& root, const QTransform& rootToDev
         return result;
     OcclusionSearch search(area, result);
     search.visit(root, rootToDevice, area);
+    search.findHiddenContent();
+    return result;
+}
+
+Occlusion Occlusion::findInSubtree(const DisplayObject& node, const QTransform& contentToDevice, const QRect& area) {
+    Occlusion result;
+    if (area.isEmpty())
+        return result;
+    OcclusionSearch search(area, result);
+    search.visitContent(node, contentToDevice, area);
     search.findHiddenContent();
     return result;
 }

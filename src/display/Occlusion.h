@@ -23,6 +23,10 @@ struct Occlusion {
     std::vector<const DisplayObject*> hiddenContent;
 
     [[nodiscard]] static Occlusion find(const DisplayObject& root, const QTransform& rootToDevice, const QRect& area);
+    // For a drawing of `node`'s content and subtree alone, its own transform, alpha and
+    // visibility left out (Renderer::drawSubtree).
+    [[nodiscard]] static Occlusion findInSubtree(const DisplayObject& node, const QTransform& contentToDevice,
+                                                 const QRect& area);
 };
 
 } // namespace tessaru

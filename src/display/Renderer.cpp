@@ -46,6 +46,26 @@ bool isAncestor(const DisplayObject& node, const DisplayObject& of) {
 constexpr QPainter::RenderHints kHints = QPainter::Antialiasing | QPainter::TextAntialiasing;
 } // namespace
 
+// What one paint leaves out, for its duration; a drawing made inside another gives the outer one's back.
+class Renderer::PaintSkips {
+public:
+    PaintSkips(const DisplayObject* from, const std::vector<const DisplayObject*>& hidden)
+        : m_from(s_paintFrom), m_hidden(s_hiddenContent) {
+        s_paintFrom = from;
+        s_hiddenContent = hidden.empty() ? nullptr : &hidden;
+    }
+    ~PaintSkips() {
+        s_paintFrom = m_from;
+        s_hiddenContent = m_hidden;
+    }
+    PaintSkips(const PaintSkips&) = delete;
+    PaintSkips& operator=(const PaintSkips&) = delete;
+
+private:
+    const DisplayObject* m_from;
+    const std::vector<const DisplayObject*>* m_hidden;
+};
+
 QTransform Renderer::contentTransform(const DisplayObject& node) {
     QTransform t = node.transform();
     if (node.m_scrollRect)
@@ -114,27 +134,34 @@ QRect Renderer::paintedDeviceBounds(const DisplayObject& node) {
 }
 
 void Renderer::drawSubtree(QImage& target, const DisplayObject& node, const QTransform& matrix,
-                           std::optional<QRect> clip) {
+                           std::optional<QRect> clip, std::optional<uint32_t> background) {
     if (target.isNull())
         return;
     QPainter painter(&target);
     painter.setRenderHints(kHints);
-    QRectF area(0, 0, target.width(), target.height());
+    QRect area = target.rect();
     if (clip) {
-        area = area.intersected(QRectF(*clip));
+        area = area.intersected(*clip);
         painter.setClipRect(*clip);
     }
-    paintDirect(painter, node, matrix, 1.0, area, false);
+    const Occlusion occlusion = Occlusion::findInSubtree(node, matrix, area);
+    if (background) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& open : QRegion(area).subtracted(occlusion.covered))
+            painter.fillRect(open, QColor::fromRgba(*background));
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    // The node itself is drawn directly, not reached through paintNode.
+    const PaintSkips skips(occlusion.occluder == &node ? nullptr : occlusion.occluder, occlusion.hiddenContent);
+    paintDirect(painter, node, matrix, 1.0, QRectF(area), false);
 }
 
 void Renderer::paintRoot(QPainter& painter, const DisplayObject& root, const QTransform& rootToDevice,
                          const QRect& clip, const Occlusion* occlusion) {
     painter.setRenderHints(kHints);
-    s_paintFrom = occlusion ? occlusion->occluder : nullptr;
-    s_hiddenContent = occlusion && !occlusion->hiddenContent.empty() ? &occlusion->hiddenContent : nullptr;
+    static const std::vector<const DisplayObject*> kNone;
+    const PaintSkips skips(occlusion ? occlusion->occluder : nullptr, occlusion ? occlusion->hiddenContent : kNone);
     paintNode(painter, root, rootToDevice, 1.0, QRectF(clip));
-    s_paintFrom = nullptr;
-    s_hiddenContent = nullptr;
 }
 
 void Renderer::paintNode(QPainter& painter, const DisplayObject& node, const QTransform& parentToDevice,

@@ -27,8 +27,10 @@ public:
     // to the target's pixels. The node's own transform, alpha, visibility, filters and colour
     // transform are ignored (its scroll rectangle applies); its descendants are drawn as on screen.
     // This is the one way to draw a subtree into a bitmap (snapshots, lifted elements, blurs).
+    // With a `background` (ARGB), the area that opaque content does not cover is first filled with it.
     static void drawSubtree(QImage& target, const DisplayObject& node, const QTransform& matrix,
-                            std::optional<QRect> clip = std::nullopt);
+                            std::optional<QRect> clip = std::nullopt,
+                            std::optional<uint32_t> background = std::nullopt);
 
     // Paints a whole stage tree (root drawn with `rootToDevice`) limited to `clip`, leaving out
     // what `occlusion` (found for that clip) says is hidden.
@@ -71,6 +73,7 @@ public:
 
 private:
     static inline uint64_t s_layersBuilt = 0;
+    class PaintSkips;
     // During paintRoot with an occluder, until it is reached: only its ancestors are entered, and
     // their own content is left out.
     static inline const DisplayObject* s_paintFrom = nullptr;

@@ -106,13 +106,12 @@ std::shared_ptr<BitmapData> PageViewerOverlay::takeBackgroundImage() {
     if (w <= 0 || h <= 0 || !m_backgroundContainer)
         return nullptr;
     auto data = PageServices::bitmapPoll().borrowBitmap(w, h, false);
-    // A lent bitmap keeps its last user's pixels: where nothing is drawn the background is black.
-    data->fillRect(QRect(0, 0, w, h), 0xFF000000u);
     // The layer must not see itself in the image; the other layers are part of the background.
     const bool wasVisible = visible();
     setVisible(false);
     const QTransform toLayer = m_backgroundContainer->concatenatedTransform() * concatenatedTransform().inverted();
-    data->draw(*m_backgroundContainer, toLayer);
+    // A lent bitmap keeps its last user's pixels: where nothing is drawn the background is black.
+    data->draw(*m_backgroundContainer, toLayer, std::nullopt, 0xFF000000u);
     setVisible(wasVisible);
     return data;
 }

@@ -213,3 +213,44 @@ TEST(Occlusion, ContentWhollyUnderLaterOpaqueContentIsNotPainted) {
         EXPECT_EQ(compare(host.stage().frameBuffer(), reference(host.stage())), "same");
     }
 }
+
+TEST(Occlusion, ASubtreeDrawnIntoABitmapFillsOnlyWhatItLeavesOpen) {
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<Sprite>()> make;
+    };
+    const Case cases[] = {
+        {"opaque picture over a square",
+         [] {
+             auto root = std::make_shared<Sprite>();
+             root->addChild(std::make_shared<CountingSquare>(0xFF0000, 40));
+             root->addChild(std::make_shared<Bitmap>(stripes(kSize, kSize, QImage::Format_RGB32)));
+             root->addChild(std::make_shared<CountingSquare>(0xFFFFFF, 10))->setPosition(30, 30);
+             return root;
+         }},
+        {"the node's own box covers all",
+         [] {
+             auto root = std::make_shared<CountingSquare>(0x3366CC, kSize);
+             root->addChild(std::make_shared<CountingSquare>(0xFFFFFF, 10))->setPosition(30, 30);
+             return std::static_pointer_cast<Sprite>(root);
+         }},
+        {"half covered",
+         [] {
+             auto root = std::make_shared<Sprite>();
+             root->addChild(std::make_shared<Bitmap>(stripes(kSize / 2, kSize, QImage::Format_RGB32)));
+             root->addChild(std::make_shared<CountingSquare>(0xFFFFFF, 10))->setPosition(80, 30);
+             return root;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto root = c.make();
+        // A lent bitmap with someone else's pixels in it.
+        BitmapData data(kSize, kSize, false, 0x00FF00);
+        data.draw(*root, QTransform(), std::nullopt, 0xFF000000u);
+        QImage expected(kSize, kSize, QImage::Format_RGB32);
+        expected.fill(Qt::black);
+        Renderer::drawSubtree(expected, *root, QTransform());
+        EXPECT_EQ(compare(data.image(), expected), "same");
+    }
+}
