@@ -113,9 +113,6 @@ QImage renderSvg(const QString& name, QSize size) {
         p.setRenderHint(QPainter::Antialiasing);
         r->render(&p, QRectF(image.rect()));
     }
-    // A picture without transparent pixels is kept opaque: drawn as a copy, and it hides what is below.
-    if (isOpaque(image))
-        image.convertTo(QImage::Format_RGB32);
     return image;
 }
 
@@ -138,8 +135,15 @@ QImage make(const Asset& a, QSize size) {
     const QString name = QString::fromLatin1(a.name);
     switch (a.source) {
     case Source::SvgAtDensity:
-    case Source::SvgStretched:
         return renderSvg(name, size);
+    case Source::SvgStretched: {
+        // A stretched bar without transparent pixels is kept opaque: drawn as a copy, and it hides
+        // what is below.
+        QImage image = renderSvg(name, size);
+        if (isOpaque(image))
+            image.convertTo(QImage::Format_RGB32);
+        return image;
+    }
     case Source::Wood:
         return TexturePainter::wood(size);
     case Source::Paper:
