@@ -114,6 +114,17 @@ TEST_F(ImageLibraryTest, PiecesAreDrawnAtTheScreenDensity) {
     EXPECT_EQ(ImageLibrary::create(ImageLibrary::BACKGROUND_PIECE_SMALL_A)->bitmapData()->width(), 4 * 98);
 }
 
+TEST_F(ImageLibraryTest, OpaqueBarsAndTexturesHaveNoAlphaChannelAndFacesKeepTheirs) {
+    useDensity(3.0);
+    const QSize screen(1080, 300);
+    for (const char* name :
+         {ImageLibrary::BACKGROUND_HEADER, ImageLibrary::BACKGROUND_FOOTER, ImageLibrary::BACKGROUND_DIRTY_PAPER}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(ImageLibrary::imageAt(name, screen).hasAlphaChannel());
+    }
+    EXPECT_TRUE(ImageLibrary::image(ImageLibrary::BACKGROUND_PIECE_BIG).hasAlphaChannel());
+}
+
 TEST_F(ImageLibraryTest, DisposingAPictureKeepsTheLibrarysImage) {
     useDensity(1.0);
     auto first = ImageLibrary::create(ImageLibrary::BACKGROUND_PIECE_SMALL_B);
