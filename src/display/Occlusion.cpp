@@ -97,24 +97,23 @@ private:
     std::vector<Opaque> m_opaque;
 };
 
-Occlusion Occlusion::find(const DisplayObject& root, const QTransform& rootToDevice, const QRect& area) {
+namespace {
+template <typename Visit> Occlusion search(const QRect& area, Visit visit) {
     Occlusion result;
-    if (area.isEmpty())
-        return result;
     OcclusionSearch search(area, result);
-    search.visit(root, rootToDevice, area);
+    if (!area.isEmpty())
+        visit(search);
     search.findHiddenContent();
     return result;
 }
+} // namespace
+
+Occlusion Occlusion::find(const DisplayObject& root, const QTransform& rootToDevice, const QRect& area) {
+    return search(area, [&](OcclusionSearch& s) { s.visit(root, rootToDevice, area); });
+}
 
 Occlusion Occlusion::findInSubtree(const DisplayObject& node, const QTransform& contentToDevice, const QRect& area) {
-    Occlusion result;
-    if (area.isEmpty())
-        return result;
-    OcclusionSearch search(area, result);
-    search.visitContent(node, contentToDevice, area);
-    search.findHiddenContent();
-    return result;
+    return search(area, [&](OcclusionSearch& s) { s.visitContent(node, contentToDevice, area); });
 }
 
 } // namespace tessaru

@@ -1,3 +1,4 @@
+#include "CountingSquare.h"
 #include "display/Bitmap.h"
 #include "display/Renderer.h"
 #include "display/Sprite.h"
@@ -16,23 +17,6 @@ namespace {
 
 constexpr int kSize = 120;
 constexpr uint32_t kStageColor = 0x204060;
-
-// A filled square that counts how often its content is drawn.
-class CountingSquare : public Sprite {
-public:
-    explicit CountingSquare(uint32_t rgb, double size) {
-        graphics().beginFill(rgb);
-        graphics().drawRect(0, 0, size, size);
-        graphics().endFill();
-    }
-    mutable int paints{0};
-
-protected:
-    void paintContent(QPainter& p) const override {
-        ++paints;
-        Sprite::paintContent(p);
-    }
-};
 
 std::shared_ptr<BitmapData> stripes(int width, int height, QImage::Format format) {
     QImage image(width, height, format);

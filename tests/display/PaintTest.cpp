@@ -1,3 +1,4 @@
+#include "CountingSquare.h"
 #include "display/Bitmap.h"
 #include "display/DisplayEvents.h"
 #include "display/Shape.h"
@@ -13,23 +14,6 @@
 using namespace tessaru;
 
 namespace {
-// A filled square that counts how often its content is drawn.
-class CountingSquare : public Sprite {
-public:
-    explicit CountingSquare(uint32_t rgb, double size = 20) {
-        graphics().beginFill(rgb);
-        graphics().drawRect(0, 0, size, size);
-        graphics().endFill();
-    }
-    mutable int paints{0};
-
-protected:
-    void paintContent(QPainter& p) const override {
-        ++paints;
-        Sprite::paintContent(p);
-    }
-};
-
 QRgb at(HeadlessHost& host, int x, int y) {
     return host.stage().frameBuffer().pixel(x, y);
 }

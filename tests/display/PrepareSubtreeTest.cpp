@@ -1,3 +1,4 @@
+#include "CountingSquare.h"
 #include "display/Renderer.h"
 #include "display/Sprite.h"
 #include "platform/HeadlessHost.h"
@@ -10,22 +11,12 @@ using namespace tessaru;
 
 namespace {
 // A cached square that counts how often its content is drawn.
-class CountingPiece : public Sprite {
-public:
-    explicit CountingPiece(uint32_t rgb) {
-        setCacheAsBitmap(true);
-        graphics().beginFill(rgb);
-        graphics().drawRect(0, 0, 20, 20);
-        graphics().endFill();
-    }
-    mutable int paints{0};
+std::shared_ptr<CountingSquare> countingPiece(uint32_t rgb) {
+    auto piece = std::make_shared<CountingSquare>(rgb);
+    piece->setCacheAsBitmap(true);
+    return piece;
+}
 
-protected:
-    void paintContent(QPainter& p) const override {
-        ++paints;
-        Sprite::paintContent(p);
-    }
-};
 } // namespace
 
 TEST(Caching, AHiddenSubtreeIsRasterizedAheadWithinTheBudgetAndShownWithoutRedrawing) {
@@ -35,10 +26,10 @@ TEST(Caching, AHiddenSubtreeIsRasterizedAheadWithinTheBudgetAndShownWithoutRedra
     auto group = layer->addChild(std::make_shared<Sprite>());
     group->setPosition(30, 40);
     group->setAlpha(0.0);
-    auto first = group->addChild(std::make_shared<CountingPiece>(0x00FF00));
-    auto second = group->addChild(std::make_shared<CountingPiece>(0x0000FF));
+    auto first = group->addChild(countingPiece(0x00FF00));
+    auto second = group->addChild(countingPiece(0x0000FF));
     second->setX(50);
-    auto hidden = group->addChild(std::make_shared<CountingPiece>(0xFF0000));
+    auto hidden = group->addChild(countingPiece(0xFF0000));
     hidden->setVisible(false);
     host.frame();
 
@@ -66,7 +57,7 @@ TEST(Caching, GroupImagesAreMadeAheadAndFreedWhenTheGroupEnds) {
     host.stage().setColor(0x000000);
     auto group = host.stage().addChild(std::make_shared<Sprite>());
     group->setCompositeAsGroup(true);
-    auto piece = group->addChild(std::make_shared<CountingPiece>(0x00FF00));
+    auto piece = group->addChild(countingPiece(0x00FF00));
     host.frame();
     const QTransform toDevice = group->concatenatedTransform();
     EXPECT_FALSE(Renderer::layerIsCurrent(*group, toDevice)); // opaque: drawn without a group image
