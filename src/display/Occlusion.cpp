@@ -4,6 +4,7 @@
 #include "display/Renderer.h"
 
 #include <cmath>
+#include <ranges>
 
 namespace tessaru {
 
@@ -80,10 +81,10 @@ public:
     // Content wholly under opaque content painted after it.
     void findHiddenContent() {
         QRegion later;
-        for (auto it = m_opaque.rbegin(); it != m_opaque.rend(); ++it) {
-            if (QRegion(it->pixels).subtracted(later).isEmpty())
-                m_result.hiddenContent.push_back(it->node);
-            later += it->pixels;
+        for (const Opaque& opaque : std::views::reverse(m_opaque)) {
+            if (QRegion(opaque.pixels).subtracted(later).isEmpty())
+                m_result.hiddenContent.push_back(opaque.node);
+            later += opaque.pixels;
         }
     }
 
