@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -45,6 +46,12 @@ inline std::vector<double> timeFullScreenBlits(const QImage& source, int count =
         costs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
     }
     return costs;
+}
+
+// The value at fraction `p` (0…1) of `sorted` (ascending, not empty), to the nearest rank.
+inline double percentile(const std::vector<double>& sorted, double p) {
+    const auto rank = static_cast<size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
+    return sorted[std::min(sorted.size() - 1, rank)];
 }
 
 // Peak resident memory of this process in KiB.

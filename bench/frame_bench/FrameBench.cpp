@@ -40,8 +40,7 @@ struct Stats {
 
 Stats summarize(std::vector<double> ms, int64_t pixels) {
     std::sort(ms.begin(), ms.end());
-    auto pct = [&](double p) { return ms[std::min(ms.size() - 1, static_cast<size_t>(p * (ms.size() - 1) + 0.5))]; };
-    return {pct(0.5), pct(0.99), ms.back(), pixels};
+    return {bench::percentile(ms, 0.5), bench::percentile(ms, 0.99), ms.back(), pixels};
 }
 
 // A textured, opaque full-screen picture like the game background.

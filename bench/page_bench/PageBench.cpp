@@ -56,9 +56,8 @@ Stats summarize(std::vector<double> ms) {
     s.first = ms.front();
     s.frames = static_cast<int>(ms.size());
     std::sort(ms.begin(), ms.end());
-    auto pct = [&](double p) { return ms[std::min(ms.size() - 1, static_cast<size_t>(p * (ms.size() - 1) + 0.5))]; };
-    s.p50 = pct(0.5);
-    s.p99 = pct(0.99);
+    s.p50 = bench::percentile(ms, 0.5);
+    s.p99 = bench::percentile(ms, 0.99);
     s.max = ms.back();
     return s;
 }
