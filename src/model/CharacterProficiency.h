@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/DebugSwitches.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -14,8 +16,8 @@ namespace tessaru {
 // has gone unplayed past a grace week).
 class CharacterProficiency {
 public:
-    // Debug switch, off in every build: two right answers then make a character complete.
-    static constexpr bool DEBUG_GAME_FEWER_CORRECT_ANSWERS_NEEDED{false};
+    // Debug switch (a build setting, debug builds only): two right answers then make a character complete.
+    static constexpr bool DEBUG_GAME_FEWER_CORRECT_ANSWERS_NEEDED{DebugSwitches::GAME_FEWER_CORRECT_ANSWERS_NEEDED};
 
     static constexpr int32_t MAXIMUM_ANSWERS_RECORDED{20};
     static constexpr int32_t DESIRED_CORRECT_ANSWERS{DEBUG_GAME_FEWER_CORRECT_ANSWERS_NEEDED ? 2 : 7};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/DebugSwitches.h"
+
 #include "model/CharacterProficiency.h"
 #include "model/ProfileStatistics.h"
 #include "model/TipRead.h"
@@ -26,10 +28,10 @@ class LearningProfile {
 public:
     using CharacterList = std::vector<std::shared_ptr<const ScriptCharacter>>;
 
-    // Debug switches, off in every build: every tip counts as unread; every profile read from the
+    // Debug switches (build settings, debug builds only): every tip counts as unread; every profile read from the
     // store may be shown tips.
-    static constexpr bool DEBUG_CONSIDER_ALL_TOOLTIPS_UNREAD{false};
-    static constexpr bool DEBUG_SHOW_TOOLTIPS_TO_ALL_PROFILES{false};
+    static constexpr bool DEBUG_CONSIDER_ALL_TOOLTIPS_UNREAD{DebugSwitches::CONSIDER_ALL_TOOLTIPS_UNREAD};
+    static constexpr bool DEBUG_SHOW_TOOLTIPS_TO_ALL_PROFILES{DebugSwitches::SHOW_TOOLTIPS_TO_ALL_PROFILES};
 
     static constexpr QLatin1StringView METHOD_READ{"read"};
     static constexpr QLatin1StringView METHOD_WRITE{"write"};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/DebugSwitches.h"
+
 #include "model/ScriptCharacter.h"
 
 #include <QString>
@@ -24,8 +26,9 @@ public:
 
     static constexpr int32_t NUMBER_OF_ACTIVE_CHARACTERS{8};
     static constexpr int32_t NUMBER_OF_ACTIVE_CHARACTERS_COMPLETE{5};
-    // Draws the learning prompt from the whole eligible list instead of the active set (off).
-    static constexpr bool DEBUG_GAME_PICK_FROM_ALL_ELIGIBLE_CHARACTERS{false};
+    // Draws the learning prompt from the whole eligible list instead of the active set (a debug switch).
+    static constexpr bool DEBUG_GAME_PICK_FROM_ALL_ELIGIBLE_CHARACTERS{
+        DebugSwitches::GAME_PICK_FROM_ALL_ELIGIBLE_CHARACTERS};
 
     CharacterSelection() = delete;
 

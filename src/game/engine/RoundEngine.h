@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/DebugSwitches.h"
+
 #include "foundation/EventDispatcher.h"
 #include "foundation/TweenTarget.h"
 #include "game/engine/CharacterSelection.h"
@@ -44,11 +46,14 @@ public:
     static inline const QString EVENT_GRADE_CHANGED{QStringLiteral("onGradeChanged")};
     static inline const QString PIECES_EXIT_STATE{QStringLiteral("piecesExitState")};
 
-    // Make a tip chain start even when its tip is read (off; canShowTips still applies).
-    static constexpr bool DEBUG_GAME_ALWAYS_SHOW_TOOLTIP_GAME_INTRO{false};
-    static constexpr bool DEBUG_GAME_ALWAYS_SHOW_TOOLTIP_GAME_MATCH_RIGHT{false};
-    static constexpr bool DEBUG_GAME_ALWAYS_SHOW_TOOLTIP_GAME_MATCH_WRONG{false};
-    static constexpr bool DEBUG_GAME_ALWAYS_SHOW_TOOLTIP_GAME_CHARACTER_NEW{false};
+    // Make a tip chain start even when its tip is read (debug switches; canShowTips still applies).
+    static constexpr bool DEBUG_GAME_ALWAYS_SHOW_TOOLTIP_GAME_INTRO{DebugSwitches::GAME_ALWAYS_SHOW_TOOLTIP_GAME_INTRO};
+    static constexpr bool DEBUG_GAME_ALWAYS_SHOW_TOOLTIP_GAME_MATCH_RIGHT{
+        DebugSwitches::GAME_ALWAYS_SHOW_TOOLTIP_GAME_MATCH_RIGHT};
+    static constexpr bool DEBUG_GAME_ALWAYS_SHOW_TOOLTIP_GAME_MATCH_WRONG{
+        DebugSwitches::GAME_ALWAYS_SHOW_TOOLTIP_GAME_MATCH_WRONG};
+    static constexpr bool DEBUG_GAME_ALWAYS_SHOW_TOOLTIP_GAME_CHARACTER_NEW{
+        DebugSwitches::GAME_ALWAYS_SHOW_TOOLTIP_GAME_CHARACTER_NEW};
 
     // For GameState::currentProfile (an empty profile, logged, when there is none); starts no round.
     // `display` is not owned and must outlive the engine or its dispose(); null uses the
