@@ -1,6 +1,7 @@
 #include "Gallery.h"
 
 #include "GalleryKit.h"
+#include "GalleryScreens.h"
 // The page framework adds its screenshots (page slide, dialog, menu, tooltip) when its part of the
 // gallery is present.
 #if __has_include("GalleryPages.h")
@@ -125,6 +126,8 @@ bool Gallery::writePngs(const QString& dir, QStringList& written, QString& error
     if (ok)
         written << GalleryPages::writePngs(dir, {1.0, 3.0});
 #endif
+    if (ok)
+        written << GalleryScreens::writePngs(dir, {1.0, 3.0});
     return ok;
 }
 

@@ -46,7 +46,7 @@ public:
     bool back();
     // A key press and release; returns whether the press was consumed.
     bool key(int keyCode, const QString& text = {});
-    // Types text into the focused field one character at a time, as input-method commits (key
+    // Types text into the focused field one character (code point) at a time, as input-method commits (key
     // presses with that text when nothing is focused).
     void type(const QString& text);
     void deactivate();
