@@ -7,6 +7,11 @@
 #include "GalleryPages.h"
 #define TESSARU_GALLERY_PAGES 1
 #endif
+// The profile selector and the settings page, likewise.
+#if __has_include("GalleryProfiles.h")
+#include "GalleryProfiles.h"
+#define TESSARU_GALLERY_PROFILES 1
+#endif
 
 #include "display/DisplayEvents.h"
 #include "display/Stage.h"
@@ -124,6 +129,10 @@ bool Gallery::writePngs(const QString& dir, QStringList& written, QString& error
 #ifdef TESSARU_GALLERY_PAGES
     if (ok)
         written << GalleryPages::writePngs(dir, {1.0, 3.0});
+#endif
+#ifdef TESSARU_GALLERY_PROFILES
+    if (ok)
+        written << GalleryProfiles::writePngs(dir, {1.0, 3.0});
 #endif
     return ok;
 }
