@@ -67,7 +67,7 @@ void storeProfiles(ProfileManager& store) {
         p.hasCompleted = true;
         p.statistics.firstPlayTime = p.statistics.finishedTime = Clock::wallMs();
     });
-    add(QString::fromUtf8("🦊 Kitsune <3"), [](LearningProfile& p) {
+    add(QString::fromUtf8("Kitsune きつね <3"), [](LearningProfile& p) {
         p.alphabets = {QStringLiteral("katakana")};
         const auto& eligible = p.getEligibleCharacters();
         for (std::size_t c = 0; c < 12 && c < eligible.size(); ++c)

@@ -32,7 +32,12 @@ QString ProfileSummary::title(const LearningProfile& profile) {
                                                            (read ? QStringLiteral("read") : QStringLiteral("write")));
     return Placeholders::fill(
         text(QStringLiteral("profile-title")),
-        {{QStringLiteral("[[name]]"), escaped(profile.name)}, {QStringLiteral("[[method]]"), escaped(method)}});
+        {{QStringLiteral("[[name]]"), nameMarkup(profile.name)}, {QStringLiteral("[[method]]"), escaped(method)}});
+}
+
+QString ProfileSummary::nameMarkup(const QString& name) {
+    // First strong isolate … pop directional isolate.
+    return QChar(0x2068) + escaped(name) + QChar(0x2069);
 }
 
 QString ProfileSummary::description(LearningProfile& profile) {

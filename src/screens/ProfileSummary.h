@@ -15,6 +15,9 @@ public:
     ProfileSummary() = delete;
 
     [[nodiscard]] static QString title(const LearningProfile& profile);
+    // A profile name made safe to put into markup: escaped, and isolated for the bidirectional
+    // layout, so that right-to-left text or direction marks in it never move the text around it.
+    [[nodiscard]] static QString nameMarkup(const QString& name);
     // Reads the profile's eligible characters (computed once for a fresh profile).
     [[nodiscard]] static QString description(LearningProfile& profile);
 

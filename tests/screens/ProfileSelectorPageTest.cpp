@@ -14,7 +14,12 @@
 namespace tessaru::testing_screens {
 namespace {
 
-// Three summaries' worth of settings.
+// A name as the selector shows it: isolated for the bidirectional layout, so that right-to-left
+// text keeps the text after it in place.
+QString isolated(const QString& name) {
+    return QChar(0x2068) + name + QChar(0x2069);
+}
+
 void hiraganaGojuonWithoutRare(LearningProfile& p) {
     p.includeGroups = {"gojuon"};
     p.excludeGroups = {"rare"};
@@ -87,8 +92,8 @@ TEST_F(ProfileSelectorTest, ListsEveryStoredProfileInTheStoresOrderWithItsSummar
 
     ASSERT_EQ(listedNames(), (QStringList{"Aiko", "Ben", "Chie"}));
     const auto first = items().at(0);
-    EXPECT_EQ(shownText(*first->titleField()), "Aiko (Write)");
-    EXPECT_EQ(shownText(*items().at(1)->titleField()), "Ben (Read)");
+    EXPECT_EQ(shownText(*first->titleField()), isolated("Aiko") + " (Write)");
+    EXPECT_EQ(shownText(*items().at(1)->titleField()), isolated("Ben") + " (Read)");
     EXPECT_EQ(first->descriptionField()->text(),
               "<small>Alphabets: Hiragana\n"
               "System: Revised Hepburn\n"
@@ -235,11 +240,11 @@ TEST_F(ProfileSelectorTest, NamesShowLiterallyInTheEntryAndTheDeleteDialog) {
         SCOPED_TRACE(names[static_cast<qsizetype>(i)].toStdString());
         const auto item = items().at(i);
         reveal(*item);
-        EXPECT_EQ(shownText(*item->titleField()), names[static_cast<qsizetype>(i)] + " (Read)");
+        const QString name = isolated(names[static_cast<qsizetype>(i)]);
+        EXPECT_EQ(shownText(*item->titleField()), name + " (Read)");
         swipe(*item);
         ASSERT_TRUE(viewer->dialogViewer().isVisible());
-        EXPECT_TRUE(dialogMessage().contains(QString::fromUtf8("“") + names[static_cast<qsizetype>(i)] +
-                                             QString::fromUtf8("”")))
+        EXPECT_TRUE(dialogMessage().contains(QString::fromUtf8("“") + name + QString::fromUtf8("”")))
             << dialogMessage().toStdString();
         EXPECT_TRUE(host.back());
         settle();
@@ -405,6 +410,22 @@ TEST_F(ProfileSelectorTest, WhileAMenuIsOpenOrAfterAPickEntriesTakeNoGestures) {
     EXPECT_FALSE(viewer->menuViewer().isVisible());
     EXPECT_FALSE(viewer->dialogViewer().isVisible());
     EXPECT_EQ(navigation.moves, QStringList{"finishProfileSelector"});
+}
+
+TEST_F(ProfileSelectorTest, DeactivationWhileAskingKeepsTheQuestionOpen) {
+    storeProfile("Aiko");
+    storeProfile("Ben");
+    open();
+    swipe(*items().at(1));
+    host.deactivate();
+    host.activate();
+    settle();
+    EXPECT_TRUE(viewer->dialogViewer().isVisible());
+    EXPECT_EQ(storedNames(), (QStringList{"Aiko", "Ben"}));
+    pressOverlayButton(viewer->dialogViewer(), 0);
+    settle();
+    EXPECT_EQ(storedNames(), QStringList{"Aiko"});
+    EXPECT_EQ(listedNames(), QStringList{"Aiko"});
 }
 
 TEST_F(ProfileSelectorTest, BackClosesAnOpenOverlayFirstThenReturnsToTheMainMenu) {
