@@ -1,11 +1,11 @@
 #include "screens/ProfileList.h"
 
-#include "screens/Placeholders.h"
 #include "screens/ProfileItem.h"
 #include "screens/ProfileSummary.h"
 
 #include "foundation/Console.h"
 #include "foundation/StringList.h"
+#include "foundation/StringUtils.h"
 #include "model/GameState.h"
 #include "model/ProfileManager.h"
 #include "pages/PageViewer.h"
@@ -114,8 +114,8 @@ void ProfileList::askToDelete(const QString& profileId) {
     }
     viewer->addEventListener(QString::fromLatin1(PageViewer::EVENT_CLOSED_DIALOG), this,
                              [this](const Event&) { onClosedDialog(); });
-    const QString message = Placeholders::fill(
-        text("menu-delete-confirm-message"), {{QStringLiteral("[[name]]"), ProfileSummary::nameMarkup(profile->name)}});
+    const QString message = StringUtils::fillPlaceholders(text("menu-delete-confirm-message"),
+                                                          {{u"[[name]]", ProfileSummary::nameMarkup(profile->name)}});
     viewer->showDialog(text("menu-delete-confirm-title"), message,
                        {text("menu-delete-confirm-button-yes"), text("menu-delete-confirm-button-no")},
                        {MENU_DELETE, MENU_CANCEL}, PageViewer::ICON_WARNING, true);

@@ -1,8 +1,7 @@
 #include "screens/ProfileSummary.h"
 
-#include "screens/Placeholders.h"
-
 #include "foundation/StringList.h"
+#include "foundation/StringUtils.h"
 #include "model/GameState.h"
 #include "model/LearningProfile.h"
 #include "model/ScriptInformation.h"
@@ -30,9 +29,8 @@ QString ProfileSummary::title(const LearningProfile& profile) {
     const bool read = profile.method == LearningProfile::METHOD_READ;
     const QString method = StringList::getList().getString(QStringLiteral("language/methods/") +
                                                            (read ? QStringLiteral("read") : QStringLiteral("write")));
-    return Placeholders::fill(
-        text(QStringLiteral("profile-title")),
-        {{QStringLiteral("[[name]]"), nameMarkup(profile.name)}, {QStringLiteral("[[method]]"), escaped(method)}});
+    return StringUtils::fillPlaceholders(text(QStringLiteral("profile-title")),
+                                         {{u"[[name]]", nameMarkup(profile.name)}, {u"[[method]]", escaped(method)}});
 }
 
 QString ProfileSummary::nameMarkup(const QString& name) {
@@ -51,16 +49,15 @@ QString ProfileSummary::description(LearningProfile& profile) {
     const int32_t chars = profile.hasCompleted ? total : profile.getNumCompletedCharacters();
     const double gradeSum = profile.getScriptProficiencyGrade();
 
-    return Placeholders::fill(
-        text(QStringLiteral("profile-description")),
-        {{QStringLiteral("[[alphabets]]"), alphabets.join(text(QStringLiteral("alphabets-join")))},
-         {QStringLiteral("[[system]]"), system ? escaped(system->name) : QString()},
-         {QStringLiteral("[[chars]]"), QString::number(chars)},
-         {QStringLiteral("[[total]]"), QString::number(total)},
-         {QStringLiteral("[[percentage]]"), percentage(chars, total)},
-         {QStringLiteral("[[percentage-retention]]"), percentage(gradeSum, total)},
-         {QStringLiteral("[[groups]]"), groupsText(profile)},
-         {QStringLiteral("[[finished]]"), finishedText(profile)}});
+    return StringUtils::fillPlaceholders(text(QStringLiteral("profile-description")),
+                                         {{u"[[alphabets]]", alphabets.join(text(QStringLiteral("alphabets-join")))},
+                                          {u"[[system]]", system ? escaped(system->name) : QString()},
+                                          {u"[[chars]]", QString::number(chars)},
+                                          {u"[[total]]", QString::number(total)},
+                                          {u"[[percentage]]", percentage(chars, total)},
+                                          {u"[[percentage-retention]]", percentage(gradeSum, total)},
+                                          {u"[[groups]]", groupsText(profile)},
+                                          {u"[[finished]]", finishedText(profile)}});
 }
 
 QString ProfileSummary::groupsText(const LearningProfile& profile) {
@@ -83,8 +80,8 @@ QString ProfileSummary::groupsText(const LearningProfile& profile) {
                             : (none ? QStringLiteral("profile-description-groups-include")
                                     : QStringLiteral("profile-description-groups-some"));
     const QString join = text(QStringLiteral("groups-join"));
-    return Placeholders::fill(text(key), {{QStringLiteral("[[includeGroups]]"), included.join(join)},
-                                          {QStringLiteral("[[excludeGroups]]"), excluded.join(join)}});
+    return StringUtils::fillPlaceholders(
+        text(key), {{u"[[includeGroups]]", included.join(join)}, {u"[[excludeGroups]]", excluded.join(join)}});
 }
 
 QString ProfileSummary::finishedText(const LearningProfile& profile) {
@@ -93,10 +90,10 @@ QString ProfileSummary::finishedText(const LearningProfile& profile) {
         return text(QStringLiteral("profile-description-practice"));
     if (statistics.finishedTime > 0) {
         const QDateTime finished = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(statistics.finishedTime));
-        return Placeholders::fill(
+        return StringUtils::fillPlaceholders(
             text(QStringLiteral("profile-description-finished")),
-            {{QStringLiteral("[[finished-date]]"), escaped(QLocale().toString(finished.date(), QLocale::ShortFormat))},
-             {QStringLiteral("[[finished-time]]"), timeOfDay(finished.time())}});
+            {{u"[[finished-date]]", escaped(QLocale().toString(finished.date(), QLocale::ShortFormat))},
+             {u"[[finished-time]]", timeOfDay(finished.time())}});
     }
     return text(QStringLiteral("profile-description-unfinished"));
 }

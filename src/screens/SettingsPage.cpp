@@ -1,11 +1,10 @@
 #include "screens/SettingsPage.h"
 
-#include "screens/Placeholders.h"
-
 #include "analytics/AnalyticsEvents.h"
 #include "foundation/AppUtils.h"
 #include "foundation/Console.h"
 #include "foundation/StringList.h"
+#include "foundation/StringUtils.h"
 #include "model/LearningProfile.h"
 #include "model/ProfileManager.h"
 #include "model/ScriptInformation.h"
@@ -89,7 +88,7 @@ void SettingsPage::buildSystems() {
     for (const ScriptSystem& system : GameState::script->systems) {
         const QString name = RichTextSprite::escape(system.name);
         const QString caption =
-            system.isDefault ? Placeholders::fill(recommended, {{QStringLiteral("[[%1]]"), name}}) : name;
+            system.isDefault ? StringUtils::fillPlaceholders(recommended, {{u"[[%1]]", name}}) : name;
         auto option = addControl(std::make_shared<OptionButton>(caption, system.id));
         option->setSelected(m_profile->system == system.id);
         option->addEventListener(OptionButton::EVENT_SELECTED, this,
@@ -109,8 +108,8 @@ void SettingsPage::buildGroups() {
         const int32_t count = m_profile->getNumberOfCharactersOnAGroup(group.id);
         if (count > 0)
             listed.push_back(
-                {&group, Placeholders::fill(label, {{QStringLiteral("[[%1]]"), RichTextSprite::escape(group.name)},
-                                                    {QStringLiteral("[[%2]]"), QString::number(count)}})});
+                {&group, StringUtils::fillPlaceholders(label, {{u"[[%1]]", RichTextSprite::escape(group.name)},
+                                                               {u"[[%2]]", QString::number(count)}})});
     }
     const auto addBoxes = [&](const char* description, bool include) {
         addText(settingsText(description), gap(4));
@@ -129,9 +128,9 @@ void SettingsPage::buildGroups() {
     addBoxes("groups-exclude-description", false);
     m_totalText = addText(QString(), gap(4));
     applyGroupRule();
-    m_totalText->setText(Placeholders::fill(
-        settingsText("groups-total-description"),
-        {{QStringLiteral("[[%1]]"), QString::number(m_profile->getEligibleCharacters(true).size())}}));
+    m_totalText->setText(
+        StringUtils::fillPlaceholders(settingsText("groups-total-description"),
+                                      {{u"[[%1]]", QString::number(m_profile->getEligibleCharacters(true).size())}}));
 }
 
 void SettingsPage::buildOptions() {
@@ -216,8 +215,8 @@ void SettingsPage::applyGroupRule() {
 void SettingsPage::renewEligibleCharacters() {
     const auto count = m_profile->getEligibleCharacters(true).size();
     if (m_totalText)
-        m_totalText->setText(Placeholders::fill(settingsText("groups-total-description"),
-                                                {{QStringLiteral("[[%1]]"), QString::number(count)}}));
+        m_totalText->setText(StringUtils::fillPlaceholders(settingsText("groups-total-description"),
+                                                           {{u"[[%1]]", QString::number(count)}}));
 }
 
 void SettingsPage::onAlphabetChanged() {
