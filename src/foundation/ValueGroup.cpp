@@ -4,6 +4,7 @@
 #include "ValueArray.h"
 #include "ValueString.h"
 #include "ValueXML.h"
+#include "XMLUtils.h"
 
 #include <QDomNode>
 
@@ -68,17 +69,25 @@ bool sameLanguages(const QStringList& a, const QStringList& b) {
 } // namespace
 
 std::unique_ptr<ValueGroup> ValueGroup::fromElement(const QDomElement& element) {
+    if (!XMLUtils::nestsWithin(element)) {
+        warn("StringList :: Refusing strings nested deeper than", XMLUtils::MAX_DEPTH, "levels");
+        return nullptr;
+    }
+    return readGroup(element);
+}
+
+std::unique_ptr<ValueGroup> ValueGroup::readGroup(const QDomElement& element) {
     auto group = std::make_unique<ValueGroup>(element.attribute(QStringLiteral("name")), languagesOf(element));
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
-        if (auto entry = entryFromElement(child))
+        if (auto entry = readEntry(child))
             group->append(std::move(entry));
     return group;
 }
 
-std::unique_ptr<ValueNode> ValueGroup::entryFromElement(const QDomElement& element) {
+std::unique_ptr<ValueNode> ValueGroup::readEntry(const QDomElement& element) {
     const QString tag = element.tagName();
     if (tag == u"group")
-        return fromElement(element);
+        return readGroup(element);
     QString name = element.attribute(QStringLiteral("name"));
     if (tag == u"data")
         return std::make_unique<ValueXML>(std::move(name), languagesOf(element), element);

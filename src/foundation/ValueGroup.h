@@ -17,9 +17,9 @@ public:
 
     // Reads the child elements of `element` as the entries of a new group named by its "name" and
     // "language" attributes. Comments and text are ignored; unknown element kinds are logged and skipped.
+    // An element nested deeper than XMLUtils::MAX_DEPTH is refused whole (logged, null), so that
+    // reading, merging and freeing a tree never recurse without bound.
     [[nodiscard]] static std::unique_ptr<ValueGroup> fromElement(const QDomElement& element);
-    // One entry from an element, or null (logged) for an element kind that is not an entry.
-    [[nodiscard]] static std::unique_ptr<ValueNode> entryFromElement(const QDomElement& element);
 
     [[nodiscard]] Kind kind() const override { return Kind::Group; }
     [[nodiscard]] const std::vector<std::unique_ptr<ValueNode>>& items() const { return m_items; }
@@ -35,6 +35,9 @@ public:
     void merge(ValueGroup&& other);
 
 private:
+    [[nodiscard]] static std::unique_ptr<ValueGroup> readGroup(const QDomElement& element);
+    // One entry from an element, or null (logged) for an element kind that is not an entry.
+    [[nodiscard]] static std::unique_ptr<ValueNode> readEntry(const QDomElement& element);
     void updateLanguageVariants();
 
     std::vector<std::unique_ptr<ValueNode>> m_items;

@@ -140,6 +140,34 @@ QString XMLUtils::getNodePathAsString(const QDomElement& element, const QString&
     return current.isNull() ? defaultValue : readString(current.text(), defaultValue);
 }
 
+bool XMLUtils::nestsWithin(const QDomElement& element, int maxDepth) {
+    if (element.isNull()) {
+        return true;
+    }
+    int depth = 1;
+    QDomElement current = element;
+    while (depth <= maxDepth) {
+        if (const QDomElement child = current.firstChildElement(); !child.isNull()) {
+            current = child;
+            ++depth;
+            continue;
+        }
+        // Up to the nearest ancestor (within `element`) that has a next sibling.
+        while (current != element) {
+            if (const QDomElement next = current.nextSiblingElement(); !next.isNull()) {
+                current = next;
+                break;
+            }
+            current = current.parentNode().toElement();
+            --depth;
+        }
+        if (current == element) {
+            return true;
+        }
+    }
+    return false;
+}
+
 QDomElement XMLUtils::getFirstNode(const QDomNodeList& list) {
     for (int i = 0; i < list.size(); ++i) {
         const QDomElement element = list.at(i).toElement();

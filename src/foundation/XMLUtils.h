@@ -15,6 +15,9 @@ class XMLUtils {
 public:
     XMLUtils() = delete;
 
+    // Nesting levels of element trees that the readers accept (the document element is level 1).
+    static constexpr int MAX_DEPTH{128};
+
     // Parses a document without any DTD processing: a document that declares a DTD (and with it entities
     // or external resources) is refused like a malformed one. On failure returns false, leaves `document`
     // empty and writes a message with line and column to `error` when given. Text nodes of white space
@@ -51,6 +54,9 @@ public:
     // Follows a "/"-separated path of child element names and returns the last one's text.
     [[nodiscard]] static QString getNodePathAsString(const QDomElement& element, const QString& path,
                                                      const QString& defaultValue = {});
+    // Whether the elements under `element` (itself level 1) nest at most `maxDepth` levels deep; walks
+    // the tree without recursion, so any depth can be checked. A null element passes.
+    [[nodiscard]] static bool nestsWithin(const QDomElement& element, int maxDepth = MAX_DEPTH);
     // The first element of the list, or a null element.
     [[nodiscard]] static QDomElement getFirstNode(const QDomNodeList& list);
 

@@ -92,6 +92,28 @@ second line <!-- kept -->]]><!-- not kept --> end</string>
 </strings>
 )";
 
+// A strings document built in memory, so that no parser bound applies: `depth` groups named "g",
+// one inside the other, with a string "s" reading "deep" in the innermost. Built from the inside
+// out: appending to an element walks the element's ancestors.
+QDomDocument nestedGroups(int depth) {
+    QDomDocument document;
+    QDomElement inner = document.createElement(QStringLiteral("string"));
+    inner.setAttribute(QStringLiteral("name"), QStringLiteral("s"));
+    inner.appendChild(document.createTextNode(QStringLiteral("deep")));
+    for (int i = 0; i < depth; ++i) {
+        QDomElement group = document.createElement(QStringLiteral("group"));
+        group.setAttribute(QStringLiteral("name"), QStringLiteral("g"));
+        group.appendChild(inner);
+        inner = group;
+    }
+    document.appendChild(document.createElement(QStringLiteral("strings"))).appendChild(inner);
+    return document;
+}
+
+QString nestedPath(int depth) {
+    return QStringLiteral("g/").repeated(depth) + QStringLiteral("s");
+}
+
 } // namespace
 
 TEST_F(StringListTest, LooksUpTextsByPath) {
@@ -314,6 +336,23 @@ TEST_F(StringListTest, MergesASecondFile) {
     for (const auto& item : list.root().items())
         names.append(item->name());
     EXPECT_EQ(names.join(','), QStringLiteral("pages,generic,t,t,first,second,third"));
+}
+
+TEST_F(StringListTest, GroupsNestedBeyondTheDepthBoundAreRefusedWhole) {
+    // The document element, the groups and the string: one level more than the bound.
+    const int tooDeep = XMLUtils::MAX_DEPTH - 1;
+    for (const int depth : {tooDeep, 20000}) { // 20000 overflowed the stack of the recursive reader
+        LogCapture log;
+        list.setFromXML(nestedGroups(depth));
+        EXPECT_TRUE(log.contains(QStringLiteral("nested deeper than %1 levels").arg(XMLUtils::MAX_DEPTH))) << depth;
+        EXPECT_TRUE(list.root().items().empty()) << depth;
+    }
+    // At the bound a file reads, merges over itself, is looked up and freed as usual.
+    const int deepest = tooDeep - 1;
+    list.setFromXML(nestedGroups(deepest));
+    list.setFromXML(nestedGroups(deepest));
+    EXPECT_EQ(list.getString(nestedPath(deepest)), QStringLiteral("deep"));
+    ASSERT_EQ(list.root().items().size(), 1u);
 }
 
 TEST_F(StringListTest, CyclesGiveNull) {

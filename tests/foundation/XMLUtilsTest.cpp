@@ -45,6 +45,25 @@ TEST(XMLUtilsParse, RefusesDtdsEntitiesAndMalformedDocuments) {
     EXPECT_FALSE(XMLUtils::parseDocument(QStringLiteral("<!DOCTYPE r><r/>"), fromText));
 }
 
+TEST(XMLUtilsParse, NestsWithinWalksAnyDepth) {
+    // 50000 levels, built from the inside out (appending to an element walks its ancestors), beside a leaf.
+    QDomDocument document;
+    QDomElement chain = document.createElement(QStringLiteral("e"));
+    for (int i = 2; i < 50000; ++i) {
+        QDomElement outer = document.createElement(QStringLiteral("e"));
+        outer.appendChild(chain);
+        chain = outer;
+    }
+    QDomElement root = document.appendChild(document.createElement(QStringLiteral("r"))).toElement();
+    root.appendChild(document.createElement(QStringLiteral("leaf")));
+    root.appendChild(chain);
+    EXPECT_FALSE(XMLUtils::nestsWithin(root));
+    EXPECT_TRUE(XMLUtils::nestsWithin(root, 50000));
+    EXPECT_FALSE(XMLUtils::nestsWithin(root, 49999));
+    EXPECT_TRUE(XMLUtils::nestsWithin(root.firstChildElement(QStringLiteral("leaf")), 1));
+    EXPECT_TRUE(XMLUtils::nestsWithin(QDomElement()));
+}
+
 TEST(XMLUtilsReaders, AttributesFallBackToDefaults) {
     const QDomElement e = parseRoot("<e s=\"text\" empty=\"\" t=\"TRUE\" f=\"False\" yes=\"yes\" n=\"12.75px\" "
                                     "neg=\"-3.9\" x=\"px12\" list=\"a, b,,c\" big=\"4294967297\"/>");
