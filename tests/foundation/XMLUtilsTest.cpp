@@ -13,6 +13,14 @@ QDomElement parseRoot(const QByteArray& xml) {
     return document.documentElement();
 }
 
+QByteArray nested(int depth) {
+    return QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth);
+}
+
+QByteArray flat(qsizetype elements) {
+    return "<r>" + QByteArray("<e/>").repeated(elements - 1) + "</r>";
+}
+
 } // namespace
 
 TEST(XMLUtilsParse, AcceptsPlainDocumentsWithBomCdataAndComments) {
@@ -43,6 +51,36 @@ TEST(XMLUtilsParse, RefusesDtdsEntitiesAndMalformedDocuments) {
     }
     QDomDocument fromText;
     EXPECT_FALSE(XMLUtils::parseDocument(QStringLiteral("<!DOCTYPE r><r/>"), fromText));
+}
+
+TEST(XMLUtilsParse, DocumentsBeyondTheDepthOrElementBoundAreRefusedBeforeTheDomIsBuilt) {
+    struct Case {
+        QByteArray xml;
+        const char* refusal; // null: accepted
+    };
+    const Case cases[] = {
+        {nested(XMLUtils::MAX_DEPTH), nullptr},
+        {nested(XMLUtils::MAX_DEPTH + 1), "nested deeper than 128 levels"},
+        // Took the DOM parser close to a minute.
+        {nested(100000), "nested deeper than 128 levels"},
+        {flat(XMLUtils::MAX_ELEMENTS), nullptr},
+        {flat(XMLUtils::MAX_ELEMENTS + 1), "more than 100000 elements"},
+        // Prefixes without declarations are names like any other, as the DOM reads them.
+        {"<r><x:e y:a=\"1\"/></r>", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.xml.left(40).toStdString();
+        QDomDocument document;
+        QString error;
+        if (c.refusal == nullptr) {
+            EXPECT_TRUE(XMLUtils::parseDocument(c.xml, document, &error)) << what << error.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(XMLUtils::parseDocument(c.xml, document, &error)) << what;
+        EXPECT_TRUE(error.contains(QLatin1String(c.refusal))) << what << error.toStdString();
+        EXPECT_TRUE(document.documentElement().isNull()) << what;
+        EXPECT_FALSE(XMLUtils::parseDocument(QString::fromUtf8(c.xml), document)) << what;
+    }
 }
 
 TEST(XMLUtilsParse, NestsWithinWalksAnyDepth) {
