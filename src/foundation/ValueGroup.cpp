@@ -7,6 +7,7 @@
 #include "XMLUtils.h"
 
 #include <QDomNode>
+#include <QHash>
 
 #include <algorithm>
 #include <optional>
@@ -56,14 +57,11 @@ QStringList languagesOf(const QDomElement& element) {
     return languages;
 }
 
-bool sameLanguages(const QStringList& a, const QStringList& b) {
-    if (a.size() != b.size())
-        return false;
-    QStringList sortedA = a;
-    QStringList sortedB = b;
-    sortedA.sort();
-    sortedB.sort();
-    return sortedA == sortedB;
+// What makes two entries namesakes for a merge: the name and the set of languages.
+QString mergeKey(const ValueNode& node) {
+    QStringList languages = node.languages();
+    languages.sort();
+    return node.name() + QChar(u'\0') + languages.join(u',');
 }
 
 } // namespace
@@ -137,17 +135,24 @@ const ValueNode* ValueGroup::find(QStringView name, const QStringList& languages
 }
 
 void ValueGroup::merge(ValueGroup&& other) {
+    // The first namesake of each key, so that a large file merges in linear time.
+    QHash<QString, std::size_t> namesakes;
+    namesakes.reserve(static_cast<qsizetype>(m_items.size()));
+    for (std::size_t i = m_items.size(); i-- > 0;)
+        namesakes.insert(mergeKey(*m_items[i]), i);
     for (auto& entry : other.m_items) {
-        auto namesake = std::find_if(m_items.begin(), m_items.end(), [&](const auto& item) {
-            return item->name() == entry->name() && sameLanguages(item->languages(), entry->languages());
-        });
-        if (namesake == m_items.end()) {
+        const QString key = mergeKey(*entry);
+        const auto found = namesakes.constFind(key);
+        if (found == namesakes.cend()) {
+            namesakes.insert(key, m_items.size());
             m_items.push_back(std::move(entry));
-        } else if ((*namesake)->kind() == Kind::Group && entry->kind() == Kind::Group) {
-            static_cast<ValueGroup&>(**namesake).merge(std::move(static_cast<ValueGroup&>(*entry)));
-        } else {
-            *namesake = std::move(entry);
+            continue;
         }
+        auto& namesake = m_items[*found];
+        if (namesake->kind() == Kind::Group && entry->kind() == Kind::Group)
+            static_cast<ValueGroup&>(*namesake).merge(std::move(static_cast<ValueGroup&>(*entry)));
+        else
+            namesake = std::move(entry);
     }
     other.m_items.clear();
     other.m_hasLanguageVariants = false;

@@ -355,6 +355,17 @@ TEST_F(StringListTest, GroupsNestedBeyondTheDepthBoundAreRefusedWhole) {
     ASSERT_EQ(list.root().items().size(), 1u);
 }
 
+TEST_F(StringListTest, AFileOfAsManyEntriesAsTheParserTakesLoads) {
+    // Merging searched every entry for each new one: minutes for this file.
+    const int entries = static_cast<int>(XMLUtils::MAX_ELEMENTS) - 1;
+    QByteArray xml = "<strings>";
+    for (int i = 0; i < entries; ++i)
+        xml += "<string name=\"k" + QByteArray::number(i) + "\">" + QByteArray::number(i) + "</string>";
+    load(xml + "</strings>");
+    EXPECT_EQ(list.root().items().size(), static_cast<std::size_t>(entries));
+    EXPECT_EQ(list.getString(QStringLiteral("k%1").arg(entries - 1)), QString::number(entries - 1));
+}
+
 TEST_F(StringListTest, CyclesGiveNull) {
     load(R"(<strings>
       <string name="a">1${b}</string><string name="b">2${a}</string>
