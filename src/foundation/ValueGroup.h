@@ -31,13 +31,18 @@ public:
 
     // Takes the other group's entries in order. An entry replaces, at its place, the first entry of
     // the same name and the same languages; two such groups are merged by this same rule instead.
-    // Entries without such a namesake are appended.
+    // Entries without such a namesake are appended. Namesakes within `other` itself (duplicate keys of
+    // one file) are logged with their key path and with which of them look-ups will use.
     void merge(ValueGroup&& other);
 
 private:
     [[nodiscard]] static std::unique_ptr<ValueGroup> readGroup(const QDomElement& element);
     // One entry from an element, or null (logged) for an element kind that is not an entry.
     [[nodiscard]] static std::unique_ptr<ValueNode> readEntry(const QDomElement& element);
+    void mergeAt(ValueGroup&& other, const QString& path);
+    // Logs the entries of this tree that repeat an earlier sibling's name and languages (look-ups
+    // find the earlier one); `path` is this group's key path.
+    void reportKeptDuplicates(const QString& path) const;
     void updateLanguageVariants();
 
     std::vector<std::unique_ptr<ValueNode>> m_items;
