@@ -26,7 +26,7 @@ QString recordText(const QJsonValue& record, QLatin1StringView key) {
 ProfileManager::ProfileManager() : m_store(QString(SO_NAME), isValidStore) {
     if (!m_store.contains(LIST_NAME)) {
         m_store.setValue(LIST_NAME, QJsonArray());
-        m_store.flush();
+        m_store.writeInBackground();
     }
     info(QStringLiteral("Profile store holds %1 bytes and %2 profiles.").arg(m_store.sizeInBytes()).arg(numProfiles()));
 }
@@ -44,7 +44,7 @@ qsizetype ProfileManager::indexOf(const QString& profileId) const {
 void ProfileManager::addProfile(const LearningProfile& profile) {
     const QJsonObject record = profile.toObject();
     m_store.appendToList(LIST_NAME, record);
-    m_store.flush();
+    m_store.writeInBackground();
     log("Adding profile to list:", QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)));
 }
 
@@ -54,7 +54,7 @@ void ProfileManager::updateProfile(const LearningProfile& profile) {
         return;
     }
     m_store.replaceInList(LIST_NAME, index, profile.toObject());
-    m_store.flush();
+    m_store.writeInBackground();
 }
 
 void ProfileManager::deleteProfile(const QString& profileId) {
@@ -64,7 +64,7 @@ void ProfileManager::deleteProfile(const QString& profileId) {
     }
     log("Deleting profile", profileId);
     m_store.removeFromList(LIST_NAME, index);
-    m_store.flush();
+    m_store.writeInBackground();
 }
 
 std::shared_ptr<LearningProfile> ProfileManager::getProfile(const QString& profileId) const {

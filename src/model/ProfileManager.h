@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace tessaru {
@@ -14,7 +15,8 @@ class LearningProfile;
 
 // Every learning profile, kept as plain records in the local store "profile_manager" under the key
 // "profiles", in the order they were added. Look-ups build fresh profiles from the records; every
-// change replaces whole records and writes the store through before returning.
+// change replaces whole records and hands the store to its background writer before returning
+// (whenSaved() tells when it is on disk).
 class ProfileManager {
 public:
     static constexpr QLatin1StringView SO_NAME{"profile_manager"};
@@ -36,6 +38,16 @@ public:
     // The first record whose name equals `name` regardless of letter case, or null.
     [[nodiscard]] std::shared_ptr<LearningProfile> getProfileByName(const QString& name) const;
     [[nodiscard]] int32_t numProfiles() const;
+
+    // `callback` runs on this thread once every change made so far is on disk (true) or its write
+    // failed (false).
+    void whenSaved(LocalStore::WrittenCallback callback) { m_store.whenWritten(std::move(callback)); }
+    // Blocks until every change made so far is on disk or failed (a failed last write is tried once
+    // more). The app calls it when it is deactivated and before it exits.
+    void waitForPendingWrites() { m_store.waitForPendingWrites(); }
+    // Called on this thread when a save fails, once per run of failed saves: again only after a
+    // save that succeeded. Each later change tries to save again.
+    void setSaveFailureHandler(std::function<void()> handler) { m_store.setWriteFailureHandler(std::move(handler)); }
 
     // True when stored progress existed but could not be read at start (the learner should be told).
     [[nodiscard]] bool savedProgressUnreadable() const { return m_store.hadUnreadableData(); }

@@ -25,7 +25,9 @@ protected:
         profile.includeGroups = {QStringLiteral("gojuon")};
         return profile;
     }
-    [[nodiscard]] QJsonObject fileContent() const {
+    // The store file once the manager's saves are on disk.
+    [[nodiscard]] QJsonObject fileContent(ProfileManager& manager) const {
+        manager.waitForPendingWrites();
         QFile file(QDir(dataDir()).filePath("profile_manager.json"));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         QJsonParseError parseError;
@@ -44,7 +46,7 @@ TEST_F(ProfileManagerTest, FreshInstallHasAnEmptyStoredList) {
     ProfileManager manager;
     EXPECT_EQ(manager.numProfiles(), 0);
     EXPECT_FALSE(manager.savedProgressUnreadable());
-    EXPECT_EQ(fileContent(), (QJsonObject{{"profiles", QJsonArray()}}));
+    EXPECT_EQ(fileContent(manager), (QJsonObject{{"profiles", QJsonArray()}}));
 }
 
 TEST_F(ProfileManagerTest, AddFindUpdateAndDelete) {
@@ -101,7 +103,7 @@ TEST_F(ProfileManagerTest, EveryChangeIsOnDiskAndSurvivesARestart) {
         manager.updateProfile(*ben);
         manager.deleteProfile("id-1");
         // The file holds exactly what the manager holds.
-        EXPECT_EQ(fileContent(), manager.store().data());
+        EXPECT_EQ(fileContent(manager), manager.store().data());
     }
     ProfileManager reopened;
     ASSERT_EQ(reopened.numProfiles(), 2);
@@ -123,7 +125,7 @@ TEST_F(ProfileManagerTest, AnswerTimesAreStoredInThirtyTwoBitsBesideTheFullTime)
     manager.updateProfile(profile);
 
     const QJsonArray stored =
-        fileContent().value("profiles").toArray().at(0).toObject().value("proficiencies").toArray();
+        fileContent(manager).value("profiles").toArray().at(0).toObject().value("proficiencies").toArray();
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(stored.at(0).toObject().value("lastTimePlayed").toInteger(), 5);
     EXPECT_EQ(stored.at(0).toObject().value("lastTimePlayedMs").toInteger(), 4294967301LL);
@@ -143,7 +145,7 @@ TEST_F(ProfileManagerTest, LegacyRecordsAreUpgradedOnReadingAndRewrittenAtTheNex
     EXPECT_EQ(old->proficiencies.at(0).lastTimePlayed(), 12345);
     manager.updateProfile(*old);
 
-    const QJsonObject record = fileContent().value("profiles").toArray().at(0).toObject();
+    const QJsonObject record = fileContent(manager).value("profiles").toArray().at(0).toObject();
     EXPECT_FALSE(record.contains("groups"));
     EXPECT_EQ(record.value("system"), "nihon-shiki");
     EXPECT_EQ(record.value("useAlternateCharacters"), true);

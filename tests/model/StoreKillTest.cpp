@@ -29,9 +29,9 @@ int lastReportedSave(const QByteArray& output) {
     return last;
 }
 
-// Killing the writer at any moment leaves a store file that parses and holds every save that had
-// returned, and nothing is ever moved aside.
-TEST_F(StoreKillTest, KillingAWriterNeverCorruptsTheStoreNorLosesAReturnedSave) {
+// Killing the writer at any moment leaves a store file that parses and holds every save that was
+// reported on disk, and nothing is ever moved aside.
+TEST_F(StoreKillTest, KillingAWriterNeverCorruptsTheStoreNorLosesAnAcknowledgedSave) {
     Random::seed(20240501);
     const QString file = QDir(dataDir()).filePath("profile_manager.json");
     int highestReported = -1;
@@ -68,7 +68,7 @@ TEST_F(StoreKillTest, KillingAWriterNeverCorruptsTheStoreNorLosesAReturnedSave) 
         }
         const LearningProfile profile = LearningProfile::fromObject(profiles.at(0));
         EXPECT_EQ(profile.id, "writer-0");
-        EXPECT_GE(profile.statistics.pickRight, highestReported) << "a returned save was lost, kill " << kills;
+        EXPECT_GE(profile.statistics.pickRight, highestReported) << "an acknowledged save was lost, kill " << kills;
     }
     EXPECT_GT(highestReported, 60) << "the writer saved too little to test anything";
 
