@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
+
 namespace tessaru {
 
 namespace {
@@ -27,14 +29,36 @@ ProfileManager::ProfileManager() : m_store(QString(SO_NAME), isValidStore) {
     if (!m_store.contains(LIST_NAME)) {
         m_store.setValue(LIST_NAME, QJsonArray());
         m_store.writeInBackground();
+    } else {
+        checkStoredList();
     }
     info(QStringLiteral("Profile store holds %1 bytes and %2 profiles.").arg(m_store.sizeInBytes()).arg(numProfiles()));
+}
+
+void ProfileManager::checkStoredList() {
+    const QJsonArray list = m_store.value(LIST_NAME).toArray();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (!list.at(i).isObject()) {
+            warn("Entry", i, "of the profile list is not a profile record; it is skipped and kept as stored.");
+        }
+    }
 }
 
 qsizetype ProfileManager::indexOf(const QString& profileId) const {
     const QJsonArray list = m_store.value(LIST_NAME).toArray();
     for (qsizetype i = 0; i < list.size(); ++i) {
-        if (recordText(list.at(i), LearningProfile::KEY_ID) == profileId) {
+        if (list.at(i).isObject() && recordText(list.at(i), LearningProfile::KEY_ID) == profileId) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+qsizetype ProfileManager::indexOfProfileAt(int32_t index) const {
+    const QJsonArray list = m_store.value(LIST_NAME).toArray();
+    int32_t profiles = 0;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list.at(i).isObject() && profiles++ == index) {
             return i;
         }
     }
@@ -76,18 +100,18 @@ std::shared_ptr<LearningProfile> ProfileManager::getProfile(const QString& profi
 }
 
 std::shared_ptr<LearningProfile> ProfileManager::getProfileAt(int32_t index) const {
-    const QJsonArray list = m_store.value(LIST_NAME).toArray();
-    if (index < 0 || index >= list.size()) {
+    const qsizetype at = indexOfProfileAt(index);
+    if (at < 0) {
         return std::make_shared<LearningProfile>();
     }
-    return std::make_shared<LearningProfile>(LearningProfile::fromObject(list.at(index)));
+    return std::make_shared<LearningProfile>(LearningProfile::fromObject(m_store.value(LIST_NAME).toArray().at(at)));
 }
 
 std::shared_ptr<LearningProfile> ProfileManager::getProfileByName(const QString& name) const {
     const QString wanted = name.toLower();
     const QJsonArray list = m_store.value(LIST_NAME).toArray();
     for (const QJsonValue& record : list) {
-        if (recordText(record, LearningProfile::KEY_NAME).toLower() == wanted) {
+        if (record.isObject() && recordText(record, LearningProfile::KEY_NAME).toLower() == wanted) {
             return std::make_shared<LearningProfile>(LearningProfile::fromObject(record));
         }
     }
@@ -95,7 +119,9 @@ std::shared_ptr<LearningProfile> ProfileManager::getProfileByName(const QString&
 }
 
 int32_t ProfileManager::numProfiles() const {
-    return static_cast<int32_t>(m_store.value(LIST_NAME).toArray().size());
+    const QJsonArray list = m_store.value(LIST_NAME).toArray();
+    return static_cast<int32_t>(
+        std::count_if(list.begin(), list.end(), [](const QJsonValue& v) { return v.isObject(); }));
 }
 
 } // namespace tessaru

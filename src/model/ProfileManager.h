@@ -16,7 +16,8 @@ class LearningProfile;
 // Every learning profile, kept as plain records in the local store "profile_manager" under the key
 // "profiles", in the order they were added. Look-ups build fresh profiles from the records; every
 // change replaces whole records and hands the store to its background writer before returning
-// (whenSaved() tells when it is on disk).
+// (whenSaved() tells when it is on disk). Entries of the list that are not objects are no profiles:
+// every look-up and count skips them, and the file keeps them as they are.
 class ProfileManager {
 public:
     static constexpr QLatin1StringView SO_NAME{"profile_manager"};
@@ -26,14 +27,14 @@ public:
     ProfileManager();
 
     void addProfile(const LearningProfile& profile);
-    // Replaces the first record with the profile's id; nothing happens when no record has it.
+    // Replaces the record with the profile's id; nothing happens when no record has it.
     void updateProfile(const LearningProfile& profile);
-    // Removes the first record with that id; nothing happens when no record has it.
+    // Removes the record with that id; nothing happens when no record has it.
     void deleteProfile(const QString& profileId);
 
-    // A fresh copy of the first record with that id, or null.
+    // A fresh copy of the record with that id, or null.
     [[nodiscard]] std::shared_ptr<LearningProfile> getProfile(const QString& profileId) const;
-    // A fresh copy of the record at `index`; a new default profile when the index is outside the list.
+    // A fresh copy of the profile at `index`; a new default profile when the index is outside the list.
     [[nodiscard]] std::shared_ptr<LearningProfile> getProfileAt(int32_t index) const;
     // The first record whose name equals `name` regardless of letter case, or null.
     [[nodiscard]] std::shared_ptr<LearningProfile> getProfileByName(const QString& name) const;
@@ -45,8 +46,8 @@ public:
     // Blocks until every change made so far is on disk or failed (a failed last write is tried once
     // more). The app calls it when it is deactivated and before it exits.
     void waitForPendingWrites() { m_store.waitForPendingWrites(); }
-    // Called on this thread when a save fails, once per run of failed saves: again only after a
-    // save that succeeded. Each later change tries to save again.
+    // Called on this thread when a save fails, once per run of failed saves: again only after a save
+    // that succeeded. Each later change tries to save again.
     void setSaveFailureHandler(std::function<void()> handler) { m_store.setWriteFailureHandler(std::move(handler)); }
 
     // True when stored progress existed but could not be read at start (the learner should be told).
@@ -54,7 +55,11 @@ public:
     [[nodiscard]] const LocalStore& store() const { return m_store; }
 
 private:
+    // The list index of the profile record with that id, or of the index-th profile; -1 when none.
     [[nodiscard]] qsizetype indexOf(const QString& profileId) const;
+    [[nodiscard]] qsizetype indexOfProfileAt(int32_t index) const;
+    // Logs the entries that are no profiles.
+    void checkStoredList();
 
     LocalStore m_store;
 };

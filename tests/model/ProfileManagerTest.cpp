@@ -166,5 +166,35 @@ TEST_F(ProfileManagerTest, SaveCurrentProfileDataStoresTheCurrentProfile) {
     EXPECT_EQ(GameState::profileManager->numProfiles(), 1);
 }
 
+// Entries of the stored list that are not objects are no profiles: no look-up or count sees them,
+// no save turns one into a record, and the file keeps them as they were.
+TEST_F(ProfileManagerTest, EntriesThatAreNotObjectsAreSkippedAndKeptAsStored) {
+    writeStoreFile(R"({"profiles":[null,5,"",[1],{"name":"Anna","id":"id-a"},true,{"name":"Ben","id":"id-b"}]})");
+    ProfileManager manager;
+    EXPECT_EQ(manager.numProfiles(), 2);
+    EXPECT_EQ(manager.getProfileAt(0)->name, "Anna");
+    EXPECT_EQ(manager.getProfileAt(1)->name, "Ben");
+    EXPECT_EQ(manager.getProfileAt(2)->id, "");
+    EXPECT_EQ(manager.getProfile(""), nullptr);
+    EXPECT_EQ(manager.getProfileByName(""), nullptr);
+
+    manager.updateProfile(LearningProfile()); // the empty id of a default profile matches no entry
+    auto ben = manager.getProfile("id-b");
+    ben->statistics.addPickRight();
+    manager.updateProfile(*ben);
+    manager.deleteProfile("id-a");
+    manager.deleteProfile("");
+
+    const QJsonArray stored = fileContent(manager).value("profiles").toArray();
+    ASSERT_EQ(stored.size(), 6);
+    EXPECT_EQ(stored.at(0), QJsonValue());
+    EXPECT_EQ(stored.at(1), 5);
+    EXPECT_EQ(stored.at(2), "");
+    EXPECT_EQ(stored.at(3), QJsonArray{1});
+    EXPECT_EQ(stored.at(4), true);
+    EXPECT_EQ(stored.at(5).toObject(), ben->toObject());
+    EXPECT_EQ(manager.numProfiles(), 1);
+}
+
 } // namespace
 } // namespace tessaru
