@@ -1,11 +1,13 @@
 #include "model/ProfileManager.h"
 
 #include "foundation/Console.h"
+#include "foundation/StringUtils.h"
 #include "model/LearningProfile.h"
 #include "model/RecordFields.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 
 #include <algorithm>
 
@@ -37,10 +39,44 @@ ProfileManager::ProfileManager() : m_store(QString(SO_NAME), isValidStore) {
 
 void ProfileManager::checkStoredList() {
     const QJsonArray list = m_store.value(LIST_NAME).toArray();
+    QSet<QString> stored;
+    for (const QJsonValue& entry : list) {
+        stored.insert(recordText(entry, LearningProfile::KEY_ID));
+    }
+    QHash<QString, qsizetype> firstWithId;
+    bool changed = false;
     for (qsizetype i = 0; i < list.size(); ++i) {
-        if (!list.at(i).isObject()) {
+        const QJsonValue entry = list.at(i);
+        if (!entry.isObject()) {
             warn("Entry", i, "of the profile list is not a profile record; it is skipped and kept as stored.");
+            continue;
         }
+        const QString id = recordText(entry, LearningProfile::KEY_ID);
+        const auto earlier = firstWithId.constFind(id);
+        if (earlier == firstWithId.constEnd()) {
+            firstWithId.insert(id, i);
+            continue;
+        }
+        // Random ids repeat almost never; the bound keeps the search finite all the same.
+        QString newId = StringUtils::generateGUID();
+        for (int attempt = 0; attempt < 100 && stored.contains(newId); ++attempt) {
+            newId = StringUtils::generateGUID();
+        }
+        if (stored.contains(newId)) {
+            newId += QLatin1Char('-') + QString::number(i);
+        }
+        stored.insert(newId);
+        error(QStringLiteral("Profiles %1 and %2 of the list share the id \"%3\"; profile %2 now has the id %4.")
+                  .arg(*earlier)
+                  .arg(i)
+                  .arg(id, newId));
+        QJsonObject record = entry.toObject();
+        record.insert(LearningProfile::KEY_ID, newId);
+        m_store.replaceInList(LIST_NAME, i, record);
+        changed = true;
+    }
+    if (changed) {
+        m_store.writeInBackground();
     }
 }
 
@@ -65,11 +101,16 @@ qsizetype ProfileManager::indexOfProfileAt(int32_t index) const {
     return -1;
 }
 
-void ProfileManager::addProfile(const LearningProfile& profile) {
+bool ProfileManager::addProfile(const LearningProfile& profile) {
+    if (indexOf(profile.id) >= 0) {
+        error(QStringLiteral("A stored profile already has the id \"%1\"; the profile is not added.").arg(profile.id));
+        return false;
+    }
     const QJsonObject record = profile.toObject();
     m_store.appendToList(LIST_NAME, record);
     m_store.writeInBackground();
     log("Adding profile to list:", QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)));
+    return true;
 }
 
 void ProfileManager::updateProfile(const LearningProfile& profile) {

@@ -17,7 +17,8 @@ class LearningProfile;
 // "profiles", in the order they were added. Look-ups build fresh profiles from the records; every
 // change replaces whole records and hands the store to its background writer before returning
 // (whenSaved() tells when it is on disk). Entries of the list that are not objects are no profiles:
-// every look-up and count skips them, and the file keeps them as they are.
+// every look-up and count skips them, and the file keeps them as they are. Ids are unique: a
+// stored profile that repeats an earlier one's id gets a new id when the store is opened.
 class ProfileManager {
 public:
     static constexpr QLatin1StringView SO_NAME{"profile_manager"};
@@ -26,7 +27,8 @@ public:
     // Opens the store (an empty list when there is none) in LocalStore::dataDirectory().
     ProfileManager();
 
-    void addProfile(const LearningProfile& profile);
+    // Appends the profile; false (and logged) when a stored profile already has its id.
+    bool addProfile(const LearningProfile& profile);
     // Replaces the record with the profile's id; nothing happens when no record has it.
     void updateProfile(const LearningProfile& profile);
     // Removes the record with that id; nothing happens when no record has it.
@@ -58,7 +60,7 @@ private:
     // The list index of the profile record with that id, or of the index-th profile; -1 when none.
     [[nodiscard]] qsizetype indexOf(const QString& profileId) const;
     [[nodiscard]] qsizetype indexOfProfileAt(int32_t index) const;
-    // Logs the entries that are no profiles.
+    // Logs the entries that are no profiles and renames repeated ids; saves when one changed.
     void checkStoredList();
 
     LocalStore m_store;

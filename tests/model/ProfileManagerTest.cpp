@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 
 namespace tessaru {
 namespace {
@@ -194,6 +195,52 @@ TEST_F(ProfileManagerTest, EntriesThatAreNotObjectsAreSkippedAndKeptAsStored) {
     EXPECT_EQ(stored.at(4), true);
     EXPECT_EQ(stored.at(5).toObject(), ben->toObject());
     EXPECT_EQ(manager.numProfiles(), 1);
+}
+
+// Two stored profiles with one id would open, save and delete each other: the later one gets a new
+// id when the store opens, saved at once, and adding a profile under a stored id is refused.
+TEST_F(ProfileManagerTest, RepeatedIdsAreRenamedOnOpeningAndRefusedWhenAdding) {
+    writeStoreFile(R"({"profiles":[{"name":"Anna","id":"id-x","hasPlayed":true},{"name":"Ben","id":"id-x"},
+        {"name":"Chie","id":"id-y"},{"name":"Dana","id":"id-x"},{"name":"Eri"},{"name":"Fumi","id":5}]})");
+    ProfileManager manager;
+    const QJsonArray stored = fileContent(manager).value("profiles").toArray();
+    QStringList ids;
+    for (const QJsonValue& record : stored) {
+        ids.append(record.toObject().value("id").toString());
+    }
+    ASSERT_EQ(ids.size(), 6);
+    EXPECT_EQ(ids.at(0), "id-x");
+    EXPECT_EQ(ids.at(2), "id-y");
+    EXPECT_EQ(ids.at(4), ""); // the first record without an id keeps none
+    EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), 6) << ids.join(' ').toStdString();
+    // Only the id of a renamed record changes.
+    EXPECT_EQ(stored.at(1).toObject().value("name"), "Ben");
+    EXPECT_EQ(stored.at(0).toObject(), (QJsonObject{{"name", "Anna"}, {"id", "id-x"}, {"hasPlayed", true}}));
+
+    // Each profile is now opened, saved and deleted as itself.
+    auto ben = manager.getProfileByName("Ben");
+    EXPECT_EQ(ben->id, ids.at(1));
+    ben->statistics.addPickRight();
+    manager.updateProfile(*ben);
+    EXPECT_EQ(manager.getProfile("id-x")->name, "Anna");
+    EXPECT_EQ(manager.getProfile("id-x")->statistics.pickRight, 0);
+    EXPECT_EQ(manager.getProfile(ids.at(1))->statistics.pickRight, 1);
+    manager.deleteProfile(ids.at(3));
+    EXPECT_EQ(manager.numProfiles(), 5);
+    EXPECT_EQ(manager.getProfileByName("Anna")->id, "id-x");
+    EXPECT_EQ(manager.getProfileByName("Dana"), nullptr);
+
+    EXPECT_FALSE(manager.addProfile(named("Gin", "id-y")));
+    EXPECT_FALSE(manager.addProfile(named("Hana", "")));
+    EXPECT_EQ(manager.numProfiles(), 5);
+    EXPECT_EQ(manager.getProfile("id-y")->name, "Chie");
+    EXPECT_TRUE(manager.addProfile(named("Gin", "id-z")));
+    EXPECT_EQ(manager.numProfiles(), 6);
+
+    // Nothing is renamed again.
+    const QJsonObject before = fileContent(manager);
+    ProfileManager reopened;
+    EXPECT_EQ(fileContent(reopened), before);
 }
 
 } // namespace
