@@ -98,6 +98,7 @@ void LocalStore::load() {
     if (!QDir().mkpath(m_directory)) {
         error("Could not create the store folder", m_directory);
     }
+    removeStaleTemporaries();
     const QString path = filePath();
     const bool hasFile = QFileInfo::exists(path);
     if (hasFile) {
@@ -175,6 +176,25 @@ void LocalStore::keepEncodings(const QByteArray& bytes) {
             continue;
         }
         m_encoded.insert(it.key(), Encoded{found->isList, found->whole, found->items});
+    }
+}
+
+void LocalStore::removeStaleTemporaries() const {
+    // QSaveFile's temporaries: the file's name, a dot and six letters or digits.
+    const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(m_name + QStringLiteral(".json.")) + QStringLiteral("[A-Za-z0-9]{6}")));
+    const QDir folder(m_directory);
+    const QStringList candidates =
+        folder.entryList({m_name + QStringLiteral(".json.??????")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& candidate : candidates) {
+        if (!pattern.match(candidate).hasMatch()) {
+            continue;
+        }
+        if (QFile::remove(folder.filePath(candidate))) {
+            warn("Removed the temporary file of an interrupted save:", folder.filePath(candidate));
+        } else {
+            warn("Could not remove the temporary file of an interrupted save:", folder.filePath(candidate));
+        }
     }
 }
 

@@ -22,8 +22,9 @@ class StoreWriter;
 // file that cannot be read or parsed, or that the validator refuses, is moved aside as
 // <name>.json.corrupt-<time> and never overwritten; the store then loads the .bak if it is good,
 // else starts empty, and remembers that saved data could not be read. Opening a store waits for
-// this process's pending writes to the same file. Used on one thread; outcomes of writes are taken on the frame tick,
-// in waitForPendingWrites() and in flush(), and logged there.
+// this process's pending writes to the same file, then removes the temporaries that interrupted
+// writes left (<name>.json.XXXXXX). Used on one thread; the outcomes of writes are taken (and
+// logged) on the frame tick, in waitForPendingWrites() and in flush().
 class LocalStore {
 public:
     // Tells whether a parsed document is acceptable as this store's content.
@@ -93,6 +94,7 @@ private:
     };
 
     void load();
+    void removeStaleTemporaries() const;
     [[nodiscard]] bool readDocument(const QString& path, QJsonObject& result);
     void keepEncodings(const QByteArray& bytes);
     [[nodiscard]] bool moveAside(const QString& path);

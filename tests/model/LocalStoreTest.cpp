@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -248,6 +249,34 @@ TEST_F(LocalStoreTest, BackgroundWritesAreAcknowledgedInOrderAndSeenByTheNextSto
     bool toldAtOnce = false;
     store.whenWritten([&](bool written) { toldAtOnce = written; });
     EXPECT_TRUE(toldAtOnce) << "nothing pending: told at once";
+}
+
+// A write killed between creating its temporary file and renaming it leaves the temporary behind;
+// opening the store removes those of its own pattern and nothing else.
+TEST_F(LocalStoreTest, OpeningRemovesOnlyTheStoresOwnStaleTemporaries) {
+    write("profile_manager.json", storeWith("Main"));
+    const struct {
+        const char* name;
+        bool removed;
+    } files[] = {
+        {"profile_manager.json.AbC123", true},   {"profile_manager.json.zzzzzz", true},
+        {".profile_manager.json.000000", false}, {"profile_manager.json.bak", false},
+        {"profile_manager.json.bak.new", false}, {"profile_manager.json.corrupt-20240101-000000-000", false},
+        {"profile_manager.json.abc12", false},   {"profile_manager.json.abc1234", false},
+        {"profile_manager.json.ab-123", false},  {"settings.json.AbC123", false},
+        {"profile_manager.jsonxAbC123", false},  {"notes.txt", false},
+    };
+    for (const auto& file : files) {
+        write(file.name, "left over");
+    }
+    ASSERT_TRUE(QDir(dataDir()).mkdir("profile_manager.json.Dir123"));
+
+    ProfileManager manager;
+    EXPECT_EQ(manager.getProfileAt(0)->name, "Main");
+    for (const auto& file : files) {
+        EXPECT_EQ(QFile::exists(path(file.name)), !file.removed) << file.name;
+    }
+    EXPECT_TRUE(QFileInfo(path("profile_manager.json.Dir123")).isDir());
 }
 
 } // namespace
