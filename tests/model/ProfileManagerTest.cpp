@@ -1,5 +1,6 @@
 #include "ModelFixtures.h"
 
+#include "foundation/Console.h"
 #include "model/LearningProfile.h"
 #include "model/ProfileManager.h"
 
@@ -8,6 +9,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
+
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#ifdef __linux__
+#include <linux/fs.h>
+#endif
 
 namespace tessaru {
 namespace {
@@ -241,6 +252,123 @@ TEST_F(ProfileManagerTest, RepeatedIdsAreRenamedOnOpeningAndRefusedWhenAdding) {
     const QJsonObject before = fileContent(manager);
     ProfileManager reopened;
     EXPECT_EQ(fileContent(reopened), before);
+}
+
+// Makes a folder read-only for as long as it lives: its mode, and for a process that ignores modes
+// (root) the immutable flag as well.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& path) : m_path(QFile::encodeName(path)) {
+        ::chmod(m_path.constData(), 0555);
+        if (!writable()) {
+            return;
+        }
+#ifdef __linux__
+        const int fd = ::open(m_path.constData(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            m_immutable = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0) {
+            ::close(fd);
+        }
+#endif
+    }
+    ~ReadOnlyFolder() {
+#ifdef __linux__
+        if (m_immutable) {
+            const int fd = ::open(m_path.constData(), O_RDONLY | O_DIRECTORY);
+            int flags = 0;
+            if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags &= ~FS_IMMUTABLE_FL;
+                ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+            }
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+#endif
+        ::chmod(m_path.constData(), 0755);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    [[nodiscard]] bool writable() const {
+        const QByteArray probe = m_path + "/probe";
+        const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT, 0644);
+        if (fd < 0) {
+            return false;
+        }
+        ::close(fd);
+        ::unlink(probe.constData());
+        return true;
+    }
+
+private:
+    QByteArray m_path;
+    bool m_immutable{false};
+};
+
+// A save that cannot be written is never reported as saved; the learner is told once per run of
+// failed saves, every later save tries again, and nothing kept in memory is lost.
+TEST_F(ProfileManagerTest, AFailedSaveIsToldOnceAndTheNextSaveTriesAgain) {
+    QStringList lines;
+    Console::setTraceSink([&lines](const QString& line) { lines.append(line); });
+    struct RestoreSink {
+        ~RestoreSink() { Console::setTraceSink({}); }
+    } restoreSink;
+    GameState::profileManager = std::make_shared<ProfileManager>();
+    ProfileManager& manager = *GameState::profileManager;
+    ASSERT_TRUE(manager.addProfile(named("Anna", "id-1")));
+    GameState::currentProfile = manager.getProfile("id-1");
+    manager.waitForPendingWrites();
+    int told = 0;
+    manager.setSaveFailureHandler([&told] { ++told; });
+    const auto saveWithPicks = [&](int picks) {
+        GameState::currentProfile->statistics.pickRight = picks;
+        GameState::saveCurrentProfileData();
+    };
+    const auto savedLines = [&lines] { return lines.filter("User profile saved.").size(); };
+    const auto storedPicks = [&] {
+        return LearningProfile::fromObject(fileContent(manager).value("profiles").toArray().at(0)).statistics.pickRight;
+    };
+
+    {
+        ReadOnlyFolder readOnly(dataDir());
+        if (readOnly.writable()) {
+            GTEST_SKIP() << "this process can write into a read-only folder";
+        }
+        saveWithPicks(1);
+        std::optional<bool> reported;
+        manager.whenSaved([&reported](bool saved) { reported = saved; });
+        manager.waitForPendingWrites();
+        EXPECT_EQ(reported, false);
+        EXPECT_EQ(told, 1);
+        saveWithPicks(2);
+        manager.waitForPendingWrites();
+        EXPECT_EQ(told, 1) << "told once per run of failures";
+        EXPECT_EQ(savedLines(), 0);
+        EXPECT_EQ(storedPicks(), 0);
+    }
+    // Waiting tries a failed write again: what was kept in memory reaches the disk.
+    manager.waitForPendingWrites();
+    EXPECT_EQ(storedPicks(), 2);
+    saveWithPicks(3);
+    EXPECT_EQ(storedPicks(), 3);
+#ifdef TESSARU_DEBUG_BUILD // only debug builds write log lines
+    EXPECT_EQ(savedLines(), 1);
+#endif
+    EXPECT_FALSE(manager.store().lastWriteFailed());
+    {
+        ReadOnlyFolder readOnly(dataDir());
+        saveWithPicks(4);
+        manager.waitForPendingWrites();
+        EXPECT_EQ(told, 2) << "told again after a success";
+    }
+    saveWithPicks(5);
+    EXPECT_EQ(storedPicks(), 5);
+    EXPECT_EQ(told, 2);
 }
 
 } // namespace
