@@ -92,6 +92,28 @@ TEST(StringUtilsText, CropText) {
     EXPECT_EQ(StringUtils::cropText(" abcdef", 3), "");
 }
 
+TEST(StringUtilsText, FillPlaceholdersInOnePass) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    // [[a]] → "[[b]]" and [[b]] → "B": a value put in is never searched for the next placeholder.
+    const Case cases[] = {
+        {"[[a]] and [[b]]", "[[b]] and B"},
+        {"[[b]][[b]]-[[a]]", "BB-[[b]]"},
+        {"[[[a]]]", "[[[b]]]"},
+        {"[[c]] [[a", "[[c]] [[a"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StringUtils::fillPlaceholders(QString::fromUtf8(c.text), {{u"[[a]]", "[[b]]"}, {u"[[b]]", "B"}}),
+                  QString::fromUtf8(c.expected))
+            << c.text;
+    }
+    // Where two start at one place the first listed wins; an empty placeholder matches nothing.
+    EXPECT_EQ(StringUtils::fillPlaceholders(u"[[x]]y", {{u"", "!"}, {u"[[x]]y", "1"}, {u"[[x]]", "2"}}), "1");
+}
+
 TEST(StringUtilsText, BBCode) {
     struct Case {
         const char* bbcode;

@@ -144,9 +144,10 @@ TEST_F(PageViewerTest, ATapActsOnceWhileTheSlideItStartedIsPendingOrMoving) {
     auto page = addPage<PageWithButton>();
     host.tap(50, 50);
     ASSERT_EQ(viewer->pages().size(), 3u);
-    host.tap(50, 50);
-    host.advance(100);
-    host.tap(50, 50);
+    for (int i = 0; i < 8; ++i) {
+        host.advance(HeadlessHost::FRAME_MS);
+        host.tap(50, 50);
+    }
     host.advance(SETTLE_MS);
     EXPECT_EQ(viewer->pages().size(), 3u);
     EXPECT_EQ(viewer->position(), 2.0);
