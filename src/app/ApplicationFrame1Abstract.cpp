@@ -70,6 +70,10 @@ void ApplicationFrame1Abstract::start(Stage& stage) {
              .arg(bytes.loaded)
              .arg(bytes.total)
              .arg(percent, 0, 'f', 2));
+    // An installed program has all of its content from the start: the platform reports it complete
+    // at once instead of leaving it to the sixth frame.
+    if (!contentSource())
+        onContentLoadingComplete();
 }
 
 void ApplicationFrame1Abstract::setDefaultProperties() {

@@ -39,8 +39,9 @@ public:
         return frame;
     }
 
-    // Where stage 1 reads the content figures: by default the program file, all present from the
-    // start, so the content counts as complete on the sixth frame. Empty restores the default.
+    // Where stage 1 reads the content figures. By default the program file, all present from the
+    // start, which the platform reports complete at once; a source set here reports nothing, so its
+    // content counts as complete on the sixth frame at which it is whole. Empty restores the default.
     static void setContentSource(ContentSource source);
     // The platform's reports on the application content (also usable by tests).
     void onContentLoadingProgress();

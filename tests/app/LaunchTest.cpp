@@ -63,9 +63,8 @@ TEST_F(LaunchTest, DataBeforeContentFillsTheStringsAtOnceAndStage2WaitsForTheSix
 TEST_F(LaunchTest, ContentBeforeDataCreatesStage2InsideTheDataCompletionExactlyOnce) {
     HeadlessLaunch& app = launch(false);
     const ApplicationFrame1& frame = *app.frame1();
+    EXPECT_TRUE(frame.contentLoaded());        // the installed program is all there at once
     host.advance(10 * HeadlessHost::FRAME_MS); // no events delivered: the files stay unread
-    ASSERT_TRUE(frame.contentLoaded());
-    EXPECT_EQ(frame.framesAfterLoaded(), 6);
     EXPECT_FALSE(frame.dataLoaded());
     EXPECT_EQ(app.frame2(), nullptr);
 
