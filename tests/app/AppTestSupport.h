@@ -16,10 +16,12 @@
 #include "model/LearningProfile.h"
 #include "model/LocalStore.h"
 #include "model/ProfileManager.h"
+#include "pages/Dialog.h"
 #include "pages/DialogViewer.h"
 #include "pages/PageServices.h"
 #include "pages/PageViewer.h"
 #include "platform/HeadlessHost.h"
+#include "ui/StyledTextSprite.h"
 
 #include <gtest/gtest.h>
 
@@ -142,7 +144,13 @@ protected:
     void removeDataFile(const char* file) { ASSERT_TRUE(QFile::remove(m_assetsDir.filePath(QLatin1String(file)))); }
 
     // The title of the dialog on screen, or "" when none is.
-    [[nodiscard]] QString dialogTitle() const;
+    [[nodiscard]] QString dialogTitle() const {
+        const DialogViewer& layer = viewer().dialogViewer();
+        if (!layer.isVisible())
+            return {};
+        const auto dialog = std::dynamic_pointer_cast<Dialog>(layer.currentElement());
+        return dialog ? dialog->title()->text() : QString();
+    }
     [[nodiscard]] QStringList pageNames() const {
         QStringList names;
         for (const auto& page : viewer().pages())

@@ -250,6 +250,24 @@ TEST_F(MainTest, AReadableStoreShowsNoDialog) {
     EXPECT_EQ(dialogTitle(), "");
 }
 
+TEST_F(MainTest, FakeBackBoxExistsOnlyWithItsSwitchAndGoesBack) {
+    storeProfiles({playableProfile(ID_A, "Aiko")});
+    launch();
+    const auto& box = main()->testBack();
+    if (!ApplicationConstants::DEBUG_INTERFACE_CREATE_FAKE_BACK_BUTTON) {
+        EXPECT_EQ(box, nullptr);
+        return;
+    }
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->x(), 0);
+    EXPECT_EQ(box->y(), HEIGHT - Main::FAKE_BACK_HEIGHT);
+    main()->startGame();
+    advance(SETTLE_MS);
+    host.tap(Main::FAKE_BACK_WIDTH / 2, HEIGHT - Main::FAKE_BACK_HEIGHT / 2);
+    advance(SETTLE_MS);
+    EXPECT_EQ(pageNames(), QStringList{"MainPage"});
+}
+
 TEST_F(MainTest, AFailedSaveIsToldOncePerRun) {
     launch();
     advance(SETTLE_MS);
