@@ -5,6 +5,7 @@
 #include "foundation/Clock.h"
 #include "foundation/FrameTicker.h"
 #include "foundation/ZTween.h"
+#include "platform/DesktopKeys.h"
 
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
@@ -302,8 +303,12 @@ void WindowHost::resizeEvent(QResizeEvent*) {
 }
 
 void WindowHost::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton)
+    if (e->button() == Qt::LeftButton) {
         m_stage->pointerDown(toStage(e->position()));
+    } else if (DesktopKeys::isBackButton(e->button())) {
+        m_stage->keyDown(KeyCode::BACK);
+        m_stage->keyUp(KeyCode::BACK);
+    }
 }
 
 void WindowHost::mouseMoveEvent(QMouseEvent* e) {
@@ -344,16 +349,12 @@ void WindowHost::touchEvent(QTouchEvent* e) {
 }
 
 int WindowHost::translateKey(const QKeyEvent* e) const {
-    if (e->key() == Qt::Key_Back || e->key() == Qt::Key_Escape)
-        return KeyCode::BACK;
-    return e->key();
+    return DesktopKeys::toStage(e->key(), e->modifiers(), m_stage->focus() != nullptr);
 }
 
 void WindowHost::keyPressEvent(QKeyEvent* e) {
-    const bool consumed = m_stage->keyDown(translateKey(e), e->text(), e->modifiers());
-    if (!consumed && translateKey(e) == KeyCode::BACK && m_options.os == QLatin1String("android"))
-        showMinimized(); // Android's default: the application goes to the background
-    e->setAccepted(consumed);
+    // A back key nobody takes does nothing: the window never minimises or closes by itself.
+    e->setAccepted(m_stage->keyDown(translateKey(e), e->text(), e->modifiers()));
 }
 
 void WindowHost::keyReleaseEvent(QKeyEvent* e) {

@@ -19,8 +19,9 @@ namespace tessaru {
 // requests, which platforms time to the display, and never faster than the screen refreshes; a
 // timer wakes it for the next due OneShotTimer, and it sleeps when idle. Every event it handles,
 // and the event loop before it waits, make it look again. Frames copy only the damaged area to
-// the screen. It translates mouse, touch, keys (Escape and the back key → KeyCode::BACK), the
-// input method (with the focused target's hints) and the application state. The stage has the
+// the screen. It translates mouse, touch, keys (DesktopKeys: Escape, Alt+Left, the mouse's back
+// button and more are KeyCode::BACK; a back key nobody takes does nothing), the input method
+// (with the focused target's hints) and the application state. The stage has the
 // emulated device's size; when that does not fit the screen, the view is zoomed out (input is
 // mapped back); it is never magnified, so on a high-density screen one stage pixel is at most one
 // device pixel. Resizing the window resizes the stage.

@@ -171,6 +171,30 @@ TEST_F(PageViewerTest, BackKeyClosesADialogBeforeGoingBack) {
     viewer->removeEventListeners(this);
 }
 
+TEST_F(PageViewerTest, DesktopBackKeysGoBackAndPageKeysDoNot) {
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool goesBack;
+    };
+    const Case cases[] = {{Qt::Key_Escape, {}, true},    {Qt::Key_Left, Qt::AltModifier, true},
+                          {Qt::Key_Backspace, {}, true}, {Qt::Key_Back, {}, true},
+                          {Qt::Key_PageUp, {}, false},   {Qt::Key_PageDown, {}, false},
+                          {Qt::Key_Left, {}, false}};
+    addPage<MainPage>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        addPage();
+        host.advance(SETTLE_MS);
+        EXPECT_EQ(host.desktopKey(c.key, c.modifiers), c.goesBack);
+        host.advance(SETTLE_MS);
+        EXPECT_EQ(viewer->pages().size(), c.goesBack ? 1u : 2u);
+        if (!c.goesBack)
+            viewer->goBack();
+        host.advance(SETTLE_MS);
+    }
+}
+
 TEST_F(PageViewerTest, DeactivationPausesOnlyThePageOnScreen) {
     auto main = addPage<MainPage>();
     auto second = addPage();

@@ -4,6 +4,7 @@
 #include "foundation/AppUtils.h"
 #include "foundation/Clock.h"
 #include "foundation/FrameTicker.h"
+#include "platform/DesktopKeys.h"
 #include "platform/DeviceOptions.h"
 #include "platform/HeadlessHost.h"
 #include "platform/LinkOpener.h"
@@ -112,6 +113,47 @@ TEST(DeviceOptions, ParsesTheDeviceAndFeedsAppUtils) {
         EXPECT_EQ(DeviceOptions::parse(b.args).errors.size(), 1) << b.args.join(' ').toStdString();
 }
 
+TEST(DesktopKeys, BackIsEscapeAltLeftAndBackspaceOutsideTextAndPageUpIsNotBack) {
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool textFocused;
+        int stageKey;
+    };
+    const Case cases[] = {
+        {Qt::Key_Escape, {}, false, KeyCode::BACK},
+        {Qt::Key_Escape, {}, true, Qt::Key_Escape}, // ends editing first
+        {Qt::Key_Back, {}, true, KeyCode::BACK},
+        {Qt::Key_Left, Qt::AltModifier, false, KeyCode::BACK},
+        {Qt::Key_Left, {}, false, Qt::Key_Left},
+        {Qt::Key_Backspace, {}, false, KeyCode::BACK},
+        {Qt::Key_Backspace, {}, true, Qt::Key_Backspace},
+        {Qt::Key_PageUp, {}, false, KeyCode::PAGE_UP},
+        {Qt::Key_PageDown, {}, false, Qt::Key_PageDown},
+        {Qt::Key_A, Qt::ControlModifier, true, Qt::Key_A},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DesktopKeys::toStage(c.key, c.modifiers, c.textFocused), c.stageKey) << c.key;
+    EXPECT_TRUE(DesktopKeys::isBackButton(Qt::BackButton));
+    EXPECT_FALSE(DesktopKeys::isBackButton(Qt::LeftButton));
+}
+
+TEST(WindowHost, AnUnusedBackKeyLeavesTheWindowAsItIs) {
+    for (const char* os : {"android", "desktop"}) {
+        WindowHost window(DeviceOptions::parse({"--size", "200x400", "--os", os}));
+        window.start();
+        QCoreApplication::processEvents();
+        for (int key : {Qt::Key_Escape, Qt::Key_PageUp, Qt::Key_Back}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(&window, &press);
+            EXPECT_FALSE(press.isAccepted()) << os << key;
+        }
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window.isVisible()) << os;
+        EXPECT_FALSE(window.windowStates().testFlag(Qt::WindowMinimized)) << os;
+    }
+}
+
 TEST(WindowHost, TranslatesInputToTheStageAndPaintsFrames) {
     DeviceOptions options = DeviceOptions::parse({"--size", "400x800", "--os", "desktop"});
     WindowHost window(options);
@@ -145,6 +187,10 @@ TEST(WindowHost, TranslatesInputToTheStageAndPaintsFrames) {
     QCoreApplication::sendEvent(&window, &escape);
     EXPECT_EQ(backs, 1);
     EXPECT_TRUE(escape.isAccepted());
+    QMouseEvent backButton(QEvent::MouseButtonPress, inside, inside, Qt::BackButton, Qt::BackButton, {});
+    QCoreApplication::sendEvent(&window, &backButton);
+    EXPECT_EQ(backs, 2);
+    EXPECT_EQ(clicks, 1);
 
     Field field;
     stage.setFocus(&field);
