@@ -4,6 +4,7 @@
 #include "foundation/AppUtils.h"
 #include "foundation/Clock.h"
 #include "foundation/FrameTicker.h"
+#include "platform/DataDirectory.h"
 #include "platform/DesktopKeys.h"
 #include "platform/DeviceOptions.h"
 #include "platform/HeadlessHost.h"
@@ -11,10 +12,13 @@
 #include "platform/WindowHost.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -89,12 +93,11 @@ TEST(HeadlessHost, RecordsLinksInsteadOfOpeningThem) {
 
 TEST(DeviceOptions, ParsesTheDeviceAndFeedsAppUtils) {
     const auto o = DeviceOptions::parse({"--size", "1170x2532", "--dpi", "460", "--os", "ios", "--data-dir",
-                                         "/tmp/tessaru-test-data", "--gallery", "--headless", "--out", "shots", "x"});
+                                         "/tmp/tessaru-test-data", "--gallery", "--headless", "--out", "shots"});
     EXPECT_TRUE(o.errors.isEmpty());
     EXPECT_EQ(o.size, QSize(1170, 2532));
     EXPECT_TRUE(o.gallery && o.headless);
     EXPECT_EQ(o.outDir, QStringLiteral("shots"));
-    EXPECT_EQ(o.rest, QStringList{"x"});
     o.apply();
     EXPECT_TRUE(AppUtils::isIOS());
     EXPECT_TRUE(AppUtils::isNotchedIPhone());
@@ -108,9 +111,50 @@ TEST(DeviceOptions, ParsesTheDeviceAndFeedsAppUtils) {
 
     struct Bad {
         QStringList args;
-    } bad[] = {{{"--size", "1080"}}, {{"--size", "0x10"}}, {{"--dpi", "abc"}}, {{"--os", "beos"}}, {{"--dpi"}}};
-    for (const auto& b : bad)
-        EXPECT_EQ(DeviceOptions::parse(b.args).errors.size(), 1) << b.args.join(' ').toStdString();
+        const char* error;
+    } bad[] = {{{"--size", "1080"}, "WIDTHxHEIGHT"},
+               {{"--size", "0x10"}, "WIDTHxHEIGHT"},
+               {{"--size", "8193x100"}, "at most 8192"},
+               {{"--dpi", "abc"}, "--dpi"},
+               {{"--os", "beos"}, "--os"},
+               {{"--dpi"}, "needs a value"},
+               {{"--colour", "red"}, "Unknown option --colour"},
+               {{"gallery"}, "Unexpected argument \"gallery\""}};
+    for (const auto& b : bad) {
+        const QStringList errors = DeviceOptions::parse(b.args).errors;
+        ASSERT_EQ(errors.size(), 1) << b.args.join(' ').toStdString();
+        EXPECT_TRUE(errors[0].contains(QLatin1String(b.error))) << errors[0].toStdString();
+    }
+    EXPECT_TRUE(DeviceOptions::parse({"--help"}).help);
+}
+
+TEST(DeviceOptions, RefusesSizesWhoseScreenImagesDoNotFitInMemory) {
+    const int64_t gib = int64_t{1} << 30;
+    EXPECT_TRUE(DeviceOptions::checkSize({8192, 8192}, 0).isEmpty()); // memory unknown: the side limit only
+    EXPECT_TRUE(DeviceOptions::checkSize({1080, 2340}, gib).isEmpty());
+    const QString refused = DeviceOptions::checkSize({8192, 8192}, gib);
+    EXPECT_TRUE(refused.contains(QLatin1String("needs about 2048 MB"))) << refused.toStdString();
+    EXPECT_TRUE(refused.contains(QLatin1String("1024 MB"))) << refused.toStdString();
+}
+
+TEST(DataDirectory, GivesTheReasonProgressCannotBeSaved) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EXPECT_TRUE(DataDirectory::checkWritable({}).isEmpty());
+    EXPECT_TRUE(DataDirectory::checkWritable(dir.path()).isEmpty());
+    const QString fresh = dir.filePath(QStringLiteral("new/deeper"));
+    EXPECT_TRUE(DataDirectory::checkWritable(fresh).isEmpty());
+    EXPECT_TRUE(QFileInfo(fresh).isDir());
+    EXPECT_TRUE(QDir(fresh).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)); // the probe is gone
+
+    QFile file(dir.filePath(QStringLiteral("a-file")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_TRUE(DataDirectory::checkWritable(file.fileName()).contains(QLatin1String("is a file, not a folder")));
+    EXPECT_TRUE(DataDirectory::checkWritable(file.fileName() + QStringLiteral("/inside"))
+                    .contains(QLatin1String("cannot be made")));
+    // Even for root, /proc takes no new files.
+    EXPECT_TRUE(DataDirectory::checkWritable(QStringLiteral("/proc")).contains(QLatin1String("cannot be written")));
 }
 
 TEST(DesktopKeys, BackIsEscapeAltLeftAndBackspaceOutsideTextAndPageUpIsNotBack) {
