@@ -73,6 +73,10 @@ public:
     // Wheel steps of the MOUSE_WHEEL event being dispatched (positive away from the user).
     [[nodiscard]] double wheelDelta() const { return m_pointer.wheelDelta(); }
     [[nodiscard]] Qt::CursorShape cursorShape() const { return m_pointer.cursorShape(); }
+    // The pointer event being dispatched is handled by `owner` (see PointerInput::claim): outer
+    // scroll views and the like then leave it alone. The first claim holds.
+    void claimPointerEvent(const void* owner) { m_pointer.claim(owner); }
+    [[nodiscard]] const void* pointerEventClaimer() const { return m_pointer.claimer(); }
     // Re-evaluates which nodes the pointer is over (after the tree changed under a still pointer).
     void updatePointerHover() { m_pointer.refreshHover(); }
 

@@ -140,8 +140,10 @@ void ScrollView::hideSlider() {
 
 void ScrollView::onPress() {
     ZTween::remove(this, LIST_POSITION);
-    if (isDragging || contentHeigth <= _height || stage() == nullptr)
+    // An inner view that scrolls, or a slider being grabbed, has the press.
+    if (isDragging || contentHeigth <= _height || stage() == nullptr || stage()->pointerEventClaimer() != nullptr)
         return;
+    stage()->claimPointerEvent(this);
     startingDragPoint = QPointF(mouseX(), mouseY());
     isDragging = true;
     isDraggingWithinThreshold = true;
@@ -198,8 +200,10 @@ void ScrollView::onDragRelease() {
 void ScrollView::onWheel() {
     // A held finger owns the content; content that fits does not scroll.
     const double travel = contentHeigth - _height;
-    if (isDragging || travel <= 0.0 || stage() == nullptr)
+    if (isDragging || travel <= 0.0 || stage() == nullptr || stage()->pointerEventClaimer() != nullptr)
         return;
+    // The innermost view that can scroll takes the notch, also at its end.
+    stage()->claimPointerEvent(this);
     const double delta = stage()->wheelDelta();
     if (!std::isfinite(delta) || delta == 0.0)
         return;

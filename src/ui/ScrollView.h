@@ -18,7 +18,9 @@ namespace tessaru {
 // with setContentHeight(); a finger dragging past DRAG_MOVE_THRESHOLD moves the content one to
 // one, a quick release flings it on for a second, and a thin indicator on the right shows where
 // the viewport lies, fading out 1.6 s after it appeared. The mouse wheel over the view eases the
-// content by WHEEL_STEP units per wheel step (notches in quick succession add up). `listPosition`
+// content by WHEEL_STEP units per wheel step (notches in quick succession add up). A press or a
+// notch over nested views scrolls the innermost one that can scroll (it claims the pointer event);
+// a press on a slider's picker scrolls none. `listPosition`
 // 0 shows the top of the content, 1 its bottom (tween name "listPosition").
 class ScrollView : public ResizableSprite {
 public:
