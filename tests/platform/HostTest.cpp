@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace tessaru;
 
 namespace {
@@ -196,6 +198,48 @@ TEST(WindowHost, AnUnusedBackKeyLeavesTheWindowAsItIs) {
         EXPECT_TRUE(window.isVisible()) << os;
         EXPECT_FALSE(window.windowStates().testFlag(Qt::WindowMinimized)) << os;
     }
+}
+
+TEST(WindowHost, LetterboxesAWideWindowAndRelaysAPortraitOne) {
+    WindowHost window(DeviceOptions::parse({"--size", "400x800", "--os", "desktop"}));
+    Stage& stage = window.stage();
+    window.start();
+    QCoreApplication::processEvents();
+    const QSize start(stage.stageWidth(), stage.stageHeight());
+    const double base = window.viewScale();
+    int resizes = 0;
+    stage.addEventListener(StageEvent::RESIZE, &resizes, [&](const Event&) { ++resizes; });
+    auto box = stage.addChild(std::make_shared<Sprite>());
+    box->graphics().beginFill(0xFFFFFF);
+    box->graphics().drawRect(0, 0, 100, 100);
+    box->graphics().endFill();
+    int presses = 0;
+    box->addEventListener(MouseEvent::MOUSE_DOWN, &presses, [&](const Event&) { ++presses; });
+
+    window.resize(600, 300);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isLetterboxed());
+    EXPECT_EQ(QSize(stage.stageWidth(), stage.stageHeight()), start);
+    EXPECT_EQ(resizes, 0);
+    EXPECT_NEAR(window.viewScale(), 300.0 / start.height(), 1e-9);
+    EXPECT_GT(window.viewOffset().x(), 0);
+    // A press on the stage's top-left corner, right of the bar, lands on the box.
+    const QPointF corner = window.viewOffset() + QPointF(5, 5);
+    QMouseEvent press(QEvent::MouseButtonPress, corner, corner, Qt::LeftButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&window, &press);
+    EXPECT_EQ(presses, 1);
+    EXPECT_NEAR(stage.pointerPosition().x(), 5 / window.viewScale(), 1e-6);
+
+    window.resize(300, 500);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.isLetterboxed());
+    EXPECT_EQ(window.viewScale(), base);
+    EXPECT_EQ(window.viewOffset(), QPointF());
+    EXPECT_EQ(QSize(stage.stageWidth(), stage.stageHeight()),
+              QSize(static_cast<int>(std::lround(300 / base)), static_cast<int>(std::lround(500 / base))));
+    EXPECT_EQ(resizes, 1);
+    box->removeEventListeners(&presses);
+    stage.removeEventListeners(&resizes);
 }
 
 TEST(WindowHost, TranslatesInputToTheStageAndPaintsFrames) {
