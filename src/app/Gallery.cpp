@@ -72,6 +72,14 @@ private:
 
 } // namespace
 
+gallery::Page gallery::build(const QString& name, double width) {
+    for (const PageEntry& entry : kPages) {
+        if (name == QLatin1String(entry.name))
+            return entry.build(width);
+    }
+    return {};
+}
+
 QStringList Gallery::pageNames() {
     QStringList names;
     for (const PageEntry& entry : kPages)
