@@ -13,6 +13,7 @@
 #include "foundation/AppUtils.h"
 #include "platform/HeadlessHost.h"
 #include "ui/ImageLibrary.h"
+#include "ui/KeyboardNavigator.h"
 #include "ui/ScrollView.h"
 
 #include <QDir>
@@ -60,6 +61,8 @@ public:
         }
         m_contentHeight = y;
     }
+    // Keys: Tab through the controls, Enter to tap, the arrows and pages to scroll.
+    void useKeyboard(Stage& stage) { m_keyboard = std::make_unique<KeyboardNavigator>(stage); }
     void fit(double width, double height) {
         setWidth(width);
         setHeight(height);
@@ -68,6 +71,7 @@ public:
 
 private:
     double m_contentHeight{0};
+    std::unique_ptr<KeyboardNavigator> m_keyboard;
 };
 
 } // namespace
@@ -92,6 +96,7 @@ std::shared_ptr<DisplayObject> Gallery::show(Stage& stage) {
     stage.setColor(0x2A1D14);
     auto view = stage.addChild(std::make_shared<GalleryView>(stage.stageWidth()));
     view->fit(stage.stageWidth(), stage.stageHeight());
+    view->useKeyboard(stage);
     stage.addEventListener(StageEvent::RESIZE, view.get(),
                            [v = view.get(), &stage](const Event&) { v->fit(stage.stageWidth(), stage.stageHeight()); });
     return view;

@@ -86,6 +86,7 @@ public:
     void keyUp(int keyCode);
     [[nodiscard]] int keyCode() const { return m_keyCode; }
     [[nodiscard]] const QString& keyText() const { return m_keyText; }
+    [[nodiscard]] Qt::KeyboardModifiers keyModifiers() const { return m_keyModifiers; }
     void preventDefault() { m_defaultPrevented = true; }
     [[nodiscard]] bool isDefaultPrevented() const { return m_defaultPrevented; }
 
@@ -122,6 +123,7 @@ private:
     int64_t m_paintCount{0};
     int m_keyCode{0};
     QString m_keyText;
+    Qt::KeyboardModifiers m_keyModifiers;
     bool m_defaultPrevented{false};
     bool m_active{true};
     InputFocusTarget* m_focus{nullptr};

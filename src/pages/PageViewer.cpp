@@ -78,6 +78,8 @@ PageViewer::PageViewer() {
         if (AppUtils::isAndroid() || AppUtils::isDebugBuild() || AppUtils::isAirPlayer())
             stage->addEventListener(StageEvent::KEY_DOWN, this, [this, stage](const Event&) { onKeyDown(*stage); });
     }
+    if (stage != nullptr)
+        m_keyboard = std::make_unique<KeyboardNavigator>(*stage);
     requestRedrawPosition();
 }
 

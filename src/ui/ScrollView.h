@@ -59,6 +59,17 @@ public:
     [[nodiscard]] bool sliderHidden() const { return isSliderHidden; }
     [[nodiscard]] const std::shared_ptr<VerticalSlider>& indicator() const { return m_indicator; }
 
+    // Whether the content is taller than the view.
+    [[nodiscard]] bool canScroll() const;
+    // Eases the content by `units` (positive shows what lies further down) as a wheel step does;
+    // steps in quick succession add up. Nothing while a finger drags.
+    void scrollBy(double units);
+    // Eases the content to a position (0 top … 1 bottom).
+    void scrollTo(double position);
+    // Scrolls as little as shows the whole of `node` (a node of the content), or its top when it
+    // is taller than the view; at once, or eased.
+    void scrollIntoView(const DisplayObject& node, bool animated);
+
     // Stops the tweens and the hide timer, ends a drag and stops listening for presses and the wheel.
     virtual void dispose();
 
