@@ -19,6 +19,7 @@
 #include <QDir>
 
 #include <cmath>
+#include <vector>
 
 namespace tessaru {
 
@@ -51,26 +52,37 @@ DeviceInfo phoneAt(double densityScale) {
 // The gallery's window content: the pages one below the other in a scroll view.
 class GalleryView : public ScrollView {
 public:
-    explicit GalleryView(double width) {
-        double y = 0;
-        for (const PageEntry& entry : kPages) {
-            gallery::Page page = entry.build(width);
-            page.root->setY(y);
-            addChildScroll(page.root);
-            y += std::ceil(page.height);
-        }
-        m_contentHeight = y;
-    }
+    explicit GalleryView(double width) { build(width); }
     // Keys: Tab through the controls, Enter to tap, the arrows and pages to scroll.
     void useKeyboard(Stage& stage) { m_keyboard = std::make_unique<KeyboardNavigator>(stage); }
+    // A new width lays the pages out again for it.
     void fit(double width, double height) {
+        if (width != m_builtWidth)
+            build(width);
         setWidth(width);
         setHeight(height);
         setContentHeight(m_contentHeight);
     }
 
 private:
+    void build(double width) {
+        for (const auto& root : m_pages)
+            removeChildScroll(root.get());
+        m_pages.clear();
+        double y = 0;
+        for (const PageEntry& entry : kPages) {
+            gallery::Page page = entry.build(width);
+            page.root->setY(y);
+            m_pages.push_back(addChildScroll(page.root));
+            y += std::ceil(page.height);
+        }
+        m_contentHeight = y;
+        m_builtWidth = width;
+    }
+
     double m_contentHeight{0};
+    double m_builtWidth{0};
+    std::vector<std::shared_ptr<Sprite>> m_pages;
     std::unique_ptr<KeyboardNavigator> m_keyboard;
 };
 
