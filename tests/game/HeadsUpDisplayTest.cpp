@@ -282,10 +282,11 @@ TEST_F(HeadsUpDisplayTest, PicturesAtOneAndThreeTimesDensity) {
         profile->markCharacterProficiency(eligible.at(14)->id(), true);
         hud->update();
         host->advance(300); // the blue flash at its height
-        const QImage image = grab(shot.name);
+        EXPECT_FALSE(grab(QString::fromLatin1(shot.name) + QStringLiteral("-flash")).isNull());
+        host->advance(700);
+        EXPECT_FALSE(grab(shot.name).isNull());
         // The bar's label sits inside the display, below the bar.
         EXPECT_LE(hud->getProficiencyNumberSprite()->getBounds(nullptr).bottom(), hud->height());
-        EXPECT_FALSE(image.isNull());
         hud->removeFromParent();
         paper->removeFromParent();
     }
