@@ -5,6 +5,7 @@
 #include "Gallery.h"
 #include "Screenshots.h"
 #include "foundation/AssetLoader.h"
+#include "platform/DataDirectory.h"
 #include "platform/DeviceOptions.h"
 #include "platform/FontRegistry.h"
 #include "platform/ProcessMemory.h"
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const DeviceOptions options = DeviceOptions::parse(arguments);
-    if (!options.errors.isEmpty() || arguments.contains(QStringLiteral("--help"))) {
+    if (!options.errors.isEmpty() || options.help) {
         for (const QString& e : options.errors)
             std::fprintf(stderr, "%s\n", qPrintable(e));
         std::fprintf(stderr, "%s\n", qPrintable(DeviceOptions::usage()));
@@ -65,6 +66,8 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tessaru"));
     options.apply();
+    if (const QString reason = DataDirectory::checkWritable(options.dataDir); !reason.isEmpty())
+        std::fprintf(stderr, "Progress cannot be saved: %s The game can still be played.\n", qPrintable(reason));
     const QString assets = assetsDir();
     if (!FontRegistry::registerFonts(assets + QStringLiteral("/fonts")))
         std::fprintf(stderr, "Some fonts are missing from %s/fonts; text may not show.\n", qPrintable(assets));
