@@ -155,9 +155,13 @@ void runStore(const QByteArray& bytes) {
     (void)manager.getProfileAt(count);
 }
 
-QString normalizedLineEnds(QString text) {
+// The text as markup can show it: line ends as line feeds, characters that XML cannot hold as U+FFFD.
+QString showable(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
+    for (QChar& c : text)
+        if (c.unicode() < 0x20 ? c != u'\t' && c != u'\n' : c.unicode() >= 0xFFFE)
+            c = QChar::ReplacementCharacter;
     return text;
 }
 
@@ -176,14 +180,14 @@ void runStyledText(const QByteArray& bytes) {
     sprite->setText(RichTextMarkup::escape(text));
     host.stage().removeChild(sprite.get());
 
-    if (const auto pieces = RichTextMarkup::parse(RichTextMarkup::escape(text))) {
-        QString shown;
-        for (const RichTextMarkup::Piece& piece : *pieces) {
-            require(!piece.element, "escaped text makes no element");
-            shown += piece.text;
-        }
-        require(shown == normalizedLineEnds(text), "escaped text reads back as itself");
+    const auto pieces = RichTextMarkup::parse(RichTextMarkup::escape(text));
+    require(pieces.has_value(), "escaped text is well-formed markup");
+    QString shown;
+    for (const RichTextMarkup::Piece& piece : *pieces) {
+        require(!piece.element, "escaped text makes no element");
+        shown += piece.text;
     }
+    require(shown == showable(text), "escaped text reads back as itself");
 }
 
 constexpr Entry kEntries[] = {
