@@ -1,12 +1,9 @@
 #include "Gallery.h"
 
 #include "GalleryKit.h"
-// The page framework adds its screenshots (page slide, dialog, menu, tooltip) when its part of the
-// gallery is present.
-#if __has_include("GalleryPages.h")
 #include "GalleryPages.h"
-#define TESSARU_GALLERY_PAGES 1
-#endif
+#include "GalleryProfiles.h"
+#include "GalleryScreens.h"
 
 #include "display/DisplayEvents.h"
 #include "display/Stage.h"
@@ -146,10 +143,12 @@ bool Gallery::writePngs(const QString& dir, QStringList& written, QString& error
     }
     AppUtils::setDeviceInfo(before);
     ImageLibrary::clearCache();
-#ifdef TESSARU_GALLERY_PAGES
     if (ok)
         written << GalleryPages::writePngs(dir, {1.0, 3.0});
-#endif
+    if (ok)
+        written << GalleryScreens::writePngs(dir, {1.0, 3.0});
+    if (ok)
+        written << GalleryProfiles::writePngs(dir, {1.0, 3.0});
     return ok;
 }
 

@@ -211,8 +211,13 @@ void PageViewer::moveToPage(double target, bool isBack) {
     mustDeleteChildrenAfterMoving = isBack;
     m_slidePending = false;
     RenderUtils::cancelLater(&m_slidePending);
-    if (target == _position)
+    if (target == _position) {
+        m_pageContainer->setMouseChildren(true);
         return;
+    }
+    // The pages take no taps from the request until the slide has ended: the page on screen stays
+    // live for the few frames before the slide starts, and a second tap would act twice.
+    m_pageContainer->setMouseChildren(false);
     // The slide is prepared from the render notification after the one that lays the pages out and
     // gives a new page its first offset: that frame does not also rasterize the page.
     m_slideTarget = target;
@@ -257,6 +262,7 @@ void PageViewer::removePage(const std::shared_ptr<AbstractPage>& page) {
 
 void PageViewer::onMoved() {
     m_isMoving = false;
+    m_pageContainer->setMouseChildren(true);
     if (mustDeleteChildrenAfterMoving) {
         while (static_cast<double>(m_pages.size()) > _position + 1) {
             const auto top = m_pages.back();

@@ -26,7 +26,8 @@ class TooltipViewer;
 // pause and resume of the page on screen, and the back key. There is one viewer (getInstance()).
 // A slide starts a few frames after it is asked for, once the pages it moves are rasterized (their
 // cached parts and still images, a few milliseconds a frame), so that no frame of it draws a page
-// from scratch; it is reported as moving from its first frame on.
+// from scratch; it is reported as moving from its first frame on. From the request until the slide
+// ends, the pages take no pointer input (one tap acts once).
 class PageViewer : public ResizableSprite {
 public:
     static constexpr double TIME_PAGE_SCROLL = 0.5;

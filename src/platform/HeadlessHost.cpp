@@ -102,12 +102,17 @@ bool HeadlessHost::desktopKey(int qtKey, Qt::KeyboardModifiers modifiers, const 
 }
 
 void HeadlessHost::type(const QString& text) {
-    // As an on-screen keyboard does: each character is committed through the input method.
-    for (const QChar c : text) {
+    // As an on-screen keyboard does: each character is committed through the input method, a
+    // surrogate pair (an emoji) as one.
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        i += length;
         if (m_stage->focus())
-            m_stage->inputMethodCommit(QString(c));
+            m_stage->inputMethodCommit(character);
         else
-            key(0, QString(c));
+            key(0, character);
     }
 }
 

@@ -49,7 +49,7 @@ public:
     // A Qt key pressed and released in a desktop window: translated as the window host does
     // (DesktopKeys), so Escape is back and Page Up is KeyCode::PAGE_UP.
     bool desktopKey(int qtKey, Qt::KeyboardModifiers modifiers = {}, const QString& text = {});
-    // Types text into the focused field one character at a time, as input-method commits (key
+    // Types text into the focused field one character (code point) at a time, as input-method commits (key
     // presses with that text when nothing is focused).
     void type(const QString& text);
     void deactivate();

@@ -125,6 +125,43 @@ TEST_F(PageViewerTest, RequestsDuringASlideAreDropped) {
     EXPECT_FALSE(viewer->isMoving());
 }
 
+// A button on the page that adds a page when tapped, as a menu's or a footer's does.
+class PageWithButton : public RecordingPage {
+public:
+    std::shared_ptr<EmptyMobileButton> button;
+
+protected:
+    void init() override {
+        button = container->addChild(std::make_shared<EmptyMobileButton>());
+        button->setWidth(100);
+        button->setHeight(100);
+        button->addEventListener(MobileButton::EVENT_TOUCH_CLICK, this, [](const Event&) {
+            PageViewer::getInstance()->addPage(AbstractPage::make<RecordingPage>());
+        });
+    }
+};
+
+TEST_F(PageViewerTest, ATapActsOnceWhileTheSlideItStartedIsPendingOrMoving) {
+    addPage<MainPage>();
+    auto page = addPage<PageWithButton>();
+    host.tap(50, 50);
+    ASSERT_EQ(viewer->pages().size(), 3u);
+    for (int i = 0; i < 8; ++i) {
+        host.advance(HeadlessHost::FRAME_MS);
+        host.tap(50, 50);
+    }
+    host.advance(SETTLE_MS);
+    EXPECT_EQ(viewer->pages().size(), 3u);
+    EXPECT_EQ(viewer->position(), 2.0);
+
+    // Back on the page once the slide has ended, its button works again.
+    goBack();
+    host.tap(50, 50);
+    host.advance(SETTLE_MS);
+    EXPECT_EQ(viewer->pages().size(), 3u);
+    EXPECT_EQ(viewer->position(), 2.0);
+}
+
 TEST_F(PageViewerTest, GoBackWithOnePageDoesNothing) {
     auto main = addPage<MainPage>();
     viewer->goBack();
