@@ -205,10 +205,12 @@ void PageViewer::moveToPage(double target, bool isBack) {
     mustDeleteChildrenAfterMoving = isBack;
     if (target == _position) {
         m_pageContainer->setMouseChildren(true);
+        setLayersBackgroundMoving(false);
         return;
     }
     // The pages take no taps from the request until the slide has ended: a second tap would act twice.
     m_pageContainer->setMouseChildren(false);
+    setLayersBackgroundMoving(true);
     // The slide moves from the next frame on; the page coming in gets its pixels ready while it
     // is still (almost) out of view, and shows what is ready until then (AbstractPage).
     ZTween::add(this, {{QStringLiteral("position"), target}},
@@ -224,8 +226,15 @@ void PageViewer::removePage(const std::shared_ptr<AbstractPage>& page) {
     std::erase(m_pages, page);
 }
 
+void PageViewer::setLayersBackgroundMoving(bool moving) {
+    m_tooltipViewer->setBackgroundMoving(moving);
+    m_dialogViewer->setBackgroundMoving(moving);
+    m_menuViewer->setBackgroundMoving(moving);
+}
+
 void PageViewer::onMoved() {
     m_isMoving = false;
+    setLayersBackgroundMoving(false);
     m_pageContainer->setMouseChildren(true);
     if (mustDeleteChildrenAfterMoving) {
         while (static_cast<double>(m_pages.size()) > _position + 1) {

@@ -92,6 +92,7 @@ protected:
 private:
     void moveToPage(double target, bool isBack);
     void reserveStills();
+    void setLayersBackgroundMoving(bool moving);
     void onMoved();
     void redrawPosition();
     void requestRedrawPosition();
