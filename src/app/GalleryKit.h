@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/Sprite.h"
+#include "foundation/DeviceInfo.h"
 #include "ui/StyledTextSprite.h"
 #include "ui/TextSprite.h"
 
@@ -23,6 +24,9 @@ Page buildButtons(double width);
 Page buildForms(double width);
 Page buildScroll(double width);
 Page buildPieces(double width);
+
+// An Android phone of 360 × 780 units at a density scale.
+[[nodiscard]] DeviceInfo phoneAt(double densityScale);
 
 // Shared pieces of the pages. Lengths are device pixels; `d` is the density scale.
 [[nodiscard]] double density();

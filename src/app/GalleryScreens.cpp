@@ -1,5 +1,7 @@
 #include "GalleryScreens.h"
 
+#include "GalleryKit.h"
+
 #include "analytics/AnalyticsUtils.h"
 #include "display/DisplayEvents.h"
 #include "foundation/AppUtils.h"
@@ -56,17 +58,6 @@ std::shared_ptr<ScriptInformation> loadScript() {
     return file.open(QIODevice::ReadOnly) ? ScriptInformation::fromXMLText(file.readAll()) : nullptr;
 }
 
-DeviceInfo phone(double density) {
-    DeviceInfo device;
-    device.system = OperatingSystem::Android;
-    device.operatingSystemText = QStringLiteral("Android 13");
-    device.runtime = RuntimeKind::Application;
-    device.dpi = 96 * density;
-    device.screenWidth = static_cast<int>(std::round(kScreenWidth * density));
-    device.screenHeight = static_cast<int>(std::round(kScreenHeight * density));
-    return device;
-}
-
 // A phone screen with the page viewer on the main page.
 struct Scene {
     explicit Scene(double density)
@@ -116,7 +107,7 @@ QStringList GalleryScreens::writePngs(const QString& outDir, const QList<double>
     GameState::script = script;
 
     for (const double density : densities) {
-        AppUtils::setDeviceInfo(phone(density));
+        AppUtils::setDeviceInfo(gallery::phoneAt(density));
         ImageLibrary::clearCache();
         StretchedImages::clear();
         QFile::remove(QDir(store.path()).filePath(ProfileManager::SO_NAME + QStringLiteral(".json")));

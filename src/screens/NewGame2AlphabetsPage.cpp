@@ -42,11 +42,8 @@ void NewGame2AlphabetsPage::evaluateNext(bool immediate) {
 
 void NewGame2AlphabetsPage::redrawDescription() {
     AbstractInfoDescriptionPage::redrawDescription();
-    double y = m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription();
-    for (const auto& box : m_boxes) {
-        box->setPosition(NewGameWizard::controlsX(), y);
-        y += box->height() + NewGameWizard::gapAfterControl();
-    }
+    NewGameWizard::placeInColumn(m_boxes,
+                                 m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription());
 }
 
 void NewGame2AlphabetsPage::onClickFooterButtonRight() {

@@ -33,11 +33,8 @@ void NewGame3SystemPage::init() {
 
 void NewGame3SystemPage::redrawDescription() {
     AbstractInfoDescriptionPage::redrawDescription();
-    double y = m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription();
-    for (const auto& option : m_options) {
-        option->setPosition(NewGameWizard::controlsX(), y);
-        y += option->height() + NewGameWizard::gapAfterControl();
-    }
+    NewGameWizard::placeInColumn(m_options,
+                                 m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription());
 }
 
 void NewGame3SystemPage::onClickFooterButtonRight() {

@@ -83,17 +83,13 @@ double NewGame4Groups::layoutContent(double descriptionBottom) {
     const double d = AppUtils::getScreenDensityScale();
     const double textX = PADDING_EXTERNAL_H();
     const double textWidth = _width - 2 * PADDING_EXTERNAL_H();
-    const auto placeBoxes = [](const std::vector<std::shared_ptr<CheckBox>>& boxes, double y) {
-        for (const auto& box : boxes) {
-            box->setPosition(NewGameWizard::controlsX(), y);
-            y += box->height() + NewGameWizard::gapAfterControl();
-        }
-        return y;
-    };
-    double y = placeBoxes(m_includeBoxes, descriptionBottom + NewGameWizard::gapAfterDescription()) + 4 * d;
+    double y =
+        NewGameWizard::placeInColumn(m_includeBoxes, descriptionBottom + NewGameWizard::gapAfterDescription()) + 4 * d;
     m_excludeText->setPosition(textX, y);
     m_excludeText->setWidth(textWidth);
-    y = placeBoxes(m_excludeBoxes, y + m_excludeText->height() + NewGameWizard::gapAfterDescription()) + 4 * d;
+    y = NewGameWizard::placeInColumn(m_excludeBoxes,
+                                     y + m_excludeText->height() + NewGameWizard::gapAfterDescription()) +
+        4 * d;
     m_bottomText->setPosition(textX, y);
     m_bottomText->setWidth(textWidth);
     return y + m_bottomText->height();

@@ -101,7 +101,7 @@ TEST_F(MainPageTest, ASecondTapBeforeTheSlideAddsNothing) {
     EXPECT_EQ(groups(), QStringList{"newGame 0 -1"});
 }
 
-class AboutPageTest : public ScreensTest, public testing::WithParamInterface<OperatingSystem> {};
+class AboutPageTest : public ScreensTest, public ::testing::WithParamInterface<OperatingSystem> {};
 
 TEST_P(AboutPageTest, ShowsThePlatformsTextAndOnlyBack) {
     useDevice(GetParam());
@@ -129,7 +129,7 @@ TEST_P(AboutPageTest, ShowsThePlatformsTextAndOnlyBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, AboutPageTest,
-                         testing::Values(OperatingSystem::Android, OperatingSystem::IOS, OperatingSystem::Linux));
+                         ::testing::Values(OperatingSystem::Android, OperatingSystem::IOS, OperatingSystem::Linux));
 
 } // namespace
 } // namespace tessaru::testing_screens
