@@ -91,12 +91,11 @@ TEST_F(MainPageTest, NewGameOpensTheWizardInItsGroupAndAboutOpensOutsideAny) {
 }
 
 TEST_F(MainPageTest, ASecondTapBeforeTheSlideAddsNothing) {
-    const QPointF centre = mainPage->buttonNew()->localToGlobal(
-        QPointF(mainPage->buttonNew()->width() / 2, mainPage->buttonNew()->height() / 2));
+    const QPointF centre = centreOf(*mainPage->buttonNew());
     host.tap(centre.x(), centre.y());
     host.advance(HeadlessHost::FRAME_MS);
     host.tap(centre.x(), centre.y());
-    host.advance(SETTLE_MS);
+    settle();
     EXPECT_EQ(pageNames(), (QStringList{"MainPage", "NewGame1MethodPage"}));
     EXPECT_EQ(groups(), QStringList{"newGame 0 -1"});
 }

@@ -139,14 +139,13 @@ TEST_F(NamePageTest, NextStoresTheProfileOnceAndPlaysIt) {
     host.type(QStringLiteral("Aiko"));
     host.advance(SETTLE_MS);
     auto page = top<NewGame6NamePage>();
-    const auto& next = page->footer()->buttonRight();
-    const QPointF centre = next->localToGlobal(QPointF(next->width() / 2, next->height() / 2));
+    const QPointF centre = centreOf(*page->footer()->buttonRight());
     host.tap(centre.x(), centre.y());
     // A second tap before the slide starts, and a second "Next" however it comes.
     host.advance(HeadlessHost::FRAME_MS);
     host.tap(centre.x(), centre.y());
     page->footer()->dispatchEvent(PageFooter::EVENT_CLICK_BUTTON_RIGHT);
-    host.advance(SETTLE_MS);
+    settle();
 
     EXPECT_EQ(GameState::profileManager->numProfiles(), 1);
     EXPECT_EQ(navigation.calls, QStringList{"startGame " + id});
@@ -167,7 +166,7 @@ TEST_F(NamePageTest, NextStoresTheProfileOnceAndPlaysIt) {
 
     // Back from the game: the main menu, now with a profile to continue.
     viewer->goBack();
-    host.advance(SETTLE_MS);
+    settle();
     EXPECT_EQ(pageNames(), QStringList{"MainPage"});
     EXPECT_TRUE(groups().isEmpty());
     EXPECT_EQ(mainPage->buttonContinue()->enabled(), 1.0);
@@ -195,11 +194,12 @@ TEST_P(WizardBackTest, GoesToThePreviousPage) {
     walkTo(page);
     QStringList expected = pageNames();
     expected.removeLast();
-    if (key)
+    if (key) {
         EXPECT_TRUE(host.back());
-    else
-        tapBack(0);
-    host.advance(SETTLE_MS);
+        settle();
+    } else {
+        tapBack();
+    }
     EXPECT_EQ(pageNames(), expected);
     EXPECT_EQ(groups(), page == 1 ? QStringList{} : QStringList{"newGame 0 -1"});
     EXPECT_EQ(GameState::profileManager->numProfiles(), 0);

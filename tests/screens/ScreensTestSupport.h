@@ -72,8 +72,8 @@ class ScreensTest : public ::testing::Test {
 protected:
     static constexpr int WIDTH = 360;
     static constexpr int HEIGHT = 780;
-    // Longer than a slide (0.5 s, started a few frames after it is asked for) or a fade (0.3 s).
-    static constexpr double SETTLE_MS = 800;
+    // Longer than a fade (0.3 s).
+    static constexpr double SETTLE_MS = 400;
 
     ScreensTest() {
         useDevice(OperatingSystem::Android);
@@ -94,7 +94,7 @@ protected:
         viewer->setHeight(HEIGHT);
         mainPage = AbstractPage::make<MainPage>();
         viewer->addPage(mainPage);
-        host.advance(SETTLE_MS);
+        settle();
     }
     ~ScreensTest() override {
         for (const auto& page : viewer->pages())
@@ -125,14 +125,30 @@ protected:
     [[nodiscard]] QStringList pageNames() const { return testing_pages::pageNames(*viewer); }
     [[nodiscard]] QStringList groups() const { return testing_pages::groups(*viewer); }
 
-    // A tap at the middle of a node, then time for what it starts.
-    void tap(const DisplayObject& node, double settleMs = SETTLE_MS) {
-        const QPointF centre = node.localToGlobal(QPointF(node.width() / 2, node.height() / 2));
-        host.tap(centre.x(), centre.y());
-        host.advance(settleMs);
+    // Whether a slide was asked for and has not ended (the pages take no taps meanwhile).
+    [[nodiscard]] bool sliding() const {
+        const auto* pages = viewer->pages().empty() ? nullptr : viewer->pages().front()->parent();
+        return viewer->isMoving() || (pages && !pages->mouseChildren());
     }
-    void tapNext(double settleMs = SETTLE_MS) { tap(*top<AbstractInfoPage>()->footer()->buttonRight(), settleMs); }
-    void tapBack(double settleMs = SETTLE_MS) { tap(*top<AbstractInfoPage>()->footer()->buttonLeft(), settleMs); }
+    // Runs frames until no slide is pending or running, then time for fades. A slide starts once
+    // the pages it moves are rasterized within a frame budget of real time: a few frames on a fast
+    // machine, more on a loaded one.
+    void settle() {
+        for (int i = 0; i < 600 && sliding(); ++i)
+            host.advance(HeadlessHost::FRAME_MS);
+        host.advance(SETTLE_MS);
+    }
+    [[nodiscard]] static QPointF centreOf(const DisplayObject& node) {
+        return node.localToGlobal(QPointF(node.width() / 2, node.height() / 2));
+    }
+    // A tap at the middle of a node, then time for what it starts.
+    void tap(const DisplayObject& node) {
+        const QPointF centre = centreOf(node);
+        host.tap(centre.x(), centre.y());
+        settle();
+    }
+    void tapNext() { tap(*top<AbstractInfoPage>()->footer()->buttonRight()); }
+    void tapBack() { tap(*top<AbstractInfoPage>()->footer()->buttonLeft()); }
     [[nodiscard]] double nextEnabled() const { return top<AbstractInfoPage>()->footer()->buttonRight()->enabled(); }
 
     // What reached the analytics file: the design events' ids, or the screens started.
