@@ -2,6 +2,7 @@
 
 #include "display/DisplayEvents.h"
 #include "foundation/Clock.h"
+#include "platform/DesktopKeys.h"
 #include "platform/LinkOpener.h"
 
 #include <cmath>
@@ -90,10 +91,14 @@ bool HeadlessHost::back() {
     return key(KeyCode::BACK);
 }
 
-bool HeadlessHost::key(int keyCode, const QString& text) {
-    const bool consumed = m_stage->keyDown(keyCode, text);
+bool HeadlessHost::key(int keyCode, const QString& text, Qt::KeyboardModifiers modifiers) {
+    const bool consumed = m_stage->keyDown(keyCode, text, modifiers);
     m_stage->keyUp(keyCode);
     return consumed;
+}
+
+bool HeadlessHost::desktopKey(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text) {
+    return key(DesktopKeys::toStage(qtKey, modifiers, m_stage->focus() != nullptr), text, modifiers);
 }
 
 void HeadlessHost::type(const QString& text) {
