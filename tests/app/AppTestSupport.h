@@ -111,6 +111,9 @@ protected:
         }
         return *m_launch;
     }
+    // Ends the running application, so that its last writes (the game page saves its profile when
+    // it goes) are on disk before a test prepares the store for the next launch.
+    void shutDown() { m_launch.reset(); }
     [[nodiscard]] HeadlessLaunch& launched() const { return *m_launch; }
     [[nodiscard]] Main* main() const { return m_launch ? m_launch->main() : nullptr; }
     [[nodiscard]] PageViewer& viewer() const { return *main()->pageViewer(); }

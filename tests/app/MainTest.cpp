@@ -103,6 +103,7 @@ TEST_F(MainTest, ContinueOpensTheOnlyProfileDoesNothingWithoutOneAndOpensTheSele
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        shutDown();
         QFile::remove(QDir(dataDir()).filePath("profile_manager.json"));
         QFile::remove(QDir(dataDir()).filePath("profile_manager.json.bak"));
         storeProfiles(c.stored);
@@ -211,6 +212,7 @@ TEST_F(MainTest, UnreadableSavedProgressIsToldOnceOnTheFirstMenu) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        shutDown();
         for (const QString& file : QDir(dataDir()).entryList(QDir::Files))
             QFile::remove(QDir(dataDir()).filePath(file));
         if (c.backup) {
