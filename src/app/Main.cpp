@@ -51,6 +51,7 @@ Main::Main(std::shared_ptr<const ScriptInformation> script) {
 
     GameState::script = std::move(script);
     GameState::profileManager = std::make_shared<ProfileManager>();
+    GameState::profileManager->setSaveFailureHandler([this] { onSaveFailed(); });
 
     m_cover = addChild(std::make_shared<Box>(_width, _height, 0x000000));
     m_cover->setMouseEnabled(false);
@@ -73,10 +74,16 @@ Main::~Main() {
     if (&Navigation::get() == this)
         Navigation::set(nullptr);
     ZTween::remove(m_cover.get());
+    if (m_screen)
+        m_screen->removeEventListener(StageEvent::DEACTIVATE, this);
+    if (GameState::profileManager)
+        GameState::profileManager->setSaveFailureHandler({});
     // Pages give their bitmaps back to the pool and may save the current profile when they are
     // disposed: the viewer goes first, while both are still there.
     removeChildren();
     m_pageViewer.reset();
+    if (GameState::profileManager)
+        GameState::profileManager->waitForPendingWrites();
     GameState::currentProfile.reset();
     GameState::profileManager.reset();
     GameState::script.reset();
@@ -114,6 +121,15 @@ void Main::logDevice() const {
 void Main::init() {
     redrawWidth();
     redrawHeight();
+    // A program in the background may be ended without notice: what was saved must be on disk.
+    // The viewer, listening since before, has paused the page (which saves) by then.
+    m_screen = static_cast<Stage*>(AppUtils::getStage());
+    if (m_screen) {
+        m_screen->addEventListener(StageEvent::DEACTIVATE, this, [](const Event&) {
+            if (GameState::profileManager)
+                GameState::profileManager->waitForPendingWrites();
+        });
+    }
     showMainPage();
     const auto& store = GameState::profileManager;
     if (store && store->savedProgressUnreadable()) {

@@ -14,6 +14,7 @@ class Box;
 class LearningProfile;
 class PageViewer;
 class ScriptInformation;
+class Stage;
 
 // The root view of the application proper: it builds the shared state (script model, profile store),
 // owns the page viewer that shows every screen and the pool of bitmaps that pages borrow, fades in
@@ -45,8 +46,8 @@ public:
 
     [[nodiscard]] BitmapPoll& getBitmapPoll() { return m_bitmapPoll; }
 
-    // A save of the current profile did not reach the disk: the learner is told once per run (the
-    // store keeps trying at the next save).
+    // A save did not reach the disk (the store's save-failure handler): the learner is told once per
+    // run; the store tries again at every later save.
     void onSaveFailed();
 
     [[nodiscard]] const std::shared_ptr<PageViewer>& pageViewer() const { return m_pageViewer; }
@@ -73,6 +74,7 @@ private:
     std::shared_ptr<PageViewer> m_pageViewer;
     std::shared_ptr<Box> m_cover;
     std::shared_ptr<Box> m_testBack;
+    Stage* m_screen{nullptr};
     bool m_saveFailureTold{false};
 };
 

@@ -105,15 +105,15 @@ protected:
     }
 
     HeadlessLaunch& launch(bool run = true) {
+        closeApp();
         m_launch = std::make_unique<HeadlessLaunch>(host);
         if (run) {
             EXPECT_TRUE(m_launch->run());
         }
         return *m_launch;
     }
-    // Ends the running application, so that its last writes (the game page saves its profile when
-    // it goes) are on disk before a test prepares the store for the next launch.
-    void shutDown() { m_launch.reset(); }
+    // Ends the running application (its last saves included).
+    void closeApp() { m_launch.reset(); }
     [[nodiscard]] HeadlessLaunch& launched() const { return *m_launch; }
     [[nodiscard]] Main* main() const { return m_launch ? m_launch->main() : nullptr; }
     [[nodiscard]] PageViewer& viewer() const { return *main()->pageViewer(); }

@@ -49,6 +49,7 @@ TEST_F(BadDataTest, EachBadFileShowsItsMessageAndLeavesTheStoreAlone) {
     Console::setTraceSink([&lines](const QString& line) { lines << line; });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        closeApp();
         storeProfiles({playableProfile(QStringLiteral("aaaaaaaa-aaaa-aaaa-aaaa-aaaaaaaaaaa"), "Aiko")});
         const auto before = dataFolder();
         ownDataFiles();

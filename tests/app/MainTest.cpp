@@ -103,7 +103,7 @@ TEST_F(MainTest, ContinueOpensTheOnlyProfileDoesNothingWithoutOneAndOpensTheSele
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        shutDown();
+        closeApp();
         QFile::remove(QDir(dataDir()).filePath("profile_manager.json"));
         QFile::remove(QDir(dataDir()).filePath("profile_manager.json.bak"));
         storeProfiles(c.stored);
@@ -212,7 +212,7 @@ TEST_F(MainTest, UnreadableSavedProgressIsToldOnceOnTheFirstMenu) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        shutDown();
+        closeApp();
         for (const QString& file : QDir(dataDir()).entryList(QDir::Files))
             QFile::remove(QDir(dataDir()).filePath(file));
         if (c.backup) {
@@ -271,16 +271,32 @@ TEST_F(MainTest, FakeBackBoxExistsOnlyWithItsSwitchAndGoesBack) {
 }
 
 TEST_F(MainTest, AFailedSaveIsToldOncePerRun) {
+    storeProfiles({playableProfile(ID_A, "Aiko")});
     launch();
     advance(SETTLE_MS);
-    main()->onSaveFailed();
+    // The store's folder becomes a file: no write can succeed (also for a process that ignores
+    // file modes).
+    const QString folder = dataDir();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto saveAgain = [] {
+        auto profile = GameState::profileManager->getProfile(ID_A);
+        profile->name += QLatin1Char('!');
+        GameState::profileManager->updateProfile(*profile);
+        GameState::profileManager->waitForPendingWrites(); // the outcome is taken here
+    };
+    saveAgain();
     advance(SETTLE_MS);
     EXPECT_EQ(dialogTitle(), StringList::getList().getString("generic/save-failed/title"));
-    host.back();
+    EXPECT_TRUE(host.back());
     advance(SETTLE_MS);
-    main()->onSaveFailed();
+    saveAgain();
     advance(SETTLE_MS);
-    EXPECT_EQ(dialogTitle(), "");
+    EXPECT_EQ(dialogTitle(), "") << "told once";
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().mkpath(folder));
 }
 
 } // namespace
