@@ -203,7 +203,10 @@ LearningProfile LearningProfile::unsharedCopy() const {
     for (TipRead& tip : copy.tipsRead) {
         tip.id.detach();
     }
-    copy.m_proficiencyIndex.detach();
+    // The caches share script data and are rebuilt on use.
+    copy.m_proficiencyIndex.clear();
+    copy.m_eligibleCharacters.clear();
+    copy.m_eligibleKnown = false;
     return copy;
 }
 
