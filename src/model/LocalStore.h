@@ -117,7 +117,8 @@ private:
     bool m_writeBlocked{false};
 
     std::unique_ptr<StoreWriter> m_writer;
-    // Generations: the newest asked for, and the newest whose outcome was taken.
+    // Generations of the document: the newest asked for, the newest whose outcome was taken, and
+    // the newest known to be on disk.
     uint64_t m_requested{0};
     uint64_t m_acknowledged{0};
     uint64_t m_lastWritten{0};
