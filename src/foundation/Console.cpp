@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DebugUtils.h"
 #include "FrameTicker.h"
+#include "StringUtils.h"
 
 #include <QHash>
 #include <QSet>
@@ -63,29 +64,6 @@ struct State {
 State& state() {
     static State instance;
     return instance;
-}
-
-// Replaces the placeholders in one pass, so that an inserted value is never searched again.
-QString fill(const QString& format, std::initializer_list<std::pair<QStringView, QString>> values) {
-    QString out;
-    out.reserve(format.size() + 64);
-    qsizetype i = 0;
-    while (i < format.size()) {
-        bool replaced = false;
-        for (const auto& [key, value] : values) {
-            if (QStringView(format).mid(i).startsWith(key)) {
-                out += value;
-                i += key.size();
-                replaced = true;
-                break;
-            }
-        }
-        if (!replaced) {
-            out += format[i];
-            ++i;
-        }
-    }
-    return out;
 }
 
 const Caller& callerOf(State& s, const std::source_location& where) {
@@ -231,11 +209,12 @@ void Console::echo(const QString& text, LogLevel level, const std::source_locati
     if (s.offKeys.contains(caller.classKey)) {
         return;
     }
-    const QString body = fill(s.texts.echoFormat, {{PARAM_CURRENT_FRAME, formatFrameNumber(currentFrame())},
-                                                   {PARAM_PACKAGE_NAME, caller.frame.package},
-                                                   {PARAM_CLASS_NAME, caller.frame.className},
-                                                   {PARAM_FUNCTION_NAME, caller.frame.function},
-                                                   {PARAM_OUTPUT, text}});
+    const QString body =
+        StringUtils::fillPlaceholders(s.texts.echoFormat, {{PARAM_CURRENT_FRAME, formatFrameNumber(currentFrame())},
+                                                           {PARAM_PACKAGE_NAME, caller.frame.package},
+                                                           {PARAM_CLASS_NAME, caller.frame.className},
+                                                           {PARAM_FUNCTION_NAME, caller.frame.function},
+                                                           {PARAM_OUTPUT, text}});
     writeLine(s, prefixOf(s.texts, level) + s.texts.groupPrefix.repeated(s.groups.size()) + body);
 #else
     (void)text;
@@ -266,14 +245,14 @@ void Console::timeEnd(const QString& name, const QString& message, std::source_l
     }
     const int64_t elapsed = Clock::msSinceStart() - found.value();
     s.timers.erase(found);
-    echo(fill(s.texts.timeFormat,
-              {{PARAM_TIME_NAME, message.isEmpty() ? name : message}, {PARAM_TIME_VALUE, QString::number(elapsed)}}),
+    echo(StringUtils::fillPlaceholders(s.texts.timeFormat, {{PARAM_TIME_NAME, message.isEmpty() ? name : message},
+                                                            {PARAM_TIME_VALUE, QString::number(elapsed)}}),
          LogLevel::Log, where);
 }
 
 void Console::group(const QString& name, std::source_location where) {
     State& s = state();
-    echo(fill(s.texts.groupStartFormat, {{PARAM_GROUP_NAME, name}}), LogLevel::Log, where);
+    echo(StringUtils::fillPlaceholders(s.texts.groupStartFormat, {{PARAM_GROUP_NAME, name}}), LogLevel::Log, where);
     s.groups.push_back(name);
 }
 
@@ -283,7 +262,7 @@ void Console::groupEnd(std::source_location where) {
         return;
     }
     const QString name = s.groups.takeLast();
-    echo(fill(s.texts.groupEndFormat, {{PARAM_GROUP_NAME, name}}), LogLevel::Log, where);
+    echo(StringUtils::fillPlaceholders(s.texts.groupEndFormat, {{PARAM_GROUP_NAME, name}}), LogLevel::Log, where);
 }
 
 int Console::openGroupCount() {

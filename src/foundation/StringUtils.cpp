@@ -155,6 +155,29 @@ QString StringUtils::generatePropertyName() {
            hexDigits(static_cast<uint32_t>(getUniqueSerialNumber()), 8);
 }
 
+QString StringUtils::fillPlaceholders(QStringView text, std::span<const Placeholder> values) {
+    QString out;
+    out.reserve(text.size() + 64);
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const Placeholder* found = nullptr;
+        for (const Placeholder& value : values) {
+            if (!value.first.isEmpty() && value.first.front() == text[i] && text.mid(i).startsWith(value.first)) {
+                found = &value;
+                break;
+            }
+        }
+        if (found != nullptr) {
+            out += found->second;
+            i += found->first.size();
+        } else {
+            out += text[i];
+            ++i;
+        }
+    }
+    return out;
+}
+
 QString StringUtils::stripDoubleCRLF(const QString& text) {
     if (text.isNull()) {
         return text;

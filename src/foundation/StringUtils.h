@@ -6,7 +6,10 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <span>
+#include <utility>
 
 namespace tessaru {
 
@@ -26,6 +29,16 @@ public:
     [[nodiscard]] static QString getRandomAlphanumericString(int chars = 1);
     // "f", 16 random alphanumeric characters and the next serial number as 8 hex digits.
     [[nodiscard]] static QString generatePropertyName();
+
+    // A placeholder ("[[name]]") and the text that stands in for it.
+    using Placeholder = std::pair<QStringView, QString>;
+    // The text with every occurrence of each placeholder replaced, in one pass from the left: a value
+    // put in is never searched for placeholders, and where several start at one position the first
+    // listed wins. Empty placeholders are ignored.
+    [[nodiscard]] static QString fillPlaceholders(QStringView text, std::span<const Placeholder> values);
+    [[nodiscard]] static QString fillPlaceholders(QStringView text, std::initializer_list<Placeholder> values) {
+        return fillPlaceholders(text, std::span<const Placeholder>(values.begin(), values.size()));
+    }
 
     // Every "\r\n" becomes "\n"; a null text stays null.
     [[nodiscard]] static QString stripDoubleCRLF(const QString& text);

@@ -116,6 +116,7 @@ void LocalStore::load() {
     const QString backup = backupPath();
     if (QFileInfo::exists(backup)) {
         if (readDocument(backup, m_data)) {
+            m_restoredPreviousGeneration = true;
             if (!hasFile) {
                 m_hadUnreadableData = true;
                 warn("Store file", path, "is missing; using its previous generation.");

@@ -81,6 +81,9 @@ public:
     [[nodiscard]] qint64 sizeInBytes() const { return m_sizeInBytes; }
     // True when a stored generation existed but could not be read, so saved data may be missing.
     [[nodiscard]] bool hadUnreadableData() const { return m_hadUnreadableData; }
+    // True when the store was loaded from its previous generation (.bak) because the file was
+    // missing or unreadable; false when it started empty or read its file.
+    [[nodiscard]] bool restoredPreviousGeneration() const { return m_restoredPreviousGeneration; }
     [[nodiscard]] QString filePath() const;
     [[nodiscard]] QString backupPath() const;
 
@@ -113,6 +116,7 @@ private:
     QHash<QString, Encoded> m_encoded;
     qint64 m_sizeInBytes{0};
     bool m_hadUnreadableData{false};
+    bool m_restoredPreviousGeneration{false};
     // Set when a bad file could not be moved aside: writing would overwrite it.
     bool m_writeBlocked{false};
 

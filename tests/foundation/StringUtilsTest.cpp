@@ -90,6 +90,34 @@ TEST(StringUtilsText, CropText) {
     EXPECT_EQ(StringUtils::cropText(text, 4, false, "…"), "…");
     EXPECT_EQ(StringUtils::cropText(text, 7, true, "..."), "hello b...");
     EXPECT_EQ(StringUtils::cropText(" abcdef", 3), "");
+    // A blank exactly at the limit ends the kept text, also after a leading blank; with only a leading
+    // blank (or none) before the limit, just the suffix remains.
+    EXPECT_EQ(StringUtils::cropText("hello world", 5, false, "…"), "hello…");
+    EXPECT_EQ(StringUtils::cropText(" hello world", 6, false, "…"), " hello…");
+    EXPECT_EQ(StringUtils::cropText(" hello world", 5, false, "…"), "…");
+    EXPECT_EQ(StringUtils::cropText("helloworld", 5, false, "…"), "…");
+}
+
+TEST(StringUtilsText, FillPlaceholdersInOnePass) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    // [[a]] → "[[b]]" and [[b]] → "B": a value put in is never searched for the next placeholder.
+    const Case cases[] = {
+        {"[[a]] and [[b]]", "[[b]] and B"},
+        {"[[b]][[b]]-[[a]]", "BB-[[b]]"},
+        {"[[[a]]]", "[[[b]]]"},
+        {"[[c]] [[a", "[[c]] [[a"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StringUtils::fillPlaceholders(QString::fromUtf8(c.text), {{u"[[a]]", "[[b]]"}, {u"[[b]]", "B"}}),
+                  QString::fromUtf8(c.expected))
+            << c.text;
+    }
+    // Where two start at one place the first listed wins; an empty placeholder matches nothing.
+    EXPECT_EQ(StringUtils::fillPlaceholders(u"[[x]]y", {{u"", "!"}, {u"[[x]]y", "1"}, {u"[[x]]", "2"}}), "1");
 }
 
 TEST(StringUtilsText, BBCode) {

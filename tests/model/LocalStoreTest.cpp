@@ -139,6 +139,8 @@ TEST_F(LocalStoreTest, UnreadableStoreIsMovedAsideAndTheBackupLoaded) {
 
         ProfileManager manager;
         EXPECT_TRUE(manager.savedProgressUnreadable());
+        // The learner is told which of the two happened.
+        EXPECT_EQ(manager.store().restoredPreviousGeneration(), !c.expectedName.isEmpty());
         if (c.expectedName.isEmpty()) {
             EXPECT_EQ(manager.numProfiles(), 0);
         } else {
@@ -177,6 +179,7 @@ TEST_F(LocalStoreTest, AGoodStoreFileIsUsedWhateverItsBackupHolds) {
     write("profile_manager.json.bak", "not even json");
     ProfileManager manager;
     EXPECT_FALSE(manager.savedProgressUnreadable());
+    EXPECT_FALSE(manager.store().restoredPreviousGeneration());
     EXPECT_EQ(manager.getProfileAt(0)->name, "Main");
     EXPECT_TRUE(filesNamed("*.corrupt-*").isEmpty());
 }

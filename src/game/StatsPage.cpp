@@ -1,0 +1,119 @@
+#include "game/StatsPage.h"
+
+#include "foundation/Console.h"
+#include "foundation/StringList.h"
+#include "foundation/StringUtils.h"
+#include "model/GameState.h"
+#include "model/LearningProfile.h"
+#include "model/ScriptInformation.h"
+#include "ui/RichTextSprite.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace tessaru {
+
+namespace {
+
+QString text(const QString& path) {
+    return StringList::getList().getString(path);
+}
+
+// n / total × 100 with one decimal, "0.0" without a total.
+QString percentage(double n, double total) {
+    return QString::number(total > 0 ? n / total * 100 : 0.0, 'f', 1);
+}
+
+QString groupsLine(const LearningProfile& profile) {
+    QStringList names;
+    if (GameState::script) {
+        for (const ScriptGroup& group : GameState::script->groups) {
+            if (!profile.includeGroups.contains(group.id) || profile.excludeGroups.contains(group.id))
+                names << group.name;
+        }
+    }
+    if (names.isEmpty())
+        return text(QStringLiteral("pages/stats/description-groups-all"));
+    return StringUtils::fillPlaceholders(
+        text(QStringLiteral("pages/stats/description-groups-some")),
+        {{u"[[groups]]", names.join(text(QStringLiteral("pages/stats/description-groups-join")))}});
+}
+
+} // namespace
+
+StatsPage::StatsPage() {
+    m_header->setText(text(QStringLiteral("pages/stats/title")));
+    m_description->setScale(0.85);
+    if (GameState::currentProfile)
+        m_description->setText(describe(*GameState::currentProfile));
+    else
+        error("No current profile to show");
+    m_footer->hideButtonRight(true);
+}
+
+QString StatsPage::describe(LearningProfile& profile) {
+    QStringList alphabets;
+    for (const QString& id : profile.alphabets)
+        alphabets << text(QStringLiteral("language/alphabets/") + id);
+    const ScriptSystem* system = profile.getSystemInfo();
+
+    const auto total = static_cast<qint64>(profile.getEligibleCharacters().size());
+    const qint64 completed = profile.hasCompleted ? total : profile.getNumCompletedCharacters();
+    const ProfileStatistics& statistics = profile.statistics;
+    const auto picks = static_cast<double>(statistics.pickRight) + statistics.pickWrong;
+    const bool reads = profile.method == LearningProfile::METHOD_READ;
+
+    return StringUtils::fillPlaceholders(
+        text(QStringLiteral("pages/stats/description")),
+        {
+            {u"[[title]]", RichTextSprite::escape(profile.name)},
+            {u"[[method]]", text(QStringLiteral("language/methods/") + QLatin1StringView(reads ? "read" : "write"))},
+            {u"[[alphabets]]", alphabets.join(text(QStringLiteral("pages/stats/description-alphabets-join")))},
+            {u"[[system]]", system ? system->name : QStringLiteral("-")},
+            {u"[[chars]]", QString::number(completed)},
+            {u"[[total]]", QString::number(total)},
+            {u"[[percentage]]", percentage(static_cast<double>(completed), static_cast<double>(total))},
+            {u"[[percentage-retention]]", percentage(profile.getScriptProficiencyGrade(), static_cast<double>(total))},
+            {u"[[groups]]", groupsLine(profile)},
+            {u"[[pick-right]]", QString::number(statistics.pickRight)},
+            {u"[[pick-wrong]]", QString::number(statistics.pickWrong)},
+            {u"[[pick-accuracy]]", percentage(statistics.pickRight, picks)},
+            {u"[[first-play-time]]", dateTimeText(statistics.firstPlayTime)},
+            {u"[[finished-time]]", dateTimeText(statistics.finishedTime)},
+            {u"[[finish-play-time]]", durationText(statistics.finishedPlayTime)},
+            {u"[[play-time]]", durationText(statistics.playTime)},
+        });
+}
+
+QString StatsPage::dateTimeText(double ms) {
+    if (ms == 0 || !std::isfinite(ms))
+        return QStringLiteral("-");
+    const QDateTime moment = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms)).toLocalTime();
+    return StringUtils::fillPlaceholders(
+        text(QStringLiteral("pages/stats/description-date-time")),
+        {{u"[[date]]", QLocale::system().toString(moment.date(), QLocale::ShortFormat)},
+         {u"[[time]]", timeText(moment.time())}});
+}
+
+QString StatsPage::timeText(const QTime& time) {
+    const int hour = time.hour() % 12;
+    return QStringLiteral("%1:%2 %3")
+        .arg(hour == 0 ? 12 : hour)
+        .arg(time.minute(), 2, 10, QLatin1Char('0'))
+        .arg(time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+}
+
+QString StatsPage::durationText(double ms) {
+    if (ms == 0)
+        return QStringLiteral("-");
+    const auto s = static_cast<qint64>(std::floor(ms / 1000));
+    const auto m = static_cast<qint64>(std::floor(ms / 1000 / 60));
+    const auto h = static_cast<qint64>(std::floor(ms / 1000 / 60 / 60));
+    return StringUtils::fillPlaceholders(text(QStringLiteral("pages/stats/description-long-time")),
+                                         {{u"[[hours]]", QString::number(h)},
+                                          {u"[[minutes]]", QString::number(m - 60 * h)},
+                                          {u"[[seconds]]", QString::number(s - 60 * m)}});
+}
+
+} // namespace tessaru

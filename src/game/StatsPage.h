@@ -1,0 +1,29 @@
+#pragma once
+
+#include "pages/AbstractInfoDescriptionPage.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace tessaru {
+
+class LearningProfile;
+
+// The current profile's settings and play statistics as one text, built when the page is made
+// (it does not change while shown). Its only control is the footer's back button, back to the game.
+class StatsPage : public AbstractInfoDescriptionPage {
+public:
+    StatsPage();
+
+    // The description for a profile: every placeholder of "pages/stats/description" filled in one
+    // pass, the profile's name escaped so that it shows as typed.
+    [[nodiscard]] static QString describe(LearningProfile& profile);
+    // A wall-clock moment (ms since 1970) as the locale's date and a 12-hour time; "-" for 0.
+    [[nodiscard]] static QString dateTimeText(double ms);
+    // "12:05 AM", "12:30 PM", "1:07 PM".
+    [[nodiscard]] static QString timeText(const QTime& time);
+    // A play duration in ms as hours, minutes and seconds; "-" for 0.
+    [[nodiscard]] static QString durationText(double ms);
+};
+
+} // namespace tessaru

@@ -1,0 +1,186 @@
+#pragma once
+
+#include "analytics/AnalyticsClient.h"
+#include "analytics/AnalyticsUtils.h"
+#include "foundation/AppUtils.h"
+#include "foundation/Clock.h"
+#include "foundation/Console.h"
+#include "foundation/StringList.h"
+#include "foundation/XMLUtils.h"
+#include "model/GameState.h"
+#include "model/LearningProfile.h"
+#include "model/ScriptInformation.h"
+#include "pages/PageServices.h"
+#include "pages/PageViewer.h"
+#include "pages/StretchedImages.h"
+#include "platform/HeadlessHost.h"
+#include "ui/BitmapPoll.h"
+#include "ui/ImageLibrary.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QImage>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <vector>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace tessaru::testing_game {
+
+// A wall-clock moment with an ordinary 32-bit reduction (about November 2023).
+constexpr double kNow = 1.7e12;
+
+// A design event as the analytics client received it.
+struct DesignEvent {
+    QString id;
+    double value;
+};
+
+class EventRecorder final : public AnalyticsClient {
+public:
+    explicit EventRecorder(std::shared_ptr<std::vector<DesignEvent>> events) : m_events(std::move(events)) {}
+    void configure(AnalyticsSystem, const QString&, const QString&, const QString&) override {}
+    bool start() override { return true; }
+    void progressionEvent(ProgressionStatus, const QString&) override {}
+    void designEvent(const QString& id, double value) override { m_events->push_back({id, value}); }
+
+private:
+    std::shared_ptr<std::vector<DesignEvent>> m_events;
+};
+
+// The application's strings and, by default, its script; a headless phone-like screen at density
+// 1 without safe areas, with a page viewer, a pool of the test's own, the manual clocks at kNow
+// and the design events recorded. Tests may rebuild the screen at another size and density.
+class GameScreensTest : public ::testing::Test {
+protected:
+    static constexpr int WIDTH = 320;
+    static constexpr int HEIGHT = 480;
+    // Longer than a slide (0.5 s) or any fade.
+    static constexpr double SETTLE_MS = 700;
+
+    static void SetUpTestSuite() {
+        QFile strings(QStringLiteral(TESSARU_SOURCE_DIR "/assets/data/strings.xml"));
+        QDomDocument document;
+        ASSERT_TRUE(strings.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(XMLUtils::parseDocument(strings.readAll(), document));
+        StringList::getList().setFromXML(document);
+    }
+
+    GameScreensTest() {
+        Console::setUseTrace(true);
+        Console::setTraceSink([this](const QString& line) { logLines << line; });
+        // The millisecond clock only moves on (tweens are timed from its last reading); the wall
+        // clock starts at kNow in every test.
+        if (Clock::isManual())
+            Clock::setWallMs(kNow);
+        else
+            Clock::useManual(0, kNow);
+        PageServices::setBitmapPoll(&poll);
+        PageServices::setPaddings(0, 0);
+        AnalyticsUtils::reset();
+        AnalyticsUtils::setVerbose(false);
+        AnalyticsUtils::setClient(std::make_unique<EventRecorder>(events));
+        AnalyticsUtils::init(QStringLiteral("2.4.0"), {}, {}, {}, {});
+        useRealScript();
+        makeScreen(WIDTH, HEIGHT, 1);
+    }
+    ~GameScreensTest() override {
+        dropScreen();
+        GameState::currentProfile.reset();
+        GameState::script.reset();
+        PageServices::setBitmapPoll(nullptr);
+        PageServices::resetPaddings();
+        AnalyticsUtils::reset();
+        setDensity(1);
+        Console::setTraceSink({});
+        Console::reset();
+    }
+
+    static void setDensity(double d) {
+        DeviceInfo device;
+        device.system = OperatingSystem::Android;
+        device.operatingSystemText = QStringLiteral("Android 13");
+        device.runtime = RuntimeKind::Application;
+        device.dpi = 96 * d;
+        AppUtils::setDeviceInfo(device);
+        ImageLibrary::clearCache();
+        StretchedImages::clear();
+    }
+
+    // A new screen of that size and density with an empty page viewer over it.
+    void makeScreen(int width, int height, double density) {
+        dropScreen();
+        setDensity(density);
+        host = std::make_unique<HeadlessHost>(width, height);
+        viewer = host->stage().addChild(std::make_shared<PageViewer>());
+        viewer->setWidth(width);
+        viewer->setHeight(height);
+    }
+    void dropScreen() {
+        if (viewer) {
+            viewer->removeFromParent();
+            viewer.reset();
+        }
+        host.reset();
+    }
+
+    static void useRealScript() {
+        QFile file(QStringLiteral(TESSARU_SOURCE_DIR "/assets/data/script.xml"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        GameState::script = ScriptInformation::fromXMLText(file.readAll());
+        ASSERT_TRUE(GameState::script);
+    }
+
+    // A profile over the script's hiragana in Revised Hepburn, reading, with the default groups,
+    // made current.
+    static std::shared_ptr<LearningProfile> useProfile(const QString& name = QStringLiteral("Aiko")) {
+        auto profile = std::make_shared<LearningProfile>();
+        profile->id = QStringLiteral("profile-1");
+        profile->name = name;
+        profile->scriptId = QStringLiteral("kana");
+        profile->method = QString(LearningProfile::METHOD_READ);
+        profile->system = QStringLiteral("hepburn");
+        profile->alphabets = {QStringLiteral("hiragana")};
+        for (const ScriptGroup& group : GameState::script->groups) {
+            if (group.isDefault)
+                profile->includeGroups << group.id;
+        }
+        profile->canShowTips = false;
+        GameState::currentProfile = profile;
+        return profile;
+    }
+
+    // Gives the character `rights` right answers (then up to seven wrong ones before them).
+    static void answer(LearningProfile& profile, const QString& characterId, int rights, int wrongs = 0) {
+        for (int i = 0; i < wrongs; ++i)
+            profile.markCharacterProficiency(characterId, false);
+        for (int i = 0; i < rights; ++i)
+            profile.markCharacterProficiency(characterId, true);
+    }
+
+    // Saves the screen as a PNG in the temporary folder's "tessaru-game" and returns it.
+    QImage grab(const QString& name) {
+        const QImage image = host->grab();
+        const QString dir = QDir::tempPath() + QStringLiteral("/tessaru-game");
+        QDir().mkpath(dir);
+        image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+        return image;
+    }
+
+    QStringList logLines;
+    BitmapPoll poll;
+    std::shared_ptr<std::vector<DesignEvent>> events = std::make_shared<std::vector<DesignEvent>>();
+    std::unique_ptr<HeadlessHost> host;
+    std::shared_ptr<PageViewer> viewer;
+};
+
+} // namespace tessaru::testing_game
