@@ -156,6 +156,18 @@ void Renderer::drawSubtree(QImage& target, const DisplayObject& node, const QTra
     paintDirect(painter, node, matrix, 1.0, QRectF(area), false);
 }
 
+void Renderer::drawRasterizedParts(QImage& target, const DisplayObject& node, const QTransform& matrix) {
+    if (target.isNull())
+        return;
+    QPainter painter(&target);
+    painter.setRenderHints(kHints);
+    // No occlusion: an occluder left out must not take what is below it along.
+    const bool outer = s_rasterizedOnly;
+    s_rasterizedOnly = true;
+    paintDirect(painter, node, matrix, 1.0, QRectF(target.rect()), false);
+    s_rasterizedOnly = outer;
+}
+
 void Renderer::paintRoot(QPainter& painter, const DisplayObject& root, const QTransform& rootToDevice,
                          const QRect& clip, const Occlusion* occlusion) {
     painter.setRenderHints(kHints);
@@ -181,10 +193,10 @@ void Renderer::paintNode(QPainter& painter, const DisplayObject& node, const QTr
     const QRectF local = renderBounds(node, m);
     if (local.isNull() || !m.mapRect(local).intersects(clip))
         return;
-    if (node.needsLayer(m, node.m_alpha))
-        paintLayer(painter, node, m, alpha);
-    else
+    if (!node.needsLayer(m, node.m_alpha))
         paintDirect(painter, node, m, alpha, clip, true);
+    else if (!s_rasterizedOnly || layerIsCurrent(node, m))
+        paintLayer(painter, node, m, alpha);
 }
 
 void Renderer::paintDirect(QPainter& painter, const DisplayObject& node, const QTransform& m, double alpha, QRectF clip,

@@ -23,8 +23,8 @@ class LearningProfile;
 // pause(), resume() and dispose(); after dispose() it does nothing and nothing calls into it.
 class GameField : public ResizableSprite, public RoundPresentation {
 public:
-    static inline const QString EVENT_GRADE_CHANGED{RoundEngine::EVENT_GRADE_CHANGED};
-    static inline const QString EVENT_GAME_FINISHED{RoundEngine::EVENT_GAME_FINISHED};
+    static inline const QString EVENT_GRADE_CHANGED{QStringLiteral("onGradeChanged")};
+    static inline const QString EVENT_GAME_FINISHED{QStringLiteral("onGameFinished")};
     // Common beginning of the tips' message and button keys.
     static constexpr const char* TUTORIAL_KEYS = "pages/game/tutorial/";
 

@@ -8,6 +8,8 @@
 #include "ui/BitmapPoll.h"
 #include "ui/RenderUtils.h"
 
+#include <QElapsedTimer>
+
 #include <cxxabi.h>
 
 #include <cmath>
@@ -24,7 +26,9 @@ AbstractPage::AbstractPage() {
 }
 
 // A page that dies without dispose() keeps its borrowed bitmap: the pool may already be gone.
-AbstractPage::~AbstractPage() = default;
+AbstractPage::~AbstractPage() {
+    RenderUtils::cancelLater(&m_preparing);
+}
 
 QString AbstractPage::className() const {
     const char* mangled = typeid(*this).name();
@@ -110,13 +114,12 @@ void AbstractPage::evaluateStateEvents() {
     _prevExitState = e;
 }
 
-void AbstractPage::lock(bool keepLayers) {
+void AbstractPage::lock(bool incoming) {
     if (!stillFitsSize())
         releaseStill();
     if (!bitmapCopy)
         bitmapCopy = addChild(std::make_shared<Bitmap>(borrowStill(), false));
-    // A page leaving the screen needs only its still image; one coming into view keeps the cached
-    // parts it will show live again. Hiding the content does not change what a still shows.
+    // Hiding the content does not change what a still shows.
     const bool current = stillIsCurrent();
     container->setKeepsLayersWhenHidden(true);
     container->setVisible(false);
@@ -124,13 +127,18 @@ void AbstractPage::lock(bool keepLayers) {
         m_stillVersion = container->contentVersion();
     bitmapCopy->setVisible(true);
     m_locked = true;
+    m_incoming = incoming;
     drawStillIfInView();
-    if (!keepLayers)
+    if (!incoming)
         container->releaseLayers();
+    else if (!stillIsCurrent())
+        schedulePreparing();
     ZTween::updateTime();
 }
 
 void AbstractPage::unlock() {
+    RenderUtils::cancelLater(&m_preparing);
+    m_preparing = false;
     container->setVisible(true);
     releaseStill();
     m_locked = false;
@@ -147,6 +155,7 @@ const std::shared_ptr<BitmapData>& AbstractPage::borrowStill() {
         bitmapCopyData = PageServices::bitmapPoll().borrowBitmap(static_cast<int>(std::ceil(_width)),
                                                                  static_cast<int>(std::ceil(_height)), false);
         m_stillDrawn = false;
+        m_stillComplete = false;
     }
     return bitmapCopyData;
 }
@@ -162,11 +171,13 @@ void AbstractPage::releaseStill() {
         bitmapCopyData.reset();
     }
     m_stillDrawn = false;
+    m_stillComplete = false;
 }
 
 bool AbstractPage::stillIsCurrent() const {
     // A still image drawn since the last change of the content is kept.
-    return bitmapCopyData && m_stillDrawn && container->contentVersion() == m_stillVersion && stillFitsSize();
+    return bitmapCopyData && m_stillDrawn && m_stillComplete && container->contentVersion() == m_stillVersion &&
+           stillFitsSize();
 }
 
 void AbstractPage::drawStill() {
@@ -174,37 +185,67 @@ void AbstractPage::drawStill() {
         releaseStill();
     borrowStill()->draw(*container);
     m_stillDrawn = true;
+    m_stillComplete = true;
     m_stillVersion = container->contentVersion();
 }
 
-void AbstractPage::drawStillIfInView() {
-    if (m_locked && !std::isnan(_exitState) && std::abs(_exitState) < 1 && !stillIsCurrent())
-        drawStill();
-}
-
-bool AbstractPage::prepareStill(const QElapsedTimer& frame, int64_t budgetNs) {
-    if (stillIsCurrent())
-        return true;
-    // Drawing the still image composites the whole page: it gets a frame of its own unless little
-    // of this one is spent.
-    if (frame.nsecsElapsed() >= budgetNs / 4)
-        return false;
-    drawStill();
-    return true;
-}
-
-bool AbstractPage::prepareToShow(const QElapsedTimer& frame, int64_t budgetNs) {
-    return Renderer::prepareSubtreeWithin(*container, container->concatenatedTransform(), frame, budgetNs) &&
-           prepareStill(frame, budgetNs);
-}
-
-bool AbstractPage::prepareToLeave(const QElapsedTimer& frame, int64_t budgetNs) {
-    return prepareStill(frame, budgetNs);
-}
-
-void AbstractPage::dropPreparedStill() {
-    if (!m_locked)
+void AbstractPage::drawPartialStill() {
+    if (!stillFitsSize())
         releaseStill();
+    const auto& data = borrowStill();
+    Renderer::drawRasterizedParts(data->image(), *container, QTransform());
+    data->notifyChanged();
+    m_stillDrawn = true;
+    m_stillComplete = false;
+    m_stillVersion = container->contentVersion();
+}
+
+bool AbstractPage::inView() const {
+    if (std::isnan(_exitState))
+        return false;
+    return std::abs(MathUtils::roundHalfUp(_exitState * _width)) < std::ceil(_width);
+}
+
+void AbstractPage::drawStillIfInView() {
+    if (!m_locked || !inView() || stillIsCurrent())
+        return;
+    // A page leaving the screen was just drawn live: its parts are ready.
+    if (!m_incoming) {
+        drawStill();
+        return;
+    }
+    // The partial still shows until the next preparation step completes it.
+    if (m_preparing && m_stillDrawn && container->contentVersion() == m_stillVersion)
+        return;
+    QElapsedTimer frame;
+    frame.start();
+    if (Renderer::prepareSubtreeWithin(*container, container->concatenatedTransform(), frame, PREPARATION_BUDGET_NS)) {
+        drawStill();
+        return;
+    }
+    drawPartialStill();
+    schedulePreparing();
+}
+
+void AbstractPage::schedulePreparing() {
+    m_preparing = true;
+    RenderUtils::addFunctionLater(&m_preparing, this, &AbstractPage::continuePreparing, 1);
+}
+
+void AbstractPage::continuePreparing() {
+    m_preparing = false;
+    if (!m_locked || !m_incoming || stillIsCurrent())
+        return;
+    QElapsedTimer frame;
+    frame.start();
+    // Drawing the still image composites the whole page: it waits for a frame of its own unless
+    // little of this one is spent.
+    if (!Renderer::prepareSubtreeWithin(*container, container->concatenatedTransform(), frame, PREPARATION_BUDGET_NS) ||
+        frame.nsecsElapsed() >= PREPARATION_BUDGET_NS / 2) {
+        schedulePreparing();
+        return;
+    }
+    drawStill();
 }
 
 void AbstractPage::pause() {

@@ -5,9 +5,9 @@
 #include "ui/Box.h"
 #include "ui/ResizableSprite.h"
 
-#include <QElapsedTimer>
 #include <QString>
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 
@@ -52,13 +52,11 @@ public:
 
     // Whether the page shows its still image instead of its live content.
     [[nodiscard]] bool isLocked() const { return m_locked; }
-    // Before a slide, on the frames ahead of it, and within this frame's budget (`frame` started
-    // with the frame): prepareToShow rasterizes the cached parts of the content and the still
-    // image the slide will show, prepareToLeave only the still image. True once all is ready.
-    bool prepareToShow(const QElapsedTimer& frame, int64_t budgetNs);
-    bool prepareToLeave(const QElapsedTimer& frame, int64_t budgetNs);
-    // Returns a still image taken ahead for a slide that did not come.
-    void dropPreparedStill();
+    // Whether the still image shows the whole content. A page sliding in starts moving at once: its
+    // cached parts are rasterized a few milliseconds a frame (PREPARATION_BUDGET_NS) while it moves,
+    // its still image shows what is ready meanwhile, and the whole page once all is.
+    [[nodiscard]] bool stillIsComplete() const { return m_stillDrawn && m_stillComplete; }
+    static constexpr int64_t PREPARATION_BUDGET_NS = 3'000'000;
     [[nodiscard]] const std::shared_ptr<Sprite>& contentContainer() const { return container; }
 
 protected:
@@ -88,21 +86,30 @@ private:
     void redrawExitState();
     void redrawClip();
     void evaluateStateEvents();
-    // Shows the still image instead of the content; `keepLayers` keeps the content's cached parts
-    // (for a page coming into view, which shows them again once it arrives).
-    void lock(bool keepLayers);
+    // Shows the still image instead of the content; `incoming` (a page coming into view) keeps the
+    // content's cached parts, which it shows again once it arrives, and gets them ready while it
+    // slides; a page leaving gives them up.
+    void lock(bool incoming);
     void unlock();
-    // Draws the still image once some of the page is in view (unless it was taken ahead).
+    // Draws the still image once some of the page is in view (unless a current one is held).
     void drawStillIfInView();
+    [[nodiscard]] bool inView() const;
     [[nodiscard]] bool stillIsCurrent() const;
     [[nodiscard]] bool stillFitsSize() const;
     const std::shared_ptr<BitmapData>& borrowStill();
     void releaseStill();
     void drawStill();
-    bool prepareStill(const QElapsedTimer& frame, int64_t budgetNs);
+    // The still image of the parts already rasterized (the rest shows once it is).
+    void drawPartialStill();
+    void continuePreparing();
+    void schedulePreparing();
 
     bool m_locked{false};
+    bool m_incoming{false};
     bool m_stillDrawn{false};
+    bool m_stillComplete{false};
+    // Set while a preparation step is queued for a coming frame (also its queue key).
+    bool m_preparing{false};
     // The content's change count when the still image was drawn.
     uint64_t m_stillVersion{0};
 };

@@ -17,8 +17,6 @@
 #include "ui/BitmapPoll.h"
 #include "ui/RenderUtils.h"
 
-#include <QElapsedTimer>
-
 #include <cmath>
 
 namespace tessaru {
@@ -85,7 +83,6 @@ PageViewer::PageViewer() {
 
 PageViewer::~PageViewer() {
     Stage::removeListenersOfOwner(this);
-    RenderUtils::cancelLater(&m_slidePending);
     if (g_instance == this)
         g_instance = nullptr;
     for (const auto& page : m_pages)
@@ -209,45 +206,17 @@ void PageViewer::moveToPage(double target, bool isBack) {
     const double last = m_pages.empty() ? 0.0 : static_cast<double>(m_pages.size() - 1);
     target = MathUtils::clamp(static_cast<double>(roundHalfUp(target)), 0.0, last);
     mustDeleteChildrenAfterMoving = isBack;
-    m_slidePending = false;
-    RenderUtils::cancelLater(&m_slidePending);
     if (target == _position) {
         m_pageContainer->setMouseChildren(true);
+        setLayersBackgroundMoving(false);
         return;
     }
-    // The pages take no taps from the request until the slide has ended: the page on screen stays
-    // live for the few frames before the slide starts, and a second tap would act twice.
+    // The pages take no taps from the request until the slide has ended: a second tap would act twice.
     m_pageContainer->setMouseChildren(false);
-    // The slide is prepared from the render notification after the one that lays the pages out and
-    // gives a new page its first offset: that frame does not also rasterize the page.
-    m_slideTarget = target;
-    m_slidePending = true;
-    RenderUtils::addFunctionLater(&m_slidePending, this, &PageViewer::startSlide, 2);
-}
-
-void PageViewer::startSlide() {
-    if (!m_slidePending)
-        return;
-    // The page that slides in gets its pixels ready first, a few milliseconds a frame, so that no
-    // frame of the slide rasterizes a whole page.
-    QElapsedTimer frame;
-    frame.start();
-    const auto to = static_cast<std::size_t>(m_slideTarget);
-    const auto from = static_cast<std::size_t>(roundHalfUp(_position));
-    const bool ready = to >= m_pages.size() || from >= m_pages.size() ||
-                       (m_pages[to]->prepareToShow(frame, PREPARATION_BUDGET_NS) &&
-                        m_pages[from]->prepareToLeave(frame, PREPARATION_BUDGET_NS));
-    if (!ready) {
-        RenderUtils::addFunctionLater(&m_slidePending, this, &PageViewer::startSlide, 1);
-        return;
-    }
-    // Stills taken ahead for a slide that another one replaced.
-    for (std::size_t i = 0; i < m_pages.size(); ++i)
-        if (i != to && i != from)
-            m_pages[i]->dropPreparedStill();
-    m_slidePending = false;
-    ZTween::updateTime();
-    ZTween::add(this, {{QStringLiteral("position"), m_slideTarget}},
+    setLayersBackgroundMoving(true);
+    // The slide moves from the next frame on; the page coming in gets its pixels ready while it
+    // is still (almost) out of view, and shows what is ready until then (AbstractPage).
+    ZTween::add(this, {{QStringLiteral("position"), target}},
                 {.time = TIME_PAGE_SCROLL,
                  .transition = &PageViewer::EQUATION_PAGE_SCROLL,
                  .onStart = [this] { m_isMoving = true; },
@@ -260,8 +229,15 @@ void PageViewer::removePage(const std::shared_ptr<AbstractPage>& page) {
     std::erase(m_pages, page);
 }
 
+void PageViewer::setLayersBackgroundMoving(bool moving) {
+    m_tooltipViewer->setBackgroundMoving(moving);
+    m_dialogViewer->setBackgroundMoving(moving);
+    m_menuViewer->setBackgroundMoving(moving);
+}
+
 void PageViewer::onMoved() {
     m_isMoving = false;
+    setLayersBackgroundMoving(false);
     m_pageContainer->setMouseChildren(true);
     if (mustDeleteChildrenAfterMoving) {
         while (static_cast<double>(m_pages.size()) > _position + 1) {

@@ -24,15 +24,12 @@ class TooltipViewer;
 // between them, page groups that leave the stack once the viewer has moved past them, the three
 // overlay layers (tooltips, dialogs, menus, bottom to top) whose events it relays, screen views,
 // pause and resume of the page on screen, and the back key. There is one viewer (getInstance()).
-// A slide starts a few frames after it is asked for, once the pages it moves are rasterized (their
-// cached parts and still images, a few milliseconds a frame), so that no frame of it draws a page
-// from scratch; it is reported as moving from its first frame on. From the request until the slide
-// ends, the pages take no pointer input (one tap acts once).
+// A slide moves from the frame after it is asked for; the page coming in is rasterized a few
+// milliseconds a frame while it moves (AbstractPage), so that no frame of it draws a page from
+// scratch. From the request until the slide ends, the pages take no pointer input (one tap acts once).
 class PageViewer : public ResizableSprite {
 public:
     static constexpr double TIME_PAGE_SCROLL = 0.5;
-    // Time a frame may spend getting the incoming page's pixels ready before its slide starts.
-    static constexpr int64_t PREPARATION_BUDGET_NS = 3'000'000;
     static constexpr const char* EVENT_CLOSED_TOOLTIP = "onClosedTooltip";
     static constexpr const char* EVENT_CLICKED_TOOLTIP_BUTTON = "onClickedTooltipButton";
     static constexpr const char* EVENT_CLOSED_DIALOG = "onClosedDialog";
@@ -97,8 +94,8 @@ protected:
 
 private:
     void moveToPage(double target, bool isBack);
-    void startSlide();
     void reserveStills();
+    void setLayersBackgroundMoving(bool moving);
     void onMoved();
     void redrawPosition();
     void requestRedrawPosition();
@@ -114,8 +111,6 @@ private:
     std::vector<PageGroupInfo> m_currentGroups;
     bool m_isMoving{false};
     bool mustDeleteChildrenAfterMoving{false};
-    bool m_slidePending{false};
-    double m_slideTarget{0.0};
     std::shared_ptr<Sprite> m_container;
     std::shared_ptr<Sprite> m_pageContainer;
     std::shared_ptr<TooltipViewer> m_tooltipViewer;

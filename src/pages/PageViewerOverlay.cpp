@@ -106,13 +106,17 @@ std::shared_ptr<BitmapData> PageViewerOverlay::takeBackgroundImage() {
     if (w <= 0 || h <= 0 || !m_backgroundContainer)
         return nullptr;
     auto data = PageServices::bitmapPoll().borrowBitmap(w, h, false);
-    // The layer must not see itself in the image; the other layers are part of the background.
+    // The layer must not see itself in the image (hidden for the drawing, keeping its elements'
+    // rasterizations); the other layers are part of the background.
     const bool wasVisible = visible();
+    const bool keeps = keepsLayersWhenHidden();
+    setKeepsLayersWhenHidden(true);
     setVisible(false);
     const QTransform toLayer = m_backgroundContainer->concatenatedTransform() * concatenatedTransform().inverted();
     // A lent bitmap keeps its last user's pixels: where nothing is drawn the background is black.
     data->draw(*m_backgroundContainer, toLayer, std::nullopt, 0xFF000000u);
     setVisible(wasVisible);
+    setKeepsLayersWhenHidden(keeps);
     return data;
 }
 
@@ -124,17 +128,16 @@ void PageViewerOverlay::redrawBackgroundBitmap() {
         if (!data || data->width() != w || data->height() != h)
             discardBackgroundBitmap();
     }
-    if (m_backgroundBitmap)
-        return;
-    auto data = takeBackgroundImage();
-    if (!data)
-        return;
-    // Two passes at medium quality, at a reduced resolution, enlarged once.
-    QImage small = BackdropBlur::reduceAndBlur(data->image(), backgroundBlur(), 2);
-    BackdropBlur::tint(small, static_cast<uint32_t>(m_cover->color()), COVER_ALPHA);
-    BackdropBlur::enlarge(small, BackdropBlur::reductionFor(backgroundBlur()), data->image());
-    data->notifyChanged();
-    setBackgroundBitmap(std::move(data));
+    // A missing image is made by the opening steps, a frame at a time (a layer that is closing
+    // fades out over its tint).
+    if (!m_backgroundBitmap && !m_showPending && !m_isHiding && w > 0 && h > 0 && m_backgroundContainer) {
+        m_showPending = true;
+        RenderUtils::addFunctionLater(this, this, &PageViewerOverlay::continueOpening, 1);
+    }
+}
+
+void PageViewerOverlay::setBackgroundMoving(bool moving) {
+    m_backgroundMoving = moving;
 }
 
 void PageViewerOverlay::setBackgroundBitmap(std::shared_ptr<BitmapData> data) {
@@ -161,52 +164,51 @@ void PageViewerOverlay::show() {
     m_isHiding = false;
     RenderUtils::cancelLater(&m_isHiding);
     ZTween::remove(this, "visibility");
-    if (m_backgroundBitmap) {
-        startShowing();
-        return;
+    if (!m_backgroundBitmap && !m_showPending) {
+        // A closed layer fades in at once over its plain tint. Its elements join it once they are
+        // rasterized (within a frame or two) and the blurred still image replaces the tint in place
+        // once it is made: a frame for each step, so that no frame does the costly parts together.
+        m_showPending = true;
+        m_elementContainer->setVisible(false);
+        m_elementContainer->setCompositeAsGroup(true);
+        RenderUtils::addFunction(this, &PageViewerOverlay::continueOpening);
     }
-    if (m_showPending)
-        return;
-    // A closed layer gets ready over the next frames while it is still invisible (the still image
-    // and its reduced blur, then the enlargement, then its elements' images and the group image
-    // they fade as) and fades in once all is ready, so that no frame does the costly parts together.
-    m_showPending = true;
-    RenderUtils::addFunction(this, &PageViewerOverlay::prepareBackground);
-}
-
-void PageViewerOverlay::prepareBackground() {
-    if (!m_showPending)
-        return;
-    m_pendingImage = takeBackgroundImage();
-    if (!m_pendingImage) {
-        startShowing();
-        return;
-    }
-    m_pendingSmall = BackdropBlur::reduceAndBlur(m_pendingImage->image(), backgroundBlur(), 2);
-    BackdropBlur::tint(m_pendingSmall, static_cast<uint32_t>(m_cover->color()), COVER_ALPHA);
-    // The elements fade in as one group: that image is made ahead too.
-    m_elementContainer->setCompositeAsGroup(true);
-    RenderUtils::addFunctionLater(this, this, &PageViewerOverlay::continueOpening, 1);
+    startShowing();
 }
 
 void PageViewerOverlay::continueOpening() {
-    if (!m_showPending || !m_pendingImage)
+    if (!m_showPending)
         return;
     QElapsedTimer frame;
     frame.start();
-    if (!m_pendingSmall.isNull()) {
+    // The background is taken one frame after it has stopped moving: by then the pages of a slide
+    // have given their still images back.
+    const bool backgroundRests = !m_backgroundMoving && !m_backgroundMovedLastStep;
+    m_backgroundMovedLastStep = m_backgroundMoving;
+    bool noImage = false;
+    if (!m_elementContainer->visible()) {
+        if (prepareFade(frame, *m_elementContainer, {m_elementContainer.get()}))
+            m_elementContainer->setVisible(true);
+    } else if (m_pendingImage && !m_pendingSmall.isNull()) {
         BackdropBlur::enlarge(m_pendingSmall, BackdropBlur::reductionFor(backgroundBlur()), m_pendingImage->image());
         m_pendingImage->notifyChanged();
         m_pendingSmall = QImage();
+    } else if (m_pendingImage) {
+        setBackgroundBitmap(std::move(m_pendingImage));
+        m_pendingImage.reset();
+    } else if (!m_backgroundBitmap && backgroundRests) {
+        m_pendingImage = takeBackgroundImage();
+        noImage = !m_pendingImage;
+        if (m_pendingImage) {
+            m_pendingSmall = BackdropBlur::reduceAndBlur(m_pendingImage->image(), backgroundBlur(), 2);
+            BackdropBlur::tint(m_pendingSmall, static_cast<uint32_t>(m_cover->color()), COVER_ALPHA);
+        }
     }
-    if (!prepareFade(frame, *m_elementContainer, {m_elementContainer.get()})) {
-        RenderUtils::addFunctionLater(this, this, &PageViewerOverlay::continueOpening, 1);
+    if (m_elementContainer->visible() && (m_backgroundBitmap || noImage)) {
+        m_showPending = false;
         return;
     }
-    setBackgroundBitmap(std::move(m_pendingImage));
-    m_pendingImage.reset();
-    ZTween::updateTime();
-    startShowing();
+    RenderUtils::addFunctionLater(this, this, &PageViewerOverlay::continueOpening, 1);
 }
 
 bool PageViewerOverlay::prepareFade(const QElapsedTimer& frame, const DisplayObject& subtree,
@@ -237,7 +239,6 @@ void PageViewerOverlay::cancelPendingBackground() {
 }
 
 void PageViewerOverlay::startShowing() {
-    m_showPending = false;
     ZTween::add(this, {{QStringLiteral("visibility"), 1.0}}, {.time = TIME_SHOW});
 }
 
@@ -276,6 +277,7 @@ void PageViewerOverlay::startHiding() {
 void PageViewerOverlay::onHidden() {
     m_isVisible = false;
     m_isHiding = false;
+    m_elementContainer->setVisible(true);
     const auto elements = m_elements;
     for (const auto& element : elements)
         removeElement(element);

@@ -20,7 +20,8 @@ namespace tessaru {
 
 // A full-screen layer above the pages that shows one element at a time. While it opens it takes a
 // blurred still image of the node below it (the page viewer: pages and any other open layer) once,
-// tints it with a cover, fades in and takes every tap; a new element replaces the current one by a
+// tints it with a cover, fades in (from the frame after it is asked to, over the plain tint until
+// the image is made) and takes every tap; a new element replaces the current one by a
 // cross-fade. Its visibility (tween name "visibility") is its opacity: 0 is closed and hidden. The
 // cover's tint is laid into the still image (one opaque image to draw per frame); the cover box
 // stays, transparent, as the area that takes the taps.
@@ -48,6 +49,9 @@ public:
     // Redraws the layer at once; while closed this discards the blurred image, so that the next
     // opening takes a fresh one.
     void updateBackground();
+    // While the background moves (a page slide), an opening layer shows its plain tint over it and
+    // takes its blurred image once it rests, so that no third full-screen image joins the slide's two.
+    void setBackgroundMoving(bool moving);
     // When visible: starts closing and returns true. Otherwise false.
     bool tryToGoBack();
 
@@ -93,7 +97,7 @@ private:
     [[nodiscard]] std::shared_ptr<BitmapData> takeBackgroundImage();
     void redrawBackgroundBitmap();
     void setBackgroundBitmap(std::shared_ptr<BitmapData> data);
-    void prepareBackground();
+    // One step of an opening a frame: the elements' images, the blurred still, its enlargement.
     void continueOpening();
     // Rasterizes, within this frame's preparation budget (`frame` started with it), the cached parts
     // below `subtree` and then the group images of `groups` that their fades will composite. True
@@ -118,6 +122,8 @@ private:
     bool m_isVisible{false};
     bool m_isHiding{false};
     bool m_showPending{false};
+    bool m_backgroundMoving{false};
+    bool m_backgroundMovedLastStep{false};
     const DisplayObject* m_backgroundContainer;
     std::shared_ptr<Sprite> m_coverContainer;
     std::shared_ptr<Bitmap> m_backgroundBitmap;

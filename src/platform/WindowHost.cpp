@@ -316,9 +316,42 @@ void WindowHost::resizeEvent(QResizeEvent*) {
     m_stage->resize(fit.stage.width(), fit.stage.height());
 }
 
+bool WindowHost::isOnStage(QPointF stagePoint) const {
+    return stagePoint.x() >= 0 && stagePoint.y() >= 0 && stagePoint.x() < m_stage->stageWidth() &&
+           stagePoint.y() < m_stage->stageHeight();
+}
+
+QPointF WindowHost::clampToStage(QPointF stagePoint) const {
+    return {std::clamp(stagePoint.x(), 0.0, m_stage->stageWidth() - 1.0),
+            std::clamp(stagePoint.y(), 0.0, m_stage->stageHeight() - 1.0)};
+}
+
+void WindowHost::pointerPress(QPointF windowPoint) {
+    // The bars beside a letterboxed stage are not the application's: a press there (over
+    // content that lies beyond the stage's edge, such as the next page) reaches nothing.
+    const QPointF p = toStage(windowPoint);
+    if (isOnStage(p))
+        m_stage->pointerDown(p);
+}
+
+void WindowHost::pointerMove(QPointF windowPoint) {
+    const QPointF p = toStage(windowPoint);
+    if (isOnStage(p))
+        m_stage->pointerMove(p);
+    else if (m_stage->isPointerDown())
+        m_stage->pointerMove(clampToStage(p)); // a drag goes on along the edge
+    else if (m_stage->hasPointer())
+        m_stage->pointerLeave();
+}
+
+void WindowHost::pointerRelease(QPointF windowPoint) {
+    if (m_stage->isPointerDown())
+        m_stage->pointerUp(clampToStage(toStage(windowPoint)));
+}
+
 void WindowHost::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) {
-        m_stage->pointerDown(toStage(e->position()));
+        pointerPress(e->position());
     } else if (DesktopKeys::isBackButton(e->button())) {
         m_stage->keyDown(KeyCode::BACK);
         m_stage->keyUp(KeyCode::BACK);
@@ -326,17 +359,19 @@ void WindowHost::mousePressEvent(QMouseEvent* e) {
 }
 
 void WindowHost::mouseMoveEvent(QMouseEvent* e) {
-    m_stage->pointerMove(toStage(e->position()));
+    pointerMove(e->position());
 }
 
 void WindowHost::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton)
-        m_stage->pointerUp(toStage(e->position()));
+        pointerRelease(e->position());
 }
 
 void WindowHost::wheelEvent(QWheelEvent* e) {
     // One notch (120 eighths of a degree) is three steps, as desktop wheels usually scroll.
-    m_stage->wheel(toStage(e->position()), e->angleDelta().y() / 40.0);
+    const QPointF p = toStage(e->position());
+    if (isOnStage(p))
+        m_stage->wheel(p, e->angleDelta().y() / 40.0);
 }
 
 void WindowHost::touchEvent(QTouchEvent* e) {
@@ -344,16 +379,15 @@ void WindowHost::touchEvent(QTouchEvent* e) {
     if (e->points().isEmpty())
         return;
     const QEventPoint& p = e->points().first();
-    const QPointF at = toStage(p.position());
     switch (p.state()) {
     case QEventPoint::Pressed:
-        m_stage->pointerDown(at);
+        pointerPress(p.position());
         break;
     case QEventPoint::Updated:
-        m_stage->pointerMove(at);
+        pointerMove(p.position());
         break;
     case QEventPoint::Released:
-        m_stage->pointerUp(at);
+        pointerRelease(p.position());
         m_stage->pointerLeave();
         break;
     default:

@@ -69,6 +69,13 @@ private:
     bool answerInputMethodQuery(QInputMethodQueryEvent* query);
     [[nodiscard]] QPointF toStage(QPointF windowPoint) const;
     [[nodiscard]] QRectF toWindow(const QRectF& stageRect) const;
+    [[nodiscard]] bool isOnStage(QPointF stagePoint) const;
+    [[nodiscard]] QPointF clampToStage(QPointF stagePoint) const;
+    // Pointer input in window pixels: presses outside the stage are dropped, moves there leave
+    // it (or, during a press, follow its edge).
+    void pointerPress(QPointF windowPoint);
+    void pointerMove(QPointF windowPoint);
+    void pointerRelease(QPointF windowPoint);
     [[nodiscard]] int translateKey(const QKeyEvent* e) const;
 
     DeviceOptions m_options;

@@ -60,6 +60,8 @@ void EditableTextFieldSprite::onPress() {
     if (!focus())
         return;
     placeCursorAt(p, false);
+    // The press is the box's: a scroll view around it does not scroll.
+    s->claimPointerEvent(this);
     // Dragging from here selects; the moves are followed anywhere on the stage until the release.
     s->addEventListener(MouseEvent::MOUSE_MOVE, dragOwner(), [this, s](const Event&) {
         if (m_focused)

@@ -159,9 +159,17 @@ void KeyboardNavigator::showRing(DisplayObject& node) {
     const double d = AppUtils::getScreenDensityScale();
     const double outset = std::round(4 * d);
     const double thickness = std::max(1.0, std::round(2 * d));
-    m_ring = std::make_shared<RoundedBox>(node.width() + 2 * outset, node.height() + 2 * outset, RING_COLOR,
+    // Around the control, but drawn inside it where the control meets the stage's edge.
+    const QPointF topLeft = node.localToGlobal(QPointF(0, 0));
+    const QPointF bottomRight = node.localToGlobal(QPointF(node.width(), node.height()));
+    auto room = [&](double space) { return std::clamp(std::floor(space), -thickness, outset); };
+    const double left = room(topLeft.x());
+    const double top = room(topLeft.y());
+    const double right = room(m_stage->stageWidth() - bottomRight.x());
+    const double bottom = room(m_stage->stageHeight() - bottomRight.y());
+    m_ring = std::make_shared<RoundedBox>(node.width() + left + right, node.height() + top + bottom, RING_COLOR,
                                           std::round(7 * d), thickness);
-    m_ring->setPosition(-outset, -outset);
+    m_ring->setPosition(-left, -top);
     m_ring->setMouseEnabled(false);
     container->addChild(m_ring);
 }

@@ -83,3 +83,25 @@ TEST(Caching, GroupImagesAreMadeAheadAndFreedWhenTheGroupEnds) {
     group->setVisible(false);
     EXPECT_EQ(Renderer::layerBytes(*group), 0);
 }
+
+// The cheap first picture of a subtree still being rasterized: cached parts without an image are
+// left out (and not rasterized by it), the rest is drawn; once prepared, all of it is.
+TEST(Caching, DrawingTheRasterizedPartsLeavesOutWhatIsNotRasterizedYet) {
+    HeadlessHost host(100, 100);
+    auto tree = std::make_shared<Sprite>();
+    auto plain = tree->addChild(std::make_shared<CountingSquare>(0x00FF00));
+    auto cached = tree->addChild(countingPiece(0x0000FF));
+    cached->setX(50);
+    QImage target(100, 40, QImage::Format_RGB32);
+    target.fill(0xFF000000);
+
+    Renderer::drawRasterizedParts(target, *tree, QTransform());
+    EXPECT_EQ(target.pixel(5, 5), 0xFF00FF00u);
+    EXPECT_EQ(target.pixel(55, 5), 0xFF000000u);
+    EXPECT_EQ(cached->paints, 0);
+
+    ASSERT_EQ(Renderer::prepareSubtree(*tree, QTransform(), 5), 4);
+    Renderer::drawRasterizedParts(target, *tree, QTransform());
+    EXPECT_EQ(target.pixel(55, 5), 0xFF0000FFu);
+    EXPECT_EQ(cached->paints, 1);
+}

@@ -28,7 +28,8 @@ public:
     void startGameAgain() override { calls << "startGameAgain"; }
     void startProfileSelector() override { calls << "startProfileSelector"; }
     void finishProfileSelector() override { calls << "finishProfileSelector"; }
-    void showSettings() override { calls << "showSettings"; }
+    // Puts a page on top, as the application puts the settings page.
+    void showSettings() override;
 };
 
 // Every in-game tip id.
@@ -46,6 +47,11 @@ inline QStringList allTips() {
 
 // A page below the game page, as the main menu is.
 class BasePage : public AbstractPage {};
+
+inline void RecordingNavigation::showSettings() {
+    calls << "showSettings";
+    PageViewer::getInstance()->addPage(AbstractPage::make<BasePage>());
+}
 
 // The screens' fixture with a store in a temporary folder, a fixed random seed, a recording
 // navigation, a small script of one alphabet (so that a round's answers are known) and helpers to
@@ -119,13 +125,16 @@ protected:
         return GameState::profileManager->getProfile(GameState::currentProfile->id);
     }
 
-    // The game page over a base page, arrived and with its first round started.
-    void openGamePage() {
-        viewer->addPage(AbstractPage::make<BasePage>());
-        host->advance(SETTLE_MS);
+    // The game page over `basePages` pages, arrived and with its first round started.
+    void openGamePage(int basePages = 1) {
+        for (int i = 0; i < basePages; ++i) {
+            viewer->addPage(AbstractPage::make<BasePage>());
+            host->advance(SETTLE_MS);
+        }
         page = AbstractPage::make<GamePage>();
         viewer->addPage(page);
-        ASSERT_TRUE(advanceUntil([this] { return viewer->position() == 1.0 && !viewer->isMoving(); }));
+        const double last = basePages;
+        ASSERT_TRUE(advanceUntil([this, last] { return viewer->position() == last && !viewer->isMoving(); }));
         field = page->field();
     }
     // Runs frames until `condition` holds, at most two seconds' worth.

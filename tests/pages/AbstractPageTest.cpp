@@ -2,6 +2,7 @@
 
 #include "display/Renderer.h"
 #include "display/Shape.h"
+#include "foundation/ZTween.h"
 
 #include <cmath>
 #include <limits>
@@ -157,7 +158,7 @@ TEST_F(AbstractPageTest, NamesItselfByItsClass) {
 
 class PageSlideTest : public PagesTest {
 protected:
-    static constexpr double TIME_HALF_SLIDE_MS = 300;
+    static constexpr double TIME_HALF_SLIDE_MS = 200;
 };
 
 TEST_F(PageSlideTest, RepeatedSlidesBetweenPagesOfOneSizeMakeNoNewBitmaps) {
@@ -187,8 +188,8 @@ TEST_F(PageSlideTest, SlidingPagesAreLockedUntilTheyRest) {
     EXPECT_FALSE(main->isLocked());
     EXPECT_FALSE(next->isLocked());
     EXPECT_EQ(main->calls, (QStringList{"preShow", "postShow", "preHide", "postHide"}));
-    // Its first offset is 1 (the slide starts a frame later), then it slides in.
-    EXPECT_EQ(next->calls, (QStringList{"preShow", "preShow", "postShow"}));
+    // The slide moves from the first frame: its first offset is already below 1.
+    EXPECT_EQ(next->calls, (QStringList{"preShow", "postShow"}));
 }
 
 // Pages with a few parts that are drawn from cached rasterizations.
@@ -202,23 +203,27 @@ template <class T = RecordingPage> std::shared_ptr<T> pageWithCachedParts(uint32
     return page;
 }
 
-// Whatever a page shows is rasterized before its slide starts: no frame of a slide (from the one
-// that starts it), nor the first live frame after it, rasterizes anything; a page that slid out
-// keeps no rasterizations.
-TEST_F(PageSlideTest, PagesAreRasterizedBeforeTheirSlidesStart) {
+// A slide moves in the first frame after the request, forward and back; the page coming in is
+// rasterized while it moves, so that the frame it arrives in, and those after, rasterize nothing;
+// a page that slid out keeps no rasterizations.
+TEST_F(PageSlideTest, SlidesMoveAtOnceAndArriveRasterized) {
     auto main = pageWithCachedParts<MainPage>(0x3366CC);
     viewer->addPage(main);
     host.advance(SETTLE_MS);
     std::shared_ptr<RecordingPage> next;
     for (const bool back : {false, true}) {
+        const double from = viewer->position();
         if (back) {
             viewer->goBack();
         } else {
             next = pageWithCachedParts(0xCC3333);
             viewer->addPage(next);
         }
+        host.advance(HeadlessHost::FRAME_MS);
+        EXPECT_TRUE(viewer->isMoving()) << back;
+        EXPECT_NE(viewer->position(), from) << back;
         uint64_t built = 0;
-        ASSERT_TRUE(advanceUntil([&] { return viewer->isMoving(); }, &built)) << back;
+        ASSERT_TRUE(advanceUntil([&] { return !viewer->isMoving(); }, &built)) << back;
         host.advance(SETTLE_MS);
         EXPECT_EQ(Renderer::layersBuilt(), built) << back;
         const auto& shown = viewer->pages().back();
@@ -233,9 +238,41 @@ TEST_F(PageSlideTest, PagesAreRasterizedBeforeTheirSlidesStart) {
     EXPECT_EQ(poll.numInUse(), 0u);
 }
 
-// Still images taken ahead of a slide, of the page coming in and of the page going out, are
-// taken again when the page changes before the slide moves.
-TEST_F(PageSlideTest, StillsTakenAheadFollowChangesBeforeTheSlide) {
+// A page coming in whose parts take longer to rasterize than a frame may spend shows what is
+// ready when it comes into view (its background), and then, in place, the whole page.
+TEST_F(PageSlideTest, AnIncomingPageShowsWhatIsReadyUntilAllIs) {
+    addPage<MainPage>();
+    auto next = AbstractPage::make<RecordingPage>();
+    constexpr int columns = 8;
+    constexpr int rows = 13;
+    const auto partCentre = [](int i) { return QPoint(10 + (i % columns) * 18, 10 + (i / columns) * 35); };
+    for (int i = 0; i < columns * rows; ++i) {
+        auto part = next->contentContainer()->addChild(std::make_shared<Shape>());
+        part->graphics().beginFill(0xCC3333);
+        part->graphics().drawCircle(partCentre(i).x(), partCentre(i).y(), 5);
+        part->setFilters({BlurFilter{2, 2, 3}});
+    }
+    const QPoint last = partCentre(columns * rows - 1);
+    viewer->addPage(next);
+    host.advance(HeadlessHost::FRAME_MS);
+    // Straight into view, in the next frame.
+    ZTween::remove(viewer.get(), "position");
+    viewer->setPosition(0.5);
+    host.frame();
+    ASSERT_TRUE(next->isLocked());
+    ASSERT_FALSE(next->stillIsComplete());
+    const int shift = static_cast<int>(std::round(next->exitState() * WIDTH));
+    EXPECT_EQ(host.grab().pixel(shift + last.x(), last.y()), 0xFFFFFFFFu);
+    int frames = 0;
+    ASSERT_TRUE(advanceUntil([&] { return ++frames, next->stillIsComplete(); }));
+    EXPECT_GT(frames, 1);
+    host.frame();
+    EXPECT_NE(host.grab().pixel(shift + last.x(), last.y()), 0xFFFFFFFFu);
+}
+
+// Still images of the page coming in and of the page going out are taken again when the page
+// changes in the first frames of the slide.
+TEST_F(PageSlideTest, StillsFollowChangesEarlyInTheSlide) {
     for (const bool incoming : {true, false}) {
         auto main = addPage<MainPage>();
         auto next = AbstractPage::make<RecordingPage>();

@@ -160,7 +160,7 @@ TEST_F(OverlayTest, BlurredBackgroundIsTakenOncePerOpening) {
     auto& layer = viewer->dialogViewer();
     EXPECT_FALSE(layer.backgroundBitmap());
     viewer->showDialog("One", "First.", {"OK"}, {1}, {}, false);
-    ASSERT_TRUE(advanceUntil([&] { return layer.visibility() > 0.0; }));
+    ASSERT_TRUE(advanceUntil([&] { return layer.backgroundBitmap() != nullptr; }));
     const auto image = layer.backgroundBitmap();
     ASSERT_TRUE(image);
     EXPECT_EQ(image->bitmapData()->width(), WIDTH);
@@ -178,13 +178,18 @@ TEST_F(OverlayTest, BlurredBackgroundIsTakenOncePerOpening) {
     EXPECT_NE(layer.backgroundBitmap(), image);
 }
 
-// Opening and closing fades start once the images they composite are made: none of their frames
-// rasterizes anything.
-TEST_F(OverlayTest, FadesCompositeImagesMadeBeforeThem) {
+// An opening fades in from the first frame after the request, over the plain tint; the dialog
+// joins it once rasterized and the blurred image follows, after which no frame rasterizes
+// anything. A closing fade starts once its group image is made and rasterizes nothing either.
+TEST_F(OverlayTest, FadesStartAtOnceAndCompositeImagesMadeAhead) {
     auto& layer = viewer->dialogViewer();
     viewer->showDialog("One", "First.", {"OK"}, {1}, {}, false);
+    host.advance(HeadlessHost::FRAME_MS);
+    EXPECT_GT(layer.visibility(), 0.0);
     uint64_t built = 0;
-    ASSERT_TRUE(advanceUntil([&] { return layer.visibility() > 0.0; }, &built));
+    ASSERT_TRUE(advanceUntil([&] { return layer.backgroundBitmap() != nullptr; }));
+    built = Renderer::layersBuilt();
+    EXPECT_LT(layer.visibility(), 1.0);
     host.advance(SETTLE_MS);
     EXPECT_EQ(Renderer::layersBuilt(), built);
     ASSERT_EQ(layer.visibility(), 1.0);
@@ -195,6 +200,24 @@ TEST_F(OverlayTest, FadesCompositeImagesMadeBeforeThem) {
     EXPECT_EQ(Renderer::layersBuilt(), built);
     EXPECT_FALSE(layer.isVisible());
     EXPECT_EQ(events, QStringList{"onClosedDialog=null"});
+}
+
+// A dialog asked for during a slide fades in at once over the moving pages and takes its blurred
+// image once they rest: the slide's two still images are all the full-screen images there are.
+TEST_F(OverlayTest, ADialogOverASlideWaitsForThePagesToRestForItsImage) {
+    auto& layer = viewer->dialogViewer();
+    viewer->addPage(AbstractPage::make<RecordingPage>());
+    host.advance(100);
+    ASSERT_TRUE(viewer->isMoving());
+    const std::size_t bitmaps = poll.numAvailable() + poll.numInUse();
+    viewer->showDialog("One", "First.", {"OK"}, {1}, {}, false);
+    host.advance(HeadlessHost::FRAME_MS);
+    EXPECT_GT(layer.visibility(), 0.0);
+    ASSERT_TRUE(advanceUntil([&] { return layer.backgroundBitmap() != nullptr; }));
+    EXPECT_FALSE(viewer->isMoving());
+    EXPECT_EQ(poll.numAvailable() + poll.numInUse(), bitmaps);
+    host.advance(SETTLE_MS);
+    EXPECT_EQ(layer.visibility(), 1.0);
 }
 
 // The blurred background starts black, whatever the lent bitmap held before: a dialog over an

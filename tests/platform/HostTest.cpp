@@ -229,6 +229,22 @@ TEST(WindowHost, LetterboxesAWideWindowAndRelaysAPortraitOne) {
     QCoreApplication::sendEvent(&window, &press);
     EXPECT_EQ(presses, 1);
     EXPECT_NEAR(stage.pointerPosition().x(), 5 / window.viewScale(), 1e-6);
+    QMouseEvent up(QEvent::MouseButtonRelease, corner, corner, Qt::LeftButton, Qt::NoButton, {});
+    QCoreApplication::sendEvent(&window, &up);
+    // Content beyond the stage's edge (the next page of a slide) lies under the bar: a press
+    // there reaches nothing.
+    auto beyond = stage.addChild(std::make_shared<Sprite>());
+    beyond->graphics().beginFill(0xFFFFFF);
+    beyond->graphics().drawRect(start.width(), 0, 400, start.height());
+    beyond->graphics().endFill();
+    int beyondPresses = 0;
+    beyond->addEventListener(MouseEvent::MOUSE_DOWN, &beyondPresses, [&](const Event&) { ++beyondPresses; });
+    const QPointF inBar(window.viewOffset().x() + start.width() * window.viewScale() + 10, 100);
+    QMouseEvent barPress(QEvent::MouseButtonPress, inBar, inBar, Qt::LeftButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&window, &barPress);
+    EXPECT_EQ(beyondPresses, 0);
+    EXPECT_FALSE(stage.isPointerDown());
+    beyond->removeEventListeners(&beyondPresses);
 
     window.resize(300, 500);
     QCoreApplication::processEvents();

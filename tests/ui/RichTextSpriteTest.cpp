@@ -225,6 +225,19 @@ TEST_F(RichTextSpriteTest, EscapedUserTextShowsAsTypedAndNeverMakesALink) {
     EXPECT_EQ(links, 0);
 }
 
+TEST_F(RichTextSpriteTest, CharactersThatXmlCannotHoldAreNeverDroppedSilently) {
+    // The stream reader dropped a NUL right before a "<" and reported no error.
+    const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("<small>b</small>");
+    auto t = show(nul);
+    ASSERT_EQ(t->runs().size(), 1u);
+    EXPECT_EQ(t->runs()[0].text, nul);
+    // Escaped user text with such a character still reads as one text, the character replaced.
+    const QString name = QStringLiteral("Bo") + QChar(1) + QStringLiteral("b & co") + QChar(0xFFFF);
+    auto escaped = show("Delete " + StyledTextSprite::escape(name) + "?");
+    ASSERT_EQ(escaped->runs().size(), 1u);
+    EXPECT_EQ(escaped->runs()[0].text, QStringLiteral("Delete Bo\uFFFDb & co\uFFFD?"));
+}
+
 TEST_F(RichTextSpriteTest, StylesAreReplacedByNameAndMoveToTheEnd) {
     auto t = std::make_shared<RichTextSprite>("DroidSans", 20, 0x000000);
     t->setStyle("em", "", NAN, 0xFF0000);
