@@ -176,9 +176,12 @@ void runStyledText(const QByteArray& bytes) {
     for (int y = 4; y < 100; y += 24)
         for (int x = 10; x < 180; x += 60)
             host.tap(x, y);
+    host.frame();
     sprite->setAutoSize(true);
     sprite->setText(RichTextMarkup::escape(text));
     host.stage().removeChild(sprite.get());
+    // A frame also takes the removed text's damage, which otherwise piles up.
+    host.frame();
 
     const auto pieces = RichTextMarkup::parse(RichTextMarkup::escape(text));
     require(pieces.has_value(), "escaped text is well-formed markup");
