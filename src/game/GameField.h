@@ -20,9 +20,10 @@ class Stage;
 // (answers in `bottomPiecesContainer`, the prompt above it), sends a pointer-down on a piece to the
 // engine, lays the pieces out and slides them in and out by the engine's `piecesExitState`, and
 // shows the steps of each tip chain through the page viewer's tooltip layer. It re-dispatches the
-// engine's "onGradeChanged" and "onGameFinished". On a keyboard, keys 1 to 6 tap the answers in
-// display order (through the page viewer's KeyboardNavigator, so only while nothing covers them). The page drives it
-// through start(), reset(), pause(), resume() and dispose(); after dispose() it does nothing and nothing calls into it.
+// engine's "onGradeChanged" and "onGameFinished". Keys 1 to 6 tap the answers in display order
+// (through the page viewer's KeyboardNavigator, so only while nothing covers them). The page
+// drives it through start(), reset(), pause(), resume() and dispose(); after dispose() it does
+// nothing and nothing calls into it.
 class GameField : public ResizableSprite, public RoundPresentation {
 public:
     static inline const QString EVENT_GRADE_CHANGED{QStringLiteral("onGradeChanged")};
