@@ -1,23 +1,22 @@
 #include "Gallery.h"
 
 #include "GalleryKit.h"
-// The page framework adds its screenshots (page slide, dialog, menu, tooltip) when its part of the
-// gallery is present.
-#if __has_include("GalleryPages.h")
 #include "GalleryPages.h"
-#define TESSARU_GALLERY_PAGES 1
-#endif
+#include "GalleryProfiles.h"
+#include "GalleryScreens.h"
 
 #include "display/DisplayEvents.h"
 #include "display/Stage.h"
 #include "foundation/AppUtils.h"
 #include "platform/HeadlessHost.h"
 #include "ui/ImageLibrary.h"
+#include "ui/KeyboardNavigator.h"
 #include "ui/ScrollView.h"
 
 #include <QDir>
 
 #include <cmath>
+#include <vector>
 
 namespace tessaru {
 
@@ -50,27 +49,49 @@ DeviceInfo phoneAt(double densityScale) {
 // The gallery's window content: the pages one below the other in a scroll view.
 class GalleryView : public ScrollView {
 public:
-    explicit GalleryView(double width) {
-        double y = 0;
-        for (const PageEntry& entry : kPages) {
-            gallery::Page page = entry.build(width);
-            page.root->setY(y);
-            addChildScroll(page.root);
-            y += std::ceil(page.height);
-        }
-        m_contentHeight = y;
-    }
+    explicit GalleryView(double width) { build(width); }
+    // Keys: Tab through the controls, Enter to tap, the arrows and pages to scroll.
+    void useKeyboard(Stage& stage) { m_keyboard = std::make_unique<KeyboardNavigator>(stage); }
+    // A new width lays the pages out again for it.
     void fit(double width, double height) {
+        if (width != m_builtWidth)
+            build(width);
         setWidth(width);
         setHeight(height);
         setContentHeight(m_contentHeight);
     }
 
 private:
+    void build(double width) {
+        for (const auto& root : m_pages)
+            removeChildScroll(root.get());
+        m_pages.clear();
+        double y = 0;
+        for (const PageEntry& entry : kPages) {
+            gallery::Page page = entry.build(width);
+            page.root->setY(y);
+            m_pages.push_back(addChildScroll(page.root));
+            y += std::ceil(page.height);
+        }
+        m_contentHeight = y;
+        m_builtWidth = width;
+    }
+
     double m_contentHeight{0};
+    double m_builtWidth{0};
+    std::vector<std::shared_ptr<Sprite>> m_pages;
+    std::unique_ptr<KeyboardNavigator> m_keyboard;
 };
 
 } // namespace
+
+gallery::Page gallery::build(const QString& name, double width) {
+    for (const PageEntry& entry : kPages) {
+        if (name == QLatin1String(entry.name))
+            return entry.build(width);
+    }
+    return {};
+}
 
 QStringList Gallery::pageNames() {
     QStringList names;
@@ -84,6 +105,7 @@ std::shared_ptr<DisplayObject> Gallery::show(Stage& stage) {
     stage.setColor(0x2A1D14);
     auto view = stage.addChild(std::make_shared<GalleryView>(stage.stageWidth()));
     view->fit(stage.stageWidth(), stage.stageHeight());
+    view->useKeyboard(stage);
     stage.addEventListener(StageEvent::RESIZE, view.get(),
                            [v = view.get(), &stage](const Event&) { v->fit(stage.stageWidth(), stage.stageHeight()); });
     return view;
@@ -121,10 +143,12 @@ bool Gallery::writePngs(const QString& dir, QStringList& written, QString& error
     }
     AppUtils::setDeviceInfo(before);
     ImageLibrary::clearCache();
-#ifdef TESSARU_GALLERY_PAGES
     if (ok)
         written << GalleryPages::writePngs(dir, {1.0, 3.0});
-#endif
+    if (ok)
+        written << GalleryScreens::writePngs(dir, {1.0, 3.0});
+    if (ok)
+        written << GalleryProfiles::writePngs(dir, {1.0, 3.0});
     return ok;
 }
 

@@ -36,7 +36,8 @@ double addFooter(Sprite& page, double y, double width, double backEnabled, doubl
     auto next = bar->addChild(std::make_shared<IconTextButton>(SymbolLibrary::create(SymbolLibrary::ICON_BRACKET_NEXT),
                                                                QStringLiteral("Next"), true));
     next->setHeight(height);
-    next->setPressed(nextPressed);
+    if (nextPressed > 0)
+        keepPressed(*next, nextPressed);
     // Icon-text buttons size themselves when they reach the stage; place the right one then.
     next->addEventListener(QStringLiteral("addedToStage"), next.get(),
                            [n = next.get(), width](const Event&) { n->setX(width - n->width()); });
@@ -51,7 +52,7 @@ Page buildButtons(double width) {
     auto page = std::make_shared<Sprite>();
     double y = m;
 
-    y += addHeading(*page, QStringLiteral("Main menu buttons"), m, y, WHITE) + m;
+    y += addHeading(*page, QStringLiteral("Main menu buttons"), m, y, WHITE, width - 2 * m) + m;
     const double textScale = (width / d) / 640 * 2.25;
     const double tile = std::floor((width - 4 * m) / 3);
     struct Tile {
@@ -72,13 +73,14 @@ Page buildButtons(double width) {
         button->setWidth(tile);
         button->setHeight(tile);
         button->setEnabled(tiles[i].enabled);
-        button->setPressed(tiles[i].pressed);
+        if (tiles[i].pressed > 0)
+            keepPressed(*button, tiles[i].pressed);
         addLabel(*page, QString::fromLatin1(tiles[i].state), m + i * (tile + m) + tile / 2, y + tile + 6 * d, WHITE,
                  true);
     }
     y += tile + 24 * d + m;
 
-    y += addHeading(*page, QStringLiteral("Footer buttons"), m, y, WHITE) + m / 2;
+    y += addHeading(*page, QStringLiteral("Footer buttons"), m, y, WHITE, width - 2 * m) + m / 2;
     addLabel(*page, QStringLiteral("normal · pressed"), width / 2, y, WHITE, true);
     y += 16 * d;
     y += addFooter(*page, y, width, 1, 1) + m / 2;
@@ -86,7 +88,7 @@ Page buildButtons(double width) {
     y += 16 * d;
     y += addFooter(*page, y, width, 0, 0) + m;
 
-    y += addHeading(*page, QStringLiteral("Form buttons"), m, y, WHITE) + m;
+    y += addHeading(*page, QStringLiteral("Form buttons"), m, y, WHITE, width - 2 * m) + m;
     auto card = page->addChild(std::make_shared<RoundedBox>(width - 2 * m, 10, 0xFBF4E6, 8 * d));
     card->setPosition(m, y);
     DropShadowFilter shadow;
@@ -97,6 +99,9 @@ Page buildButtons(double width) {
     card->setFilters({shadow});
     double cy = y + m;
     double x = 2 * m;
+    const double right = width - 2 * m;
+    // Three in a row where they fit at their natural size; a button that does not fit starts a row.
+    const double share = std::floor((right - 2 * m - 2 * m) / 3);
     struct Form {
         const char* caption;
         const char* state;
@@ -107,10 +112,15 @@ Page buildButtons(double width) {
     double rowHeight = 0;
     for (const Form& f : forms) {
         auto button = page->addChild(std::make_shared<FormButton>(QString::fromUtf8(f.caption)));
-        button->setWidth(std::max(button->width(), 72 * d));
+        button->setWidth(std::max(button->width(), std::min(72 * d, share)));
+        if (x > 2 * m && x + button->width() > right) {
+            x = 2 * m;
+            cy += rowHeight + 20 * d;
+        }
         button->setPosition(x, cy);
         button->setEnabled(f.enabled);
-        button->setPressed(f.pressed);
+        if (f.pressed > 0)
+            keepPressed(*button, f.pressed);
         addLabel(*page, QString::fromLatin1(f.state), x + button->width() / 2, cy + button->height() + 4 * d, INK,
                  false);
         x += button->width() + m;
@@ -124,15 +134,16 @@ Page buildButtons(double width) {
     card->setHeight(cy - y);
     y = cy + m;
 
-    y += addHeading(*page, QStringLiteral("Empty button, pressed"), m, y, WHITE) + m;
+    y += addHeading(*page, QStringLiteral("Empty button, pressed"), m, y, WHITE, width - 2 * m) + m;
     auto area = page->addChild(std::make_shared<EmptyMobileButton>());
     area->setPosition(m, y);
     area->setWidth(width - 2 * m);
     area->setHeight(std::round(40 * d));
-    area->setPressed(0.8);
-    addLabel(*page, QStringLiteral("an invisible tap area: only its highlight shows"), width / 2,
-             y + area->height() / 2 - 6 * d, WHITE, true);
-    y += area->height() + m;
+    keepPressed(*area, 0.8);
+    y += area->height() + 4 * d;
+    auto caption = addLabel(*page, QStringLiteral("an invisible tap area: only its highlight shows"), width / 2, y,
+                            WHITE, true, width - 2 * m);
+    y += caption->height() + m;
 
     addBackground(*page, ImageLibrary::BACKGROUND_WOOD, width, y);
     return {page, y};

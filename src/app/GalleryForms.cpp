@@ -35,18 +35,18 @@ Page buildForms(double width) {
     auto page = std::make_shared<Sprite>();
     double y = m;
 
-    y += addHeading(*page, QStringLiteral("Check boxes"), m, y, INK) + m;
+    y += addHeading(*page, QStringLiteral("Check boxes"), m, y, INK, width - 2 * m) + m;
     auto hiragana = std::make_shared<CheckBox>(QStringLiteral("Hiragana"), QStringLiteral("hiragana"));
     hiragana->setSelected(true);
     auto katakana = std::make_shared<CheckBox>(QStringLiteral("Katakana"), QStringLiteral("katakana"));
     auto pressed = std::make_shared<CheckBox>(QStringLiteral("Pressed: the highlight stands out"));
-    pressed->setPressed(1);
+    keepPressed(*pressed);
     auto disabled = std::make_shared<CheckBox>(QStringLiteral("Disabled <small>(checked)</small>"));
     disabled->setSelected(true);
     disabled->setEnabled(0);
     y = stack<CheckBox>(*page, {hiragana, katakana, pressed, disabled}, m, y, 12 * d) + m / 2;
 
-    y += addHeading(*page, QStringLiteral("Option buttons"), m, y, INK) + m;
+    y += addHeading(*page, QStringLiteral("Option buttons"), m, y, INK, width - 2 * m) + m;
     const double groupTop = y;
     auto systems = page->addChild(std::make_shared<Sprite>());
     auto hepburn = std::make_shared<OptionButton>(QStringLiteral("Revised Hepburn"), QStringLiteral("hepburn"));
@@ -63,7 +63,7 @@ Page buildForms(double width) {
     stack<OptionButton>(*methods, {read, write, off}, width * 0.6, groupTop, 12 * d);
     y += m / 2;
 
-    y += addHeading(*page, QStringLiteral("Input field"), m, y, INK) + m;
+    y += addHeading(*page, QStringLiteral("Input field"), m, y, INK, width - 2 * m) + m;
     auto field = page->addChild(std::make_shared<StageInputField>());
     field->setPosition(m, y);
     field->setWidth(width - 2 * m);
@@ -72,7 +72,7 @@ Page buildForms(double width) {
     field->unfreeze();
     y += field->height() + m;
 
-    y += addHeading(*page, QStringLiteral("Slider"), m, y, INK) + m;
+    y += addHeading(*page, QStringLiteral("Slider"), m, y, INK, width - 2 * m) + m;
     auto slider = page->addChild(std::make_shared<Slider>());
     slider->setPosition(m, y);
     slider->setWidth(width - 2 * m);
@@ -83,16 +83,17 @@ Page buildForms(double width) {
     slider->setPosition(0.35);
     y += slider->height() + m * 1.5;
 
-    y += addHeading(*page, QStringLiteral("Styled text"), m, y, INK) + m;
+    y += addHeading(*page, QStringLiteral("Styled text"), m, y, INK, width - 2 * m) + m;
     auto text = page->addChild(std::make_shared<StyledTextSprite>());
     text->setWidth(width - 2 * m);
     text->setText(QStringLiteral("Body text in the house style, with a "
                                  "<a href=\"https://example.org/tessaru?about=1&lang=en\">link to tap</a> and "
                                  "<small>a smaller note after it</small>."));
     text->setPosition(m, y);
+    text->setOpensLinks(true);
     y += text->height() + m;
 
-    y += addHeading(*page, QStringLiteral("Shadowed box"), m, y, INK) + m;
+    y += addHeading(*page, QStringLiteral("Shadowed box"), m, y, INK, width - 2 * m) + m;
     auto box = page->addChild(std::make_shared<RoundedBox>(width - 2 * m, 10, 0xFFFDF7, 10 * d));
     box->setPosition(m, y);
     DropShadowFilter shadow;

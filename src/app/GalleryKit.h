@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/Sprite.h"
+#include "ui/MobileButton.h"
 #include "ui/StyledTextSprite.h"
 #include "ui/TextSprite.h"
 
@@ -23,15 +24,20 @@ Page buildButtons(double width);
 Page buildForms(double width);
 Page buildScroll(double width);
 Page buildPieces(double width);
+// The page of that name (Gallery::pageNames()), or an empty page.
+Page build(const QString& name, double width);
 
 // Shared pieces of the pages. Lengths are device pixels; `d` is the density scale.
 [[nodiscard]] double density();
 // A page-wide picture of the image library stretched over (0, 0, width, height).
 void addBackground(Sprite& page, const char* image, double width, double height);
-// A section heading at (x, y); returns its height.
-double addHeading(Sprite& page, const QString& text, double x, double y, uint32_t color);
-// A small caption centred under a control at (centreX, y).
+// A section heading at (x, y), made smaller when it would be wider than `maxWidth`; returns its
+// height.
+double addHeading(Sprite& page, const QString& text, double x, double y, uint32_t color, double maxWidth);
+// A small caption centred under a control at (centreX, y), wrapped to `maxWidth` (0: one line).
 std::shared_ptr<TextSprite> addLabel(Sprite& page, const QString& text, double centreX, double y, uint32_t color,
-                                     bool shadow);
+                                     bool shadow, double maxWidth = 0);
+// Shows a button pressed and keeps it so after it is touched (a sample of the pressed state).
+void keepPressed(MobileButton& button, double pressed = 1);
 
 } // namespace tessaru::gallery

@@ -1,29 +1,23 @@
 #include "GalleryPages.h"
 
+#include "GalleryPageScene.h"
+
 #include "foundation/AppUtils.h"
-#include "foundation/StringList.h"
-#include "foundation/XMLUtils.h"
 #include "pages/AbstractInfoDescriptionPage.h"
 #include "pages/PageViewer.h"
 #include "pages/StretchedImages.h"
-#include "platform/HeadlessHost.h"
-#include "ui/AssetPaths.h"
 #include "ui/CheckBox.h"
 #include "ui/ImageLibrary.h"
 #include "ui/Picture.h"
 
 #include <QDir>
-#include <QFile>
 
-#include <cmath>
 #include <memory>
 
 namespace tessaru {
 
 namespace {
 
-constexpr double kScreenWidth = 360;
-constexpr double kScreenHeight = 780;
 constexpr double kSettleMs = 800;
 
 // A page like the about page: a title, a description with a link.
@@ -66,58 +60,13 @@ protected:
     }
 };
 
-void ensureStrings() {
-    auto& strings = StringList::getList();
-    if (!strings.getString(QStringLiteral("generic/button-back")).isNull())
-        return;
-    QFile file(AssetPaths::path(QStringLiteral("data/strings.xml")));
-    QDomDocument document;
-    if (file.open(QIODevice::ReadOnly) && XMLUtils::parseDocument(file.readAll(), document))
-        strings.setFromXML(document);
-}
-
-void useDensity(double density) {
-    DeviceInfo device;
-    device.system = OperatingSystem::Android;
-    device.runtime = RuntimeKind::Application;
-    device.dpi = 96 * density;
-    device.screenWidth = static_cast<int>(std::round(kScreenWidth * density));
-    device.screenHeight = static_cast<int>(std::round(kScreenHeight * density));
-    AppUtils::setDeviceInfo(device);
-    ImageLibrary::clearCache();
-    StretchedImages::clear();
-}
-
-// One screen with a page viewer showing the about page and then the alphabet page.
-struct Scene {
-    explicit Scene(double density)
-        : host(static_cast<int>(std::round(kScreenWidth * density)),
-               static_cast<int>(std::round(kScreenHeight * density))) {
-        AppUtils::init(&host.stage(), &host.stage());
-        host.stage().setColor(0x2A1D14);
-        viewer = host.stage().addChild(std::make_shared<PageViewer>());
-        viewer->setWidth(host.stage().stageWidth());
-        viewer->setHeight(host.stage().stageHeight());
-        viewer->addPage(AbstractPage::make<GalleryAboutPage>());
-        host.advance(kSettleMs);
-    }
-    ~Scene() {
-        for (const auto& page : viewer->pages())
-            page->dispose();
-        viewer->removeFromParent();
-    }
-    // Adds the next page and runs `ms` of its slide (which starts once the page is rasterized).
+// A screen with the about page, to which the alphabet page is added.
+struct Scene : gallery::PageScene {
+    explicit Scene(double density) : PageScene(density) { show<GalleryAboutPage>(kSettleMs); }
+    // Adds the next page and runs `ms` of its slide.
     std::shared_ptr<GalleryAlphabetsPage> showAlphabets(double ms = kSettleMs) {
-        auto page = AbstractPage::make<GalleryAlphabetsPage>();
-        viewer->addPage(page);
-        for (int i = 0; i < 60 && !viewer->isMoving(); ++i)
-            host.advance(HeadlessHost::FRAME_MS);
-        host.advance(ms);
-        return page;
+        return show<GalleryAlphabetsPage>(ms);
     }
-
-    HeadlessHost host;
-    std::shared_ptr<PageViewer> viewer;
 };
 
 } // namespace
@@ -125,10 +74,10 @@ struct Scene {
 QStringList GalleryPages::writePngs(const QString& outDir, const QList<double>& densities) {
     QStringList written;
     QDir().mkpath(outDir);
-    ensureStrings();
+    gallery::loadStrings();
     const DeviceInfo previous = AppUtils::getDeviceInfo();
     for (const double density : densities) {
-        useDensity(density);
+        gallery::usePhone(density);
         const QString suffix = QStringLiteral("-%1x.png").arg(density);
         const auto save = [&](const QString& name, const QImage& image) {
             const QString path = QDir(outDir).filePath(QStringLiteral("pages-") + name + suffix);

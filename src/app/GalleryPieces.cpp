@@ -38,36 +38,47 @@ void applyState(GamePiece& piece, const char* state) {
     else if (s == QLatin1String("right"))
         piece.setRightness(1);
     else if (s == QLatin1String("pressed"))
-        piece.setPressed(1);
+        keepPressed(piece);
 }
 
-// Lays out a row of pieces at y with their labels; returns the row's height.
+// Lays out a row of pieces at y with their labels, made smaller where the row would not fit the
+// width less the margins; returns the row's height.
 double addRow(Sprite& page, const std::vector<Sample>& samples, double width, double y) {
     const double d = density();
     const double gap = std::round(10 * d);
-    double rowWidth = 0;
+    const double room = width - 2 * std::round(16 * d);
+    const double gaps = gap * (static_cast<double>(samples.size()) - 1);
+    double natural = 0;
+    for (const Sample& s : samples)
+        natural += GamePiece(s.isBig, character(s.symbol, s.roman, "katakana"), s.isSymbol, s.alternate, s.show)
+                       .originalWidth() *
+                   d;
+    const double fit = std::min(1.0, (room - gaps) / natural);
+    double rowWidth = gaps;
     std::vector<std::shared_ptr<GamePiece>> pieces;
     for (const Sample& s : samples) {
         auto piece = std::make_shared<GamePiece>(s.isBig, character(s.symbol, s.roman, "katakana"), s.isSymbol,
                                                  s.alternate, s.show);
-        piece->setWidth(std::round(piece->originalWidth() * d));
-        piece->setHeight(std::round(piece->originalHeight() * d));
+        piece->setWidth(std::floor(piece->originalWidth() * d * fit));
+        piece->setHeight(std::floor(piece->originalHeight() * d * fit));
         applyState(*piece, s.state);
         rowWidth += piece->width();
         pieces.push_back(piece);
     }
-    rowWidth += gap * (static_cast<double>(pieces.size()) - 1);
     double x = std::round((width - rowWidth) / 2);
     double height = 0;
+    double labels = 0;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         page.addChild(pieces[i]);
         pieces[i]->setPosition(x, y);
-        addLabel(page, QString::fromUtf8(samples[i].label), x + pieces[i]->width() / 2, y + pieces[i]->height(), WHITE,
-                 true);
+        // A label wider than its piece wraps rather than run under the next one.
+        auto label = addLabel(page, QString::fromUtf8(samples[i].label), x + pieces[i]->width() / 2,
+                              y + pieces[i]->height(), WHITE, true, pieces[i]->width() + gap - 2 * d);
+        labels = std::max(labels, label->height());
         x += pieces[i]->width() + gap;
         height = std::max(height, pieces[i]->height());
     }
-    return height + 18 * d;
+    return height + std::max(18 * d, labels + 4 * d);
 }
 } // namespace
 
@@ -76,7 +87,7 @@ Page buildPieces(double width) {
     const double m = std::round(16 * d);
     auto page = std::make_shared<Sprite>();
     double y = m;
-    y += addHeading(*page, QStringLiteral("Game pieces"), m, y, WHITE) + m;
+    y += addHeading(*page, QStringLiteral("Game pieces"), m, y, WHITE, width - 2 * m) + m;
 
     y += addRow(*page,
                 {{true, "カ", "ka", true, false, true, "", "kana, main typeface"},

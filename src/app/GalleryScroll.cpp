@@ -37,7 +37,7 @@ Page buildScroll(double width) {
     const double m = std::round(16 * d);
     auto page = std::make_shared<Sprite>();
     double y = m;
-    y += addHeading(*page, QStringLiteral("Scroll view"), m, y, INK) + m / 2;
+    y += addHeading(*page, QStringLiteral("Scroll view"), m, y, INK, width - 2 * m) + m / 2;
     auto note = page->addChild(std::make_shared<StyledTextSprite>(0.9));
     note->setWidth(width - 2 * m);
     note->setText(QStringLiteral("Drag past the threshold to scroll, flick to fling. The indicator on the right "
@@ -72,7 +72,7 @@ Page buildScroll(double width) {
             makeRow(QStringLiteral("%1 <small>(%2)</small>").arg(name, methods[i % 3]), width, rowHeight));
         row->setY(rowY);
         if (i == 6)
-            row->setPressed(1);
+            keepPressed(*row);
         rowY += rowHeight;
         ++i;
     }

@@ -1,11 +1,16 @@
-// Starts the program in a window, or headless to write screenshots (--gallery --headless --out DIR).
-// Until the screens are wired in, both show the interface kit's gallery.
+// Starts the game in a window, or headless to write screenshots of it (--headless --out DIR). With
+// --gallery the interface kit's gallery is shown (or written) instead.
 
+#include "ApplicationFrame1.h"
 #include "Gallery.h"
+#include "Screenshots.h"
+#include "foundation/AssetLoader.h"
+#include "platform/DataDirectory.h"
 #include "platform/DeviceOptions.h"
 #include "platform/FontRegistry.h"
 #include "platform/ProcessMemory.h"
 #include "platform/WindowHost.h"
+#include "ui/AssetPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,14 +30,16 @@ QString assetsDir() {
 }
 
 int runHeadless(const DeviceOptions& options) {
-    const QString out = options.outDir.isEmpty() ? QStringLiteral("gallery") : options.outDir;
+    const QString fallback = options.gallery ? QStringLiteral("gallery") : QStringLiteral("screenshots");
+    const QString out = options.outDir.isEmpty() ? fallback : options.outDir;
     if (!QDir().mkpath(out)) {
         std::fprintf(stderr, "Cannot create the output folder %s\n", qPrintable(out));
         return 1;
     }
     QStringList written;
     QString error;
-    const bool ok = Gallery::writePngs(out, written, error);
+    const bool ok =
+        options.gallery ? Gallery::writePngs(out, written, error) : Screenshots::writePngs(out, written, error);
     for (const QString& file : written)
         std::printf("Wrote %s\n", qPrintable(file));
     if (!ok)
@@ -48,7 +55,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const DeviceOptions options = DeviceOptions::parse(arguments);
-    if (!options.errors.isEmpty() || arguments.contains(QStringLiteral("--help"))) {
+    if (!options.errors.isEmpty() || options.help) {
         for (const QString& e : options.errors)
             std::fprintf(stderr, "%s\n", qPrintable(e));
         std::fprintf(stderr, "%s\n", qPrintable(DeviceOptions::usage()));
@@ -59,12 +66,23 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tessaru"));
     options.apply();
-    if (!FontRegistry::registerFonts(assetsDir() + QStringLiteral("/fonts")))
-        std::fprintf(stderr, "Some fonts are missing from %s/fonts; text may not show.\n", qPrintable(assetsDir()));
+    if (const QString reason = DataDirectory::checkWritable(options.dataDir); !reason.isEmpty())
+        std::fprintf(stderr, "Progress cannot be saved: %s The game can still be played.\n", qPrintable(reason));
+    const QString assets = assetsDir();
+    if (!FontRegistry::registerFonts(assets + QStringLiteral("/fonts")))
+        std::fprintf(stderr, "Some fonts are missing from %s/fonts; text may not show.\n", qPrintable(assets));
+    AssetPaths::setAssetsDir(assets);
+    AssetLoader::setBaseDirectory(assets);
     if (options.headless)
         return runHeadless(options);
     WindowHost window(options);
-    Gallery::show(window.stage());
+    std::shared_ptr<DisplayObject> root;
+    if (options.gallery)
+        root = Gallery::show(window.stage());
+    else
+        root = ApplicationFrame1Abstract::make<ApplicationFrame1>(window.stage());
     window.start();
-    return QGuiApplication::exec();
+    const int status = QGuiApplication::exec();
+    root->removeFromParent();
+    return status;
 }

@@ -36,8 +36,11 @@ struct StageEvent {
 
 // Key codes the stage reports besides Qt's key codes.
 struct KeyCode {
-    // The hardware back key (the host maps Qt::Key_Back and, on desktops, Escape to it).
+    // The hardware back key. Its number is Qt's Page Up, so hosts report Page Up as PAGE_UP and
+    // never pass Qt::Key_PageUp on (see platform/DesktopKeys).
     static constexpr int BACK = 16777238;
+    // Page Up, moved off the back key's number (outside the range of Qt's key codes).
+    static constexpr int PAGE_UP = 0x01FF0016;
 };
 
 } // namespace tessaru

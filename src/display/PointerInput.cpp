@@ -71,6 +71,7 @@ void PointerInput::dispatchBubbling(DisplayObject* target, const char* type) {
     for (DisplayObject* n = target; n && n != &m_stage; n = n->parent())
         chain.push_back(hold(n));
     m_target = target;
+    m_claimer = nullptr;
     for (const auto& h : chain) {
         if (h.keep)
             h.node->dispatchEvent(type);

@@ -33,6 +33,14 @@ public:
     [[nodiscard]] DisplayObject* target() const { return m_target; }
     [[nodiscard]] double wheelDelta() const { return m_wheelDelta; }
     [[nodiscard]] Qt::CursorShape cursorShape() const { return m_cursor; }
+    // The first node on the bubbling path that handles the event being dispatched (a scroll view
+    // that scrolls, a slider that drags) claims it, so that nodes further out leave it alone.
+    // Every dispatch starts unclaimed.
+    void claim(const void* owner) {
+        if (!m_claimer)
+            m_claimer = owner;
+    }
+    [[nodiscard]] const void* claimer() const { return m_claimer; }
 
 private:
     void dispatchBubbling(DisplayObject* target, const char* type);
@@ -44,6 +52,7 @@ private:
     bool m_down{false};
     DisplayObject* m_target{nullptr};
     double m_wheelDelta{0.0};
+    const void* m_claimer{nullptr};
     Qt::CursorShape m_cursor{Qt::ArrowCursor};
     std::weak_ptr<DisplayObject> m_pressTarget;
     bool m_pressTargetIsStage{false};

@@ -144,6 +144,7 @@ bool Stage::paint() {
 bool Stage::keyDown(int keyCode, const QString& text, Qt::KeyboardModifiers modifiers) {
     m_keyCode = keyCode;
     m_keyText = text;
+    m_keyModifiers = modifiers;
     m_defaultPrevented = false;
     if (m_focus && m_focus->inputKeyPress(keyCode, text, modifiers))
         return true;
@@ -154,6 +155,7 @@ bool Stage::keyDown(int keyCode, const QString& text, Qt::KeyboardModifiers modi
 void Stage::keyUp(int keyCode) {
     m_keyCode = keyCode;
     m_keyText.clear();
+    m_keyModifiers = {};
     m_defaultPrevented = false;
     dispatchEvent(StageEvent::KEY_UP);
 }

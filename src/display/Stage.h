@@ -73,6 +73,10 @@ public:
     // Wheel steps of the MOUSE_WHEEL event being dispatched (positive away from the user).
     [[nodiscard]] double wheelDelta() const { return m_pointer.wheelDelta(); }
     [[nodiscard]] Qt::CursorShape cursorShape() const { return m_pointer.cursorShape(); }
+    // The pointer event being dispatched is handled by `owner` (see PointerInput::claim): outer
+    // scroll views and the like then leave it alone. The first claim holds.
+    void claimPointerEvent(const void* owner) { m_pointer.claim(owner); }
+    [[nodiscard]] const void* pointerEventClaimer() const { return m_pointer.claimer(); }
     // Re-evaluates which nodes the pointer is over (after the tree changed under a still pointer).
     void updatePointerHover() { m_pointer.refreshHover(); }
 
@@ -82,6 +86,7 @@ public:
     void keyUp(int keyCode);
     [[nodiscard]] int keyCode() const { return m_keyCode; }
     [[nodiscard]] const QString& keyText() const { return m_keyText; }
+    [[nodiscard]] Qt::KeyboardModifiers keyModifiers() const { return m_keyModifiers; }
     void preventDefault() { m_defaultPrevented = true; }
     [[nodiscard]] bool isDefaultPrevented() const { return m_defaultPrevented; }
 
@@ -118,6 +123,7 @@ private:
     int64_t m_paintCount{0};
     int m_keyCode{0};
     QString m_keyText;
+    Qt::KeyboardModifiers m_keyModifiers;
     bool m_defaultPrevented{false};
     bool m_active{true};
     InputFocusTarget* m_focus{nullptr};

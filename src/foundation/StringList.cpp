@@ -156,7 +156,8 @@ void StringList::setFromXML(const QDomDocument& document) {
 void StringList::setFromXML(const QDomElement& element) {
     if (element.isNull())
         return;
-    m_root.merge(std::move(*ValueGroup::fromElement(element)));
+    if (auto group = ValueGroup::fromElement(element))
+        m_root.merge(std::move(*group));
 }
 
 void StringList::setCurrentLanguages(const QStringList& languages) {

@@ -50,7 +50,8 @@ public:
     [[nodiscard]] const QString& name() const { return m_name; }
     [[nodiscard]] const ValueGroup& root() const { return m_root; }
 
-    // Merges the document element's children over the entries read so far. A null document is ignored.
+    // Merges the document element's children over the entries read so far. A null document is ignored;
+    // one nested deeper than XMLUtils::MAX_DEPTH is refused whole (logged) and changes nothing.
     void setFromXML(const QDomDocument& document);
     void setFromXML(const QDomElement& element);
 

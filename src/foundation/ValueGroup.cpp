@@ -4,8 +4,11 @@
 #include "ValueArray.h"
 #include "ValueString.h"
 #include "ValueXML.h"
+#include "XMLUtils.h"
 
 #include <QDomNode>
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <optional>
@@ -55,30 +58,39 @@ QStringList languagesOf(const QDomElement& element) {
     return languages;
 }
 
-bool sameLanguages(const QStringList& a, const QStringList& b) {
-    if (a.size() != b.size())
-        return false;
-    QStringList sortedA = a;
-    QStringList sortedB = b;
-    sortedA.sort();
-    sortedB.sort();
-    return sortedA == sortedB;
+QString keyPath(const QString& path, const QString& name) {
+    return path.isEmpty() ? name : path + u'/' + name;
+}
+
+// What makes two entries namesakes for a merge: the name and the set of languages.
+QString mergeKey(const ValueNode& node) {
+    QStringList languages = node.languages();
+    languages.sort();
+    return node.name() + QChar(u'\0') + languages.join(u',');
 }
 
 } // namespace
 
 std::unique_ptr<ValueGroup> ValueGroup::fromElement(const QDomElement& element) {
+    if (!XMLUtils::nestsWithin(element)) {
+        warn("StringList :: Refusing strings nested deeper than", XMLUtils::MAX_DEPTH, "levels");
+        return nullptr;
+    }
+    return readGroup(element);
+}
+
+std::unique_ptr<ValueGroup> ValueGroup::readGroup(const QDomElement& element) {
     auto group = std::make_unique<ValueGroup>(element.attribute(QStringLiteral("name")), languagesOf(element));
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
-        if (auto entry = entryFromElement(child))
+        if (auto entry = readEntry(child))
             group->append(std::move(entry));
     return group;
 }
 
-std::unique_ptr<ValueNode> ValueGroup::entryFromElement(const QDomElement& element) {
+std::unique_ptr<ValueNode> ValueGroup::readEntry(const QDomElement& element) {
     const QString tag = element.tagName();
     if (tag == u"group")
-        return fromElement(element);
+        return readGroup(element);
     QString name = element.attribute(QStringLiteral("name"));
     if (tag == u"data")
         return std::make_unique<ValueXML>(std::move(name), languagesOf(element), element);
@@ -128,21 +140,56 @@ const ValueNode* ValueGroup::find(QStringView name, const QStringList& languages
 }
 
 void ValueGroup::merge(ValueGroup&& other) {
+    mergeAt(std::move(other), QString());
+}
+
+void ValueGroup::mergeAt(ValueGroup&& other, const QString& path) {
+    // The first namesake of each key, so that a large file merges in linear time.
+    QHash<QString, std::size_t> namesakes;
+    namesakes.reserve(static_cast<qsizetype>(m_items.size()));
+    for (std::size_t i = m_items.size(); i-- > 0;)
+        namesakes.insert(mergeKey(*m_items[i]), i);
+    // Entries of this group that came from `other`: meeting one again is a duplicate within one file.
+    QSet<const ValueNode*> fromOther;
     for (auto& entry : other.m_items) {
-        auto namesake = std::find_if(m_items.begin(), m_items.end(), [&](const auto& item) {
-            return item->name() == entry->name() && sameLanguages(item->languages(), entry->languages());
-        });
-        if (namesake == m_items.end()) {
+        const QString key = mergeKey(*entry);
+        const QString entryPath = keyPath(path, entry->name());
+        const auto found = namesakes.constFind(key);
+        if (found == namesakes.cend()) {
+            if (entry->kind() == Kind::Group)
+                static_cast<const ValueGroup&>(*entry).reportKeptDuplicates(entryPath);
+            namesakes.insert(key, m_items.size());
+            fromOther.insert(entry.get());
             m_items.push_back(std::move(entry));
-        } else if ((*namesake)->kind() == Kind::Group && entry->kind() == Kind::Group) {
-            static_cast<ValueGroup&>(**namesake).merge(std::move(static_cast<ValueGroup&>(*entry)));
-        } else {
-            *namesake = std::move(entry);
+            continue;
         }
+        auto& namesake = m_items[*found];
+        const bool groups = namesake->kind() == Kind::Group && entry->kind() == Kind::Group;
+        if (fromOther.contains(namesake.get()))
+            warn("StringList :: Duplicate key [" + entryPath + "] in one file:",
+                 groups ? "the groups are merged" : "the later entry is used");
+        if (groups) {
+            static_cast<ValueGroup&>(*namesake).mergeAt(std::move(static_cast<ValueGroup&>(*entry)), entryPath);
+        } else {
+            fromOther.remove(namesake.get());
+            namesake = std::move(entry);
+        }
+        fromOther.insert(namesake.get());
     }
     other.m_items.clear();
     other.m_hasLanguageVariants = false;
     updateLanguageVariants();
+}
+
+void ValueGroup::reportKeptDuplicates(const QString& path) const {
+    QSet<QString> keys;
+    for (const auto& item : m_items) {
+        const QString itemPath = keyPath(path, item->name());
+        if (const QString key = mergeKey(*item); keys.contains(key))
+            warn("StringList :: Duplicate key [" + itemPath + "] in one file: the first entry is used");
+        else if (keys.insert(key); item->kind() == Kind::Group)
+            static_cast<const ValueGroup&>(*item).reportKeptDuplicates(itemPath);
+    }
 }
 
 } // namespace tessaru

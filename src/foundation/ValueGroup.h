@@ -17,9 +17,9 @@ public:
 
     // Reads the child elements of `element` as the entries of a new group named by its "name" and
     // "language" attributes. Comments and text are ignored; unknown element kinds are logged and skipped.
+    // An element nested deeper than XMLUtils::MAX_DEPTH is refused whole (logged, null), so that
+    // reading, merging and freeing a tree never recurse without bound.
     [[nodiscard]] static std::unique_ptr<ValueGroup> fromElement(const QDomElement& element);
-    // One entry from an element, or null (logged) for an element kind that is not an entry.
-    [[nodiscard]] static std::unique_ptr<ValueNode> entryFromElement(const QDomElement& element);
 
     [[nodiscard]] Kind kind() const override { return Kind::Group; }
     [[nodiscard]] const std::vector<std::unique_ptr<ValueNode>>& items() const { return m_items; }
@@ -31,10 +31,18 @@ public:
 
     // Takes the other group's entries in order. An entry replaces, at its place, the first entry of
     // the same name and the same languages; two such groups are merged by this same rule instead.
-    // Entries without such a namesake are appended.
+    // Entries without such a namesake are appended. Namesakes within `other` itself (duplicate keys of
+    // one file) are logged with their key path and with which of them look-ups will use.
     void merge(ValueGroup&& other);
 
 private:
+    [[nodiscard]] static std::unique_ptr<ValueGroup> readGroup(const QDomElement& element);
+    // One entry from an element, or null (logged) for an element kind that is not an entry.
+    [[nodiscard]] static std::unique_ptr<ValueNode> readEntry(const QDomElement& element);
+    void mergeAt(ValueGroup&& other, const QString& path);
+    // Logs the entries of this tree that repeat an earlier sibling's name and languages (look-ups
+    // find the earlier one); `path` is this group's key path.
+    void reportKeptDuplicates(const QString& path) const;
     void updateLanguageVariants();
 
     std::vector<std::unique_ptr<ValueNode>> m_items;

@@ -10,29 +10,50 @@ namespace tessaru {
 
 namespace {
 
-// Reads the prolog up to the root element; a document type declaration there is refused.
-bool declaresDtd(QXmlStreamReader& reader, QString* error) {
-    while (!reader.atEnd()) {
-        const auto token = reader.readNext();
-        if (token == QXmlStreamReader::DTD) {
-            if (error) {
-                *error = QStringLiteral("document type declarations are not accepted (line %1, column %2)")
-                             .arg(reader.lineNumber())
-                             .arg(reader.columnNumber());
-            }
-            return true;
-        }
-        if (token == QXmlStreamReader::StartElement || token == QXmlStreamReader::Invalid) {
-            break;
-        }
+bool refuse(const QXmlStreamReader& reader, const QString& message, QString* error) {
+    if (error) {
+        *error =
+            QStringLiteral("%1 (line %2, column %3)").arg(message).arg(reader.lineNumber()).arg(reader.columnNumber());
     }
     return false;
 }
 
+// One streaming pass over the whole document, before any DOM is built: the DOM parser's cost grows
+// faster than the square of the nesting depth, and every reader of the tree recurses along it.
+template <class Source> bool checkDocument(const Source& source, QString* error) {
+    QXmlStreamReader reader(source);
+    reader.setNamespaceProcessing(false); // as the DOM parser reads it
+    int depth = 0;
+    qsizetype elements = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::DTD:
+            return refuse(reader, QStringLiteral("document type declarations are not accepted"), error);
+        case QXmlStreamReader::StartElement:
+            if (++depth > XMLUtils::MAX_DEPTH) {
+                return refuse(reader, QStringLiteral("elements nested deeper than %1 levels").arg(XMLUtils::MAX_DEPTH),
+                              error);
+            }
+            if (++elements > XMLUtils::MAX_ELEMENTS) {
+                return refuse(reader, QStringLiteral("more than %1 elements").arg(XMLUtils::MAX_ELEMENTS), error);
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    if (reader.hasError()) {
+        return refuse(reader, reader.errorString(), error);
+    }
+    return true;
+}
+
 template <class Source> bool parse(const Source& source, QDomDocument& document, QString* error) {
     document.clear();
-    QXmlStreamReader prolog(source);
-    if (declaresDtd(prolog, error)) {
+    if (!checkDocument(source, error)) {
         return false;
     }
     QString message;
@@ -138,6 +159,34 @@ QString XMLUtils::getNodePathAsString(const QDomElement& element, const QString&
         current = current.firstChildElement(name);
     }
     return current.isNull() ? defaultValue : readString(current.text(), defaultValue);
+}
+
+bool XMLUtils::nestsWithin(const QDomElement& element, int maxDepth) {
+    if (element.isNull()) {
+        return true;
+    }
+    int depth = 1;
+    QDomElement current = element;
+    while (depth <= maxDepth) {
+        if (const QDomElement child = current.firstChildElement(); !child.isNull()) {
+            current = child;
+            ++depth;
+            continue;
+        }
+        // Up to the nearest ancestor (within `element`) that has a next sibling.
+        while (current != element) {
+            if (const QDomElement next = current.nextSiblingElement(); !next.isNull()) {
+                current = next;
+                break;
+            }
+            current = current.parentNode().toElement();
+            --depth;
+        }
+        if (current == element) {
+            return true;
+        }
+    }
+    return false;
 }
 
 QDomElement XMLUtils::getFirstNode(const QDomNodeList& list) {

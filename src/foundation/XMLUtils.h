@@ -15,10 +15,16 @@ class XMLUtils {
 public:
     XMLUtils() = delete;
 
+    // Bounds of the documents that parseDocument accepts: element nesting levels (the document element
+    // is level 1) and elements in all.
+    static constexpr int MAX_DEPTH{128};
+    static constexpr qsizetype MAX_ELEMENTS{100000};
+
     // Parses a document without any DTD processing: a document that declares a DTD (and with it entities
-    // or external resources) is refused like a malformed one. On failure returns false, leaves `document`
-    // empty and writes a message with line and column to `error` when given. Text nodes of white space
-    // only are not kept.
+    // or external resources) is refused like a malformed one, and so is one nested deeper than MAX_DEPTH
+    // or holding more than MAX_ELEMENTS elements; a quick streaming pass checks all of this before the
+    // DOM is built. On failure returns false, leaves `document` empty and writes a message with line and
+    // column to `error` when given. Text nodes of white space only are not kept.
     static bool parseDocument(const QByteArray& bytes, QDomDocument& document, QString* error = nullptr);
     static bool parseDocument(const QString& text, QDomDocument& document, QString* error = nullptr);
 
@@ -51,6 +57,9 @@ public:
     // Follows a "/"-separated path of child element names and returns the last one's text.
     [[nodiscard]] static QString getNodePathAsString(const QDomElement& element, const QString& path,
                                                      const QString& defaultValue = {});
+    // Whether the elements under `element` (itself level 1) nest at most `maxDepth` levels deep; walks
+    // the tree without recursion, so any depth can be checked. A null element passes.
+    [[nodiscard]] static bool nestsWithin(const QDomElement& element, int maxDepth = MAX_DEPTH);
     // The first element of the list, or a null element.
     [[nodiscard]] static QDomElement getFirstNode(const QDomNodeList& list);
 

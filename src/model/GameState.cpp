@@ -14,9 +14,15 @@ void GameState::saveCurrentProfileData() {
         return;
     }
     profileManager->updateProfile(*currentProfile);
-    info("User profile saved.");
-    info("Statistics:",
-         QString::fromUtf8(QJsonDocument(currentProfile->statistics.toObject()).toJson(QJsonDocument::Compact)));
+    // Logged once the save is on disk; a failed save is logged by the store instead.
+    const QString statistics =
+        QString::fromUtf8(QJsonDocument(currentProfile->statistics.toObject()).toJson(QJsonDocument::Compact));
+    profileManager->whenSaved([statistics](bool saved) {
+        if (saved) {
+            info("User profile saved.");
+            info("Statistics:", statistics);
+        }
+    });
 }
 
 } // namespace tessaru

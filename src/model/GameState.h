@@ -18,7 +18,8 @@ public:
     static inline std::shared_ptr<const ScriptInformation> script;
     static inline std::shared_ptr<ProfileManager> profileManager;
 
-    // Stores the current profile (when there is one and a store) and logs its statistics.
+    // Stores the current profile (when there is one and a store); once it is on disk, logs that and
+    // its statistics.
     static void saveCurrentProfileData();
 };
 

@@ -2,6 +2,9 @@
 
 #include "foundation/Clock.h"
 #include "foundation/Console.h"
+#include "foundation/FrameTicker.h"
+#include "model/JsonSpans.h"
+#include "model/StoreWriter.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,16 +12,11 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cmath>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace tessaru {
 
@@ -41,28 +39,36 @@ QByteArray encodeValue(const QJsonValue& value) {
     return wrapped.mid(1, wrapped.size() - 2);
 }
 
-// Makes the folder's entries (the renamed file) durable as well as the file's bytes.
-void syncDirectory(const QString& directory) {
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        warn("Could not open the store folder to sync it:", directory);
-        return;
-    }
-    if (::fsync(fd) != 0) {
-        warn("Could not sync the store folder:", directory);
-    }
-    ::close(fd);
-#else
-    (void)directory;
-#endif
+// Every store open in this process (one thread), so that opening a file waits for the writes
+// that another store of the same file has pending.
+std::vector<LocalStore*>& openStores() {
+    static auto* stores = new std::vector<LocalStore*>();
+    return *stores;
 }
 
 } // namespace
 
 LocalStore::LocalStore(QString name, Validator validator)
     : m_name(std::move(name)), m_directory(dataDirectory()), m_validator(std::move(validator)) {
+    const QString path = filePath();
+    for (LocalStore* other : openStores()) {
+        if (other->filePath() == path) {
+            other->m_writer->waitForPendingWrites();
+        }
+    }
+    openStores().push_back(this);
+    m_writer = std::make_unique<StoreWriter>(m_directory, path);
+    FrameTicker::add(
+        this, [this] { takeWriteOutcomes(); },
+        [this] { return hasPendingWrites() ? FrameTicker::NOW : FrameTicker::NEVER; });
     load();
+}
+
+LocalStore::~LocalStore() {
+    FrameTicker::remove(this);
+    auto& stores = openStores();
+    stores.erase(std::remove(stores.begin(), stores.end(), this), stores.end());
+    m_writer.reset();
 }
 
 void LocalStore::setDataDirectory(const QString& directory) {
@@ -92,6 +98,7 @@ void LocalStore::load() {
     if (!QDir().mkpath(m_directory)) {
         error("Could not create the store folder", m_directory);
     }
+    removeStaleTemporaries();
     const QString path = filePath();
     const bool hasFile = QFileInfo::exists(path);
     if (hasFile) {
@@ -109,13 +116,14 @@ void LocalStore::load() {
     const QString backup = backupPath();
     if (QFileInfo::exists(backup)) {
         if (readDocument(backup, m_data)) {
+            m_restoredPreviousGeneration = true;
             if (!hasFile) {
                 m_hadUnreadableData = true;
                 warn("Store file", path, "is missing; using its previous generation.");
             }
             info("Store", m_name, "loaded its previous generation from", backup);
             if (!m_writeBlocked) {
-                flush();
+                writeInBackground();
             }
             return;
         }
@@ -153,7 +161,42 @@ bool LocalStore::readDocument(const QString& path, QJsonObject& result) {
     }
     result = content;
     m_sizeInBytes = bytes.size();
+    keepEncodings(bytes);
     return true;
+}
+
+void LocalStore::keepEncodings(const QByteArray& bytes) {
+    m_encoded.clear();
+    const QHash<QString, JsonSpans::Value> spans = JsonSpans::split(bytes);
+    for (auto it = m_data.constBegin(); it != m_data.constEnd(); ++it) {
+        const auto found = spans.constFind(it.key());
+        if (found == spans.constEnd() || found->isList != it.value().isArray()) {
+            continue;
+        }
+        if (found->isList && found->items.size() != it.value().toArray().size()) {
+            continue;
+        }
+        m_encoded.insert(it.key(), Encoded{found->isList, found->whole, found->items});
+    }
+}
+
+void LocalStore::removeStaleTemporaries() const {
+    // QSaveFile's temporaries: the file's name, a dot and six letters or digits.
+    const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(m_name + QStringLiteral(".json.")) + QStringLiteral("[A-Za-z0-9]{6}")));
+    const QDir folder(m_directory);
+    const QStringList candidates =
+        folder.entryList({m_name + QStringLiteral(".json.??????")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& candidate : candidates) {
+        if (!pattern.match(candidate).hasMatch()) {
+            continue;
+        }
+        if (QFile::remove(folder.filePath(candidate))) {
+            warn("Removed the temporary file of an interrupted save:", folder.filePath(candidate));
+        } else {
+            warn("Could not remove the temporary file of an interrupted save:", folder.filePath(candidate));
+        }
+    }
 }
 
 bool LocalStore::moveAside(const QString& path) {
@@ -257,75 +300,76 @@ QByteArray LocalStore::encodeDocument() {
     return out;
 }
 
+uint64_t LocalStore::requestWrite() {
+    m_requested = m_writeBlocked ? m_writer->refuse(QStringLiteral("it is not written, to keep its unreadable file"))
+                                 : m_writer->submit(encodeDocument());
+    return m_requested;
+}
+
+void LocalStore::writeInBackground() {
+    (void)requestWrite();
+}
+
 bool LocalStore::flush() {
-    if (m_writeBlocked) {
-        error("Store", m_name, "is not written, to keep its unreadable file.");
-        return false;
-    }
-    return writeFile(encodeDocument());
+    const uint64_t generation = requestWrite();
+    m_writer->waitForPendingWrites();
+    takeWriteOutcomes();
+    return m_lastWritten >= generation;
 }
 
-void LocalStore::keepBackup() const {
-    const QString path = filePath();
-    const QString backup = backupPath();
-#ifdef Q_OS_UNIX
-    // A second link to the current generation, renamed over the old backup: no bytes are copied,
-    // and there is never a moment without a backup.
-    const QByteArray pathName = QFile::encodeName(path);
-    const QByteArray backupName = QFile::encodeName(backup);
-    const QByteArray stagingName = QFile::encodeName(backup + QStringLiteral(".new"));
-    ::unlink(stagingName.constData());
-    if (::link(pathName.constData(), stagingName.constData()) == 0) {
-        if (::rename(stagingName.constData(), backupName.constData()) != 0) {
-            warn("Could not replace the backup", backup);
-            ::unlink(stagingName.constData());
+void LocalStore::waitForPendingWrites() {
+    m_writer->waitForPendingWrites();
+    takeWriteOutcomes();
+    if (m_failing && !m_writeBlocked) {
+        info("Trying again to write store", m_name);
+        (void)flush();
+    }
+}
+
+void LocalStore::takeWriteOutcomes() {
+    bool failedNow = false;
+    uint64_t settled = 0;
+    for (StoreWriter::Outcome& outcome : m_writer->takeOutcomes()) {
+        for (const QString& warning : outcome.warnings) {
+            warn(warning);
         }
+        if (outcome.written) {
+            m_sizeInBytes = outcome.bytes;
+            m_lastWritten = std::max(m_lastWritten, outcome.generation);
+            m_failing = false;
+        } else {
+            error("Store", m_name, "was not saved:", outcome.error);
+            failedNow = failedNow || !m_failing;
+            m_failing = true;
+        }
+        m_acknowledged = std::max(m_acknowledged, outcome.generation);
+        settled = outcome.generation;
+    }
+    if (settled == 0) {
         return;
     }
-    if (errno == ENOENT) {
-        return; // no current generation: the backup stays as it is
+    // Callbacks and the handler may change the store again; they run once the outcomes are in.
+    std::vector<PendingCallback> due;
+    const auto firstLater =
+        std::stable_partition(m_callbacks.begin(), m_callbacks.end(),
+                              [&](const PendingCallback& c) { return c.generation <= m_acknowledged; });
+    std::move(m_callbacks.begin(), firstLater, std::back_inserter(due));
+    m_callbacks.erase(m_callbacks.begin(), firstLater);
+    if (failedNow && m_failureHandler) {
+        const std::function<void()> handler = m_failureHandler;
+        handler();
     }
-#endif
-    QFile current(path);
-    if (!current.exists()) {
-        return;
-    }
-    if (!current.open(QIODevice::ReadOnly)) {
-        warn("Could not read", path, "to back it up:", current.errorString());
-        return;
-    }
-    QSaveFile copy(backup);
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(current.readAll()) < 0 || !copy.commit()) {
-        warn("Could not write the backup", backup, ":", copy.errorString());
+    for (PendingCallback& pending : due) {
+        pending.callback(m_lastWritten >= pending.generation);
     }
 }
 
-bool LocalStore::writeFile(const QByteArray& bytes) {
-    const QString path = filePath();
-    keepBackup();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error("Could not open", path, "for writing:", file.errorString());
-        return false;
+void LocalStore::whenWritten(WrittenCallback callback) {
+    if (!hasPendingWrites()) {
+        callback(!m_failing);
+        return;
     }
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        error("Could not write", path, ":", file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-#ifdef Q_OS_UNIX
-    // The bytes are on disk before the rename makes them the store.
-    if (::fsync(file.handle()) != 0) {
-        warn("Could not sync", path);
-    }
-#endif
-    if (!file.commit()) {
-        error("Could not replace", path, ":", file.errorString());
-        return false;
-    }
-    syncDirectory(m_directory);
-    m_sizeInBytes = bytes.size();
-    return true;
+    m_callbacks.push_back({m_requested, std::move(callback)});
 }
 
 } // namespace tessaru

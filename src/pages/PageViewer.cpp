@@ -72,9 +72,12 @@ PageViewer::PageViewer() {
     } else if (!AppUtils::isWebPlayer()) {
         stage->addEventListener(StageEvent::DEACTIVATE, this, [this](const Event&) { onDeactivate(); });
         stage->addEventListener(StageEvent::ACTIVATE, this, [this](const Event&) { onActivate(); });
-        if (AppUtils::isAndroid() || AppUtils::isDebugBuild())
+        // A desktop window has back keys too (Escape, Alt+Left, the mouse's back button).
+        if (AppUtils::isAndroid() || AppUtils::isDebugBuild() || AppUtils::isAirPlayer())
             stage->addEventListener(StageEvent::KEY_DOWN, this, [this, stage](const Event&) { onKeyDown(*stage); });
     }
+    if (stage != nullptr)
+        m_keyboard = std::make_unique<KeyboardNavigator>(*stage);
     requestRedrawPosition();
 }
 

@@ -2,6 +2,7 @@
 
 #include "pages/AbstractPage.h"
 #include "pages/Dialog.h"
+#include "ui/KeyboardNavigator.h"
 #include "ui/ResizableSprite.h"
 
 #include <QString>
@@ -81,6 +82,8 @@ public:
     [[nodiscard]] TooltipViewer& tooltipViewer() const { return *m_tooltipViewer; }
     [[nodiscard]] DialogViewer& dialogViewer() const { return *m_dialogViewer; }
     [[nodiscard]] MenuViewer& menuViewer() const { return *m_menuViewer; }
+    // Tab, Enter and the scrolling keys on the application's stage (null without a stage).
+    [[nodiscard]] KeyboardNavigator* keyboard() const { return m_keyboard.get(); }
 
     [[nodiscard]] double tweenValue(const QString& name) const override;
     void setTweenValue(const QString& name, double value) override;
@@ -113,6 +116,7 @@ private:
     std::shared_ptr<TooltipViewer> m_tooltipViewer;
     std::shared_ptr<DialogViewer> m_dialogViewer;
     std::shared_ptr<MenuViewer> m_menuViewer;
+    std::unique_ptr<KeyboardNavigator> m_keyboard;
 };
 
 } // namespace tessaru

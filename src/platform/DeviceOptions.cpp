@@ -1,14 +1,33 @@
 #include "platform/DeviceOptions.h"
 
 #include "foundation/AppUtils.h"
+#include "platform/ProcessMemory.h"
 
 #include <QDir>
 
 namespace tessaru {
 
 namespace {
-constexpr int kMaxSide = 16384;
+// The application keeps several full-screen images besides the frame (page snapshots, the
+// blurred overlay background, the window's backing store).
+constexpr int64_t kFramesHeld = 8;
 } // namespace
+
+QString DeviceOptions::checkSize(QSize size, int64_t memoryBytes) {
+    if (size.width() > MAX_SIDE || size.height() > MAX_SIDE)
+        return QStringLiteral("--size %1x%2 is too large: at most %3 pixels on a side")
+            .arg(size.width())
+            .arg(size.height())
+            .arg(MAX_SIDE);
+    const int64_t needed = static_cast<int64_t>(size.width()) * size.height() * 4 * kFramesHeld;
+    if (memoryBytes > 0 && needed > memoryBytes)
+        return QStringLiteral("--size %1x%2 needs about %3 MB for its screen images; this machine has %4 MB")
+            .arg(size.width())
+            .arg(size.height())
+            .arg(needed >> 20)
+            .arg(memoryBytes >> 20);
+    return {};
+}
 
 DeviceOptions DeviceOptions::parse(const QStringList& arguments) {
     DeviceOptions o;
@@ -27,10 +46,13 @@ DeviceOptions DeviceOptions::parse(const QStringList& arguments) {
             bool okW = false, okH = false;
             const int w = parts.size() == 2 ? parts[0].toInt(&okW) : 0;
             const int h = parts.size() == 2 ? parts[1].toInt(&okH) : 0;
-            if (okW && okH && w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide)
-                o.size = QSize(w, h);
-            else
+            if (!okW || !okH || w <= 0 || h <= 0)
                 o.errors.append(QStringLiteral("--size takes WIDTHxHEIGHT in pixels, e.g. 1080x2340"));
+            else if (const QString tooLarge = checkSize(QSize(w, h), ProcessMemory::physicalBytes());
+                     !tooLarge.isEmpty())
+                o.errors.append(tooLarge);
+            else
+                o.size = QSize(w, h);
         } else if (arg == QLatin1String("--dpi")) {
             bool ok = false;
             const double dpi = value().toDouble(&ok);
@@ -54,8 +76,15 @@ DeviceOptions DeviceOptions::parse(const QStringList& arguments) {
             o.headless = true;
         } else if (arg == QLatin1String("--gallery")) {
             o.gallery = true;
+        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            o.help = true;
+        } else if (arg.startsWith(QLatin1Char('-'))) {
+            // What follows may be its value: one line is clearer than a second guess.
+            o.errors.append(QStringLiteral("Unknown option %1").arg(arg));
+            break;
         } else {
-            o.rest.append(arg);
+            o.errors.append(QStringLiteral("Unexpected argument \"%1\" (options start with --)").arg(arg));
+            break;
         }
     }
     return o;
@@ -64,7 +93,7 @@ DeviceOptions DeviceOptions::parse(const QStringList& arguments) {
 QString DeviceOptions::usage() {
     return QStringLiteral(
         "Options: --size WIDTHxHEIGHT (1080x2340)  --dpi N (460)  --os ios|android|desktop (android)\n"
-        "         --ios-model NAME (iPhone14,2)  --data-dir DIR  --headless  --gallery  --out DIR");
+        "         --ios-model NAME (iPhone14,2)  --data-dir DIR  --headless  --gallery  --out DIR  --help");
 }
 
 DeviceInfo DeviceOptions::deviceInfo() const {

@@ -2,6 +2,7 @@
 
 #include "display/DisplayEvents.h"
 #include "foundation/Clock.h"
+#include "platform/DesktopKeys.h"
 #include "platform/LinkOpener.h"
 
 #include <cmath>
@@ -90,19 +91,28 @@ bool HeadlessHost::back() {
     return key(KeyCode::BACK);
 }
 
-bool HeadlessHost::key(int keyCode, const QString& text) {
-    const bool consumed = m_stage->keyDown(keyCode, text);
+bool HeadlessHost::key(int keyCode, const QString& text, Qt::KeyboardModifiers modifiers) {
+    const bool consumed = m_stage->keyDown(keyCode, text, modifiers);
     m_stage->keyUp(keyCode);
     return consumed;
 }
 
+bool HeadlessHost::desktopKey(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text) {
+    return key(DesktopKeys::toStage(qtKey, modifiers, m_stage->focus() != nullptr), text, modifiers);
+}
+
 void HeadlessHost::type(const QString& text) {
-    // As an on-screen keyboard does: each character is committed through the input method.
-    for (const QChar c : text) {
+    // As an on-screen keyboard does: each character is committed through the input method, a
+    // surrogate pair (an emoji) as one.
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        i += length;
         if (m_stage->focus())
-            m_stage->inputMethodCommit(QString(c));
+            m_stage->inputMethodCommit(character);
         else
-            key(0, QString(c));
+            key(0, character);
     }
 }
 

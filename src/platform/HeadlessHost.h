@@ -44,9 +44,12 @@ public:
 
     // The back key; returns whether the application consumed it.
     bool back();
-    // A key press and release; returns whether the press was consumed.
-    bool key(int keyCode, const QString& text = {});
-    // Types text into the focused field one character at a time, as input-method commits (key
+    // A key press and release as the stage takes them; returns whether the press was consumed.
+    bool key(int keyCode, const QString& text = {}, Qt::KeyboardModifiers modifiers = {});
+    // A Qt key pressed and released in a desktop window: translated as the window host does
+    // (DesktopKeys), so Escape is back and Page Up is KeyCode::PAGE_UP.
+    bool desktopKey(int qtKey, Qt::KeyboardModifiers modifiers = {}, const QString& text = {});
+    // Types text into the focused field one character (code point) at a time, as input-method commits (key
     // presses with that text when nothing is focused).
     void type(const QString& text);
     void deactivate();

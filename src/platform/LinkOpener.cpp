@@ -17,12 +17,16 @@ LinkOpener::Handler& handler() {
 bool LinkOpener::open(const QString& url, const QString& target) {
     const QUrl parsed(url, QUrl::StrictMode);
     if (!parsed.isValid() || parsed.isRelative()) {
-        warn("Not opening an invalid link address", url);
+        warn("Not opening the link: not a valid absolute address:", url);
         return false;
     }
     if (handler())
         return handler()(url, target);
-    return QDesktopServices::openUrl(parsed);
+    if (!QDesktopServices::openUrl(parsed)) {
+        warn("Could not open the link: the system has no application for it, or it failed to start:", url);
+        return false;
+    }
+    return true;
 }
 
 void LinkOpener::setHandler(Handler h) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace tessaru {
 
 // Allocator settings for the whole process, made once at start-up before the first image.
@@ -12,6 +14,8 @@ public:
     // of the first such buffer freed and serves later ones from a heap that keeps what it once
     // held: a few dialogs later, the process holds the memory of all of them. Elsewhere: nothing.
     static void configure();
+    // The machine's physical memory in bytes, or 0 when the system does not tell.
+    [[nodiscard]] static int64_t physicalBytes();
 };
 
 } // namespace tessaru

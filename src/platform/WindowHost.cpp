@@ -5,6 +5,8 @@
 #include "foundation/Clock.h"
 #include "foundation/FrameTicker.h"
 #include "foundation/ZTween.h"
+#include "platform/DesktopKeys.h"
+#include "platform/StageFit.h"
 
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
@@ -26,20 +28,22 @@ constexpr double kUpdateRequestPatience = 4.0;
 } // namespace
 
 WindowHost::WindowHost(const DeviceOptions& options)
-    : m_options(options), m_stage(std::make_unique<Stage>(options.size.width(), options.size.height())),
+    : m_options(options), m_stage(std::make_unique<Stage>(StageFit::phoneShaped(options.size).width(),
+                                                          StageFit::phoneShaped(options.size).height())),
       m_backingStore(this) {
     setSurfaceType(QSurface::RasterSurface);
     setTitle(QStringLiteral("Tessaru"));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect available = screen->availableGeometry();
         // Fit the screen, and never draw a stage pixel larger than a device pixel.
-        m_viewScale =
-            std::min({1.0 / std::max(1.0, screen->devicePixelRatio()), available.width() * 0.95 / options.size.width(),
-                      available.height() * 0.9 / options.size.height()});
+        m_maxScale = 1.0 / std::max(1.0, screen->devicePixelRatio());
+        m_viewScale = std::min({m_maxScale, available.width() * 0.95 / options.size.width(),
+                                available.height() * 0.9 / options.size.height()});
         const double hz = screen->refreshRate();
         if (hz >= 20 && hz <= 500)
             m_frameIntervalMs = 1000.0 / hz;
     }
+    m_baseScale = m_viewScale;
     resize(std::max(1, static_cast<int>(std::lround(options.size.width() * m_viewScale))),
            std::max(1, static_cast<int>(std::lround(options.size.height() * m_viewScale))));
     m_paceTimer.setSingleShot(true);
@@ -76,7 +80,11 @@ void WindowHost::start() {
 }
 
 QPointF WindowHost::toStage(QPointF p) const {
-    return p / m_viewScale;
+    return (p - m_offset) / m_viewScale;
+}
+
+QRectF WindowHost::toWindow(const QRectF& stageRect) const {
+    return {stageRect.topLeft() * m_viewScale + m_offset, stageRect.size() * m_viewScale};
 }
 
 void WindowHost::scheduleFrame() {
@@ -137,7 +145,8 @@ void WindowHost::present(const QRegion& stageRegion) {
     if (!isExposed())
         return;
     const QImage& buffer = m_stage->frameBuffer();
-    const QRegion region = m_presentAll ? QRegion(buffer.rect()) : (stageRegion & buffer.rect());
+    const bool all = m_presentAll;
+    const QRegion region = all ? QRegion(buffer.rect()) : (stageRegion & buffer.rect());
     if (region.isEmpty())
         return;
     const double deviceScale = m_viewScale * devicePixelRatio();
@@ -149,12 +158,13 @@ void WindowHost::present(const QRegion& stageRegion) {
     QRegion source;
     for (const QRect& r : region) {
         const QRect grown = r.adjusted(-margin, -margin, margin, margin);
-        windowRegion += QRectF(grown.x() * m_viewScale, grown.y() * m_viewScale, grown.width() * m_viewScale,
-                               grown.height() * m_viewScale)
-                            .toAlignedRect();
+        windowRegion += toWindow(QRectF(grown)).toAlignedRect();
         source += grown.adjusted(-margin, -margin, margin, margin) & buffer.rect();
     }
-    windowRegion &= QRect(QPoint(0, 0), size());
+    const QRect windowRect(QPoint(0, 0), size());
+    // The bars beside a letterboxed stage (and the rounding edge of a zoomed one) are plain.
+    const QRegion bars = all ? QRegion(windowRect).subtracted(toWindow(QRectF(buffer.rect())).toRect()) : QRegion();
+    windowRegion = (windowRegion | bars) & windowRect;
     if (windowRegion.isEmpty())
         return;
     m_presentAll = false;
@@ -162,6 +172,9 @@ void WindowHost::present(const QRegion& stageRegion) {
     QPainter painter(m_backingStore.paintDevice());
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.setClipRegion(windowRegion);
+    for (const QRect& bar : bars)
+        painter.fillRect(bar, QColor::fromRgb(BAR_COLOR));
+    painter.translate(m_offset);
     painter.scale(m_viewScale, m_viewScale);
     if (!exact)
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -198,8 +211,7 @@ void WindowHost::syncPlatformState() {
         const QRectF r = target->inputRectangle();
         if (r != m_inputRect) {
             m_inputRect = r;
-            const QRectF inWindow(r.topLeft() * m_viewScale, r.size() * m_viewScale);
-            im->setInputItemRectangle(inWindow);
+            im->setInputItemRectangle(toWindow(r));
             im->update(Qt::ImCursorRectangle);
         }
     }
@@ -220,7 +232,7 @@ bool WindowHost::answerInputMethodQuery(QInputMethodQueryEvent* query) {
         case Qt::ImInputItemClipRectangle:
             if (target) {
                 const QRectF r = target->inputRectangle();
-                query->setValue(q, QRectF(r.topLeft() * m_viewScale, r.size() * m_viewScale));
+                query->setValue(q, toWindow(r));
             }
             break;
         case Qt::ImSurroundingText:
@@ -296,28 +308,70 @@ void WindowHost::exposeEvent(QExposeEvent*) {
 void WindowHost::resizeEvent(QResizeEvent*) {
     m_backingStore.resize(size());
     m_presentAll = true;
-    const int w = std::max(1, static_cast<int>(std::lround(width() / m_viewScale)));
-    const int h = std::max(1, static_cast<int>(std::lround(height() / m_viewScale)));
-    m_stage->resize(w, h);
+    const StageFit fit = StageFit::fit(QSizeF(size()), m_baseScale, std::max(m_baseScale, m_maxScale),
+                                       QSize(m_stage->stageWidth(), m_stage->stageHeight()));
+    m_viewScale = fit.scale;
+    m_offset = fit.offset;
+    m_letterboxed = fit.letterboxed;
+    m_stage->resize(fit.stage.width(), fit.stage.height());
+}
+
+bool WindowHost::isOnStage(QPointF stagePoint) const {
+    return stagePoint.x() >= 0 && stagePoint.y() >= 0 && stagePoint.x() < m_stage->stageWidth() &&
+           stagePoint.y() < m_stage->stageHeight();
+}
+
+QPointF WindowHost::clampToStage(QPointF stagePoint) const {
+    return {std::clamp(stagePoint.x(), 0.0, m_stage->stageWidth() - 1.0),
+            std::clamp(stagePoint.y(), 0.0, m_stage->stageHeight() - 1.0)};
+}
+
+void WindowHost::pointerPress(QPointF windowPoint) {
+    // The bars beside a letterboxed stage are not the application's: a press there (over
+    // content that lies beyond the stage's edge, such as the next page) reaches nothing.
+    const QPointF p = toStage(windowPoint);
+    if (isOnStage(p))
+        m_stage->pointerDown(p);
+}
+
+void WindowHost::pointerMove(QPointF windowPoint) {
+    const QPointF p = toStage(windowPoint);
+    if (isOnStage(p))
+        m_stage->pointerMove(p);
+    else if (m_stage->isPointerDown())
+        m_stage->pointerMove(clampToStage(p)); // a drag goes on along the edge
+    else if (m_stage->hasPointer())
+        m_stage->pointerLeave();
+}
+
+void WindowHost::pointerRelease(QPointF windowPoint) {
+    if (m_stage->isPointerDown())
+        m_stage->pointerUp(clampToStage(toStage(windowPoint)));
 }
 
 void WindowHost::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton)
-        m_stage->pointerDown(toStage(e->position()));
+    if (e->button() == Qt::LeftButton) {
+        pointerPress(e->position());
+    } else if (DesktopKeys::isBackButton(e->button())) {
+        m_stage->keyDown(KeyCode::BACK);
+        m_stage->keyUp(KeyCode::BACK);
+    }
 }
 
 void WindowHost::mouseMoveEvent(QMouseEvent* e) {
-    m_stage->pointerMove(toStage(e->position()));
+    pointerMove(e->position());
 }
 
 void WindowHost::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton)
-        m_stage->pointerUp(toStage(e->position()));
+        pointerRelease(e->position());
 }
 
 void WindowHost::wheelEvent(QWheelEvent* e) {
     // One notch (120 eighths of a degree) is three steps, as desktop wheels usually scroll.
-    m_stage->wheel(toStage(e->position()), e->angleDelta().y() / 40.0);
+    const QPointF p = toStage(e->position());
+    if (isOnStage(p))
+        m_stage->wheel(p, e->angleDelta().y() / 40.0);
 }
 
 void WindowHost::touchEvent(QTouchEvent* e) {
@@ -325,16 +379,15 @@ void WindowHost::touchEvent(QTouchEvent* e) {
     if (e->points().isEmpty())
         return;
     const QEventPoint& p = e->points().first();
-    const QPointF at = toStage(p.position());
     switch (p.state()) {
     case QEventPoint::Pressed:
-        m_stage->pointerDown(at);
+        pointerPress(p.position());
         break;
     case QEventPoint::Updated:
-        m_stage->pointerMove(at);
+        pointerMove(p.position());
         break;
     case QEventPoint::Released:
-        m_stage->pointerUp(at);
+        pointerRelease(p.position());
         m_stage->pointerLeave();
         break;
     default:
@@ -344,16 +397,12 @@ void WindowHost::touchEvent(QTouchEvent* e) {
 }
 
 int WindowHost::translateKey(const QKeyEvent* e) const {
-    if (e->key() == Qt::Key_Back || e->key() == Qt::Key_Escape)
-        return KeyCode::BACK;
-    return e->key();
+    return DesktopKeys::toStage(e->key(), e->modifiers(), m_stage->focus() != nullptr);
 }
 
 void WindowHost::keyPressEvent(QKeyEvent* e) {
-    const bool consumed = m_stage->keyDown(translateKey(e), e->text(), e->modifiers());
-    if (!consumed && translateKey(e) == KeyCode::BACK && m_options.os == QLatin1String("android"))
-        showMinimized(); // Android's default: the application goes to the background
-    e->setAccepted(consumed);
+    // A back key nobody takes does nothing: the window never minimises or closes by itself.
+    e->setAccepted(m_stage->keyDown(translateKey(e), e->text(), e->modifiers()));
 }
 
 void WindowHost::keyReleaseEvent(QKeyEvent* e) {

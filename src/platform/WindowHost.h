@@ -19,11 +19,14 @@ namespace tessaru {
 // requests, which platforms time to the display, and never faster than the screen refreshes; a
 // timer wakes it for the next due OneShotTimer, and it sleeps when idle. Every event it handles,
 // and the event loop before it waits, make it look again. Frames copy only the damaged area to
-// the screen. It translates mouse, touch, keys (Escape and the back key → KeyCode::BACK), the
-// input method (with the focused target's hints) and the application state. The stage has the
-// emulated device's size; when that does not fit the screen, the view is zoomed out (input is
-// mapped back); it is never magnified, so on a high-density screen one stage pixel is at most one
-// device pixel. Resizing the window resizes the stage.
+// the screen. It translates mouse, touch, keys (DesktopKeys: Escape, Alt+Left, the mouse's back
+// button and more are KeyCode::BACK; a back key nobody takes does nothing), the input method
+// (with the focused target's hints) and the application state. The stage has the emulated
+// device's size (turned upright and kept phone-shaped); when that does not fit the screen, the
+// view is zoomed out (input is mapped back); it is never magnified, so on a high-density screen
+// one stage pixel is at most one device pixel. A phone-shaped window resizes the stage to its
+// own size; any other shape shows the last stage whole and centred, with plain bars beside it
+// (StageFit).
 // Tweens are timed from the latest frame; after a sleep that frame is old, so before the
 // application handles any event the host brings the tween clock up to date.
 class WindowHost : public QWindow {
@@ -34,8 +37,12 @@ public:
     [[nodiscard]] Stage& stage() { return *m_stage; }
     // Shows the window and starts the frames.
     void start();
-    // Window (logical) pixels per stage pixel.
+    // Window (logical) pixels per stage pixel, and where the stage's top-left lies in the window.
     [[nodiscard]] double viewScale() const { return m_viewScale; }
+    [[nodiscard]] QPointF viewOffset() const { return m_offset; }
+    [[nodiscard]] bool isLetterboxed() const { return m_letterboxed; }
+    // The colour of the bars beside a letterboxed stage.
+    static constexpr uint32_t BAR_COLOR = 0x000000;
     // Frames run since start (for tests and diagnostics).
     [[nodiscard]] int64_t framesRun() const { return m_framesRun; }
 
@@ -61,6 +68,14 @@ private:
     void syncPlatformState();
     bool answerInputMethodQuery(QInputMethodQueryEvent* query);
     [[nodiscard]] QPointF toStage(QPointF windowPoint) const;
+    [[nodiscard]] QRectF toWindow(const QRectF& stageRect) const;
+    [[nodiscard]] bool isOnStage(QPointF stagePoint) const;
+    [[nodiscard]] QPointF clampToStage(QPointF stagePoint) const;
+    // Pointer input in window pixels: presses outside the stage are dropped, moves there leave
+    // it (or, during a press, follow its edge).
+    void pointerPress(QPointF windowPoint);
+    void pointerMove(QPointF windowPoint);
+    void pointerRelease(QPointF windowPoint);
     [[nodiscard]] int translateKey(const QKeyEvent* e) const;
 
     DeviceOptions m_options;
@@ -81,6 +96,11 @@ private:
     int64_t m_wakeDue{0};
     int64_t m_framesRun{0};
     double m_viewScale{1.0};
+    // The zoom of a phone-shaped window, and the most a letterboxed stage may take.
+    double m_baseScale{1.0};
+    double m_maxScale{1.0};
+    QPointF m_offset;
+    bool m_letterboxed{false};
     Qt::CursorShape m_cursor{Qt::ArrowCursor};
     const void* m_focused{nullptr};
     QRectF m_inputRect;

@@ -5,6 +5,9 @@
 #include "foundation/AppUtils.h"
 #include "ui/RenderUtils.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -38,19 +41,48 @@ EditableTextFieldSprite::EditableTextFieldSprite(const QString& font, double siz
     m_caret->setVisible(false);
     setMouseChildren(false);
     _height = lineHeight(font, size) * 1.2;
-    addEventListener(MouseEvent::MOUSE_DOWN, this, [this](const Event&) {
-        if (!m_selectable || !stage())
-            return;
-        const QPointF p = stage()->pointerPosition();
-        if (focus())
-            placeCursorAt(p);
-    });
+    addEventListener(MouseEvent::MOUSE_DOWN, this, [this](const Event&) { onPress(); });
 }
 
 EditableTextFieldSprite::~EditableTextFieldSprite() {
     if (Stage* s = stage())
         s->clearFocus(this);
     removeEventListeners(this);
+    Stage::removeListenersOfOwner(stageOwner());
+    Stage::removeListenersOfOwner(dragOwner());
+}
+
+void EditableTextFieldSprite::onPress() {
+    Stage* s = stage();
+    if (!m_selectable || !s)
+        return;
+    const QPointF p = s->pointerPosition();
+    if (!focus())
+        return;
+    placeCursorAt(p, false);
+    // The press is the box's: a scroll view around it does not scroll.
+    s->claimPointerEvent(this);
+    // Dragging from here selects; the moves are followed anywhere on the stage until the release.
+    s->addEventListener(MouseEvent::MOUSE_MOVE, dragOwner(), [this, s](const Event&) {
+        if (m_focused)
+            placeCursorAt(s->pointerPosition(), true);
+    });
+    s->addEventListener(MouseEvent::MOUSE_UP, dragOwner(),
+                        [s, owner = dragOwner()](const Event&) { s->removeEventListeners(owner); });
+}
+
+void EditableTextFieldSprite::onStagePress() {
+    Stage* s = stage();
+    if (!s)
+        return;
+    if (m_focusedDuringPress) {
+        m_focusedDuringPress = false;
+        return;
+    }
+    // A press anywhere outside the box ends editing.
+    const DisplayObject* target = s->pointerTarget();
+    if (target != this && !contains(target))
+        blur();
 }
 
 double EditableTextFieldSprite::lineHeight(const QString& font, double size) {
@@ -143,6 +175,11 @@ void EditableTextFieldSprite::onRemovedFromStage() {
 }
 
 void EditableTextFieldSprite::focusIn() {
+    if (Stage* s = stage()) {
+        m_focusedDuringPress = s->isPointerDown();
+        s->addEventListener(MouseEvent::MOUSE_DOWN, stageOwner(), [this](const Event&) { onStagePress(); });
+        s->addEventListener(MouseEvent::MOUSE_UP, stageOwner(), [this](const Event&) { m_focusedDuringPress = false; });
+    }
     m_focused = true;
     m_caretOn = true;
     m_blinkTimer.start(kBlinkMs, [this] { blink(); });
@@ -151,6 +188,8 @@ void EditableTextFieldSprite::focusIn() {
 }
 
 void EditableTextFieldSprite::focusOut() {
+    Stage::removeListenersOfOwner(stageOwner());
+    Stage::removeListenersOfOwner(dragOwner());
     m_focused = false;
     m_preedit.clear();
     m_blinkTimer.stop();
@@ -213,6 +252,12 @@ bool EditableTextFieldSprite::inputKeyPress(int key, const QString& text, Qt::Ke
         m_edit.moveCursor(Move::End, select);
         userEdited(false);
         return true;
+    case Qt::Key_Escape:
+        blur(); // ends editing; the next Escape goes back
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return false; // the keyboard navigation moves on and ends editing
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (m_edit.multiline()) {
@@ -224,6 +269,14 @@ bool EditableTextFieldSprite::inputKeyPress(int key, const QString& text, Qt::Ke
     case Qt::Key_A:
         if (command) {
             selectAll();
+            return true;
+        }
+        break;
+    case Qt::Key_C:
+    case Qt::Key_X:
+    case Qt::Key_V:
+        if (command) {
+            clipboardKey(key);
             return true;
         }
         break;
@@ -255,7 +308,26 @@ QRectF EditableTextFieldSprite::pixelRectangle(QPointF topLeft, QPointF bottomRi
                   QPointF(std::max(std::round(right), left + 1), std::max(std::round(bottom), top + 1)));
 }
 
-void EditableTextFieldSprite::placeCursorAt(QPointF global) {
+void EditableTextFieldSprite::clipboardKey(int key) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return;
+    const int begin = m_edit.selectionBegin();
+    const QString selected = m_edit.text().mid(begin, m_edit.selectionEnd() - begin);
+    if (key == Qt::Key_V) {
+        // Pasted text follows the same rules as typed text: the limit, the accepted characters,
+        // no line breaks in a single line.
+        userEdited(m_editable && m_edit.insert(clipboard->text()));
+        return;
+    }
+    if (selected.isEmpty())
+        return;
+    clipboard->setText(selected);
+    if (key == Qt::Key_X)
+        userEdited(m_editable && m_edit.insert(QString()));
+}
+
+void EditableTextFieldSprite::placeCursorAt(QPointF global, bool extend) {
     if (!m_layout)
         return;
     const QPointF p = m_content->globalToLocal(global);
@@ -272,7 +344,10 @@ void EditableTextFieldSprite::placeCursorAt(QPointF global) {
     if (!m_preedit.isEmpty() && index > m_edit.cursor())
         index = std::max(m_edit.cursor(), index - static_cast<int>(m_preedit.size()));
     m_preedit.clear();
-    m_edit.setSelection(index, index);
+    const int anchor = extend ? m_edit.anchor() : index;
+    if (extend && anchor == m_edit.anchor() && index == m_edit.cursor())
+        return;
+    m_edit.setSelection(anchor, index);
     userEdited(false);
 }
 

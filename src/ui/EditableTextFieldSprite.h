@@ -20,9 +20,11 @@ namespace tessaru {
 // input-method input while it has the stage's focus (which brings up the on-screen keyboard),
 // shows a blinking cursor, the selection and the text being composed, scrolls a single line so
 // that the cursor stays visible, and applies the typing rules of TextEditState (maxChars,
-// restrict, no line breaks in a single line). Width and height size the box (node units); a new
-// box is one line of its font high × 1.2. Events: EVENT_GOT_FOCUS, EVENT_CHANGED (the user
-// changed the text; setting `text` sends none), EVENT_LOST_FOCUS.
+// restrict, no line breaks in a single line), also to text pasted from the system clipboard
+// (Ctrl+C, Ctrl+X, Ctrl+V; a mouse drag selects). A press outside the box, Escape and Tab end
+// editing (Tab is left to the keyboard navigation, which moves on). Width and height size the
+// box (node units); a new box is one line of its font high × 1.2. Events: EVENT_GOT_FOCUS,
+// EVENT_CHANGED (the user changed the text; setting `text` sends none), EVENT_LOST_FOCUS.
 class EditableTextFieldSprite : public ResizableSprite, public InputFocusTarget {
 public:
     static constexpr const char* EVENT_GOT_FOCUS = "onGotFocus";
@@ -109,7 +111,16 @@ private:
     void redraw();
     void userEdited(bool changed);
     void blink();
-    void placeCursorAt(QPointF global);
+    void onPress();
+    // A press on the stage while editing.
+    void onStagePress();
+    // Puts the cursor at a stage point; with `extend` the selection runs from the anchor to there.
+    void placeCursorAt(QPointF global, bool extend);
+    // Ctrl+C, Ctrl+X or Ctrl+V through the system clipboard.
+    void clipboardKey(int key);
+    // Owner keys of the listeners on the stage: the press that ends editing, a selecting drag.
+    [[nodiscard]] const void* stageOwner() const { return &m_focused; }
+    [[nodiscard]] const void* dragOwner() const { return &m_caretOn; }
 
     CharacterFormat m_format;
     QString m_align{QStringLiteral("left")};
@@ -120,6 +131,8 @@ private:
     bool m_selectable{true};
     bool m_focused{false};
     bool m_caretOn{true};
+    // The focus came during a press: that press does not end editing.
+    bool m_focusedDuringPress{false};
     double m_scrollX{0.0};
 
     // m_clip shows the box; m_content (moved left to scroll) holds selection, lines and caret.

@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace tessaru {
 
 namespace {
@@ -15,11 +17,21 @@ QString escapeBareAmpersands(const QString& text) {
     return out;
 }
 
+// Characters that an XML document cannot hold in any form: control characters other than tab and
+// line ends, and the two non-characters at the end of the basic plane.
+bool isXmlCharacter(QChar c) {
+    const char16_t u = c.unicode();
+    return u == u'\t' || u == u'\n' || u == u'\r' || (u >= 0x20 && u != 0xFFFE && u != 0xFFFF);
+}
+
 const QString kOpen = QStringLiteral("<tessaru-rich-text>");
 const QString kClose = QStringLiteral("</tessaru-rich-text>");
 } // namespace
 
 std::optional<std::vector<RichTextMarkup::Piece>> RichTextMarkup::parse(const QString& text) {
+    // The stream reader drops some of them without an error.
+    if (!std::all_of(text.begin(), text.end(), isXmlCharacter))
+        return std::nullopt;
     const QString source = kOpen + escapeBareAmpersands(text) + kClose;
     QXmlStreamReader reader(source);
     std::vector<Piece> pieces;
@@ -87,6 +99,8 @@ QString RichTextMarkup::escape(const QString& text) {
             out += QStringLiteral("&lt;");
         else if (c == u'>')
             out += QStringLiteral("&gt;");
+        else if (!isXmlCharacter(c))
+            out += QChar::ReplacementCharacter;
         else
             out += c;
     }

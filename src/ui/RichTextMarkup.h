@@ -22,9 +22,11 @@ public:
         std::optional<TextRunData> element;
     };
 
-    // The pieces in order, or none when the text is not well-formed markup.
+    // The pieces in order, or none when the text is not well-formed markup (a character that XML
+    // cannot hold, such as a control character other than tab and line ends, makes it so).
     [[nodiscard]] static std::optional<std::vector<Piece>> parse(const QString& text);
-    // "&", "<" and ">" as character references.
+    // "&", "<" and ">" as character references, and characters that XML cannot hold as U+FFFD, so
+    // that the result always reads back as one text.
     [[nodiscard]] static QString escape(const QString& text);
 };
 

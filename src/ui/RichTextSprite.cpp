@@ -1,10 +1,14 @@
 #include "ui/RichTextSprite.h"
 
 #include "display/DisplayEvents.h"
+#include "display/Stage.h"
 #include "foundation/Console.h"
 #include "platform/LinkOpener.h"
 #include "ui/RichTextMarkup.h"
 
+#include <QTextLine>
+
+#include <algorithm>
 #include <cmath>
 
 namespace tessaru {
@@ -17,6 +21,7 @@ RichTextSprite::RichTextSprite(const QString& font, double size, uint32_t color,
 
 RichTextSprite::~RichTextSprite() {
     removeEventListeners(this);
+    Stage::removeListenersOfOwner(pressOwner());
 }
 
 QString RichTextSprite::escape(const QString& text) {
@@ -80,7 +85,10 @@ TextContent RichTextSprite::getTextElement(const QString& text) const {
 void RichTextSprite::onPointerOver() {
     addEventListener(MouseEvent::MOUSE_MOVE, this, [this](const Event&) { findLinkUnderPointer(); });
     // A touch that starts over the text comes as a press without a move: look under the finger.
-    addEventListener(MouseEvent::MOUSE_DOWN, this, [this](const Event&) { findLinkUnderPointer(); });
+    addEventListener(MouseEvent::MOUSE_DOWN, this, [this](const Event&) {
+        findLinkUnderPointer();
+        pressLink();
+    });
     addEventListener(MouseEvent::CLICK, this, [this](const Event&) { onClick(); });
     findLinkUnderPointer();
 }
@@ -89,6 +97,51 @@ void RichTextSprite::onPointerOut() {
     removeEventListener(MouseEvent::MOUSE_MOVE, this);
     removeEventListener(MouseEvent::MOUSE_DOWN, this);
     removeEventListener(MouseEvent::CLICK, this);
+    releaseLink();
+}
+
+void RichTextSprite::pressLink() {
+    releaseLink();
+    Stage* s = stage();
+    const int index = getCharAtMousePosition();
+    const TextRun* run = index >= 0 ? getElementAtPos(laidContent(), index) : nullptr;
+    if (!s || !_currentLinkHref || !run)
+        return;
+    int begin = 0;
+    for (const TextRun& r : laidContent()) {
+        if (&r == run)
+            break;
+        begin += static_cast<int>(r.text.size());
+    }
+    const int end = begin + static_cast<int>(run->text.size());
+    // The pressed link is underlaid with a tint of its own colour, line by line.
+    m_pressedLink = std::make_shared<Shape>();
+    m_pressedLink->setMouseEnabled(false);
+    const double pad = std::round(run->format.fontSize * 0.08);
+    m_pressedLink->graphics().beginFill(run->format.color, PRESSED_LINK_ALPHA);
+    for (const auto& node : lines()) {
+        const QTextLine line = node->line();
+        const int from = std::max(begin, line.textStart());
+        const int to = std::min(end, line.textStart() + line.textLength());
+        if (from >= to)
+            continue;
+        const QPointF topLeft = globalToLocal(node->localToGlobal(QPointF(line.cursorToX(from), 0)));
+        const QPointF bottomRight = globalToLocal(node->localToGlobal(QPointF(line.cursorToX(to), line.height())));
+        m_pressedLink->graphics().drawRoundRect(topLeft.x() - pad, topLeft.y(), bottomRight.x() - topLeft.x() + 2 * pad,
+                                                bottomRight.y() - topLeft.y(), 3 * pad);
+    }
+    m_pressedLink->graphics().endFill();
+    addChildAt(m_pressedLink, 0);
+    // The release may come anywhere.
+    s->addEventListener(MouseEvent::MOUSE_UP, pressOwner(), [this](const Event&) { releaseLink(); });
+}
+
+void RichTextSprite::releaseLink() {
+    Stage::removeListenersOfOwner(pressOwner());
+    if (m_pressedLink) {
+        removeChild(m_pressedLink.get());
+        m_pressedLink.reset();
+    }
 }
 
 void RichTextSprite::findLinkUnderPointer() {

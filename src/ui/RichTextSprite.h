@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/Shape.h"
 #include "ui/RichTextSpriteEvent.h"
 #include "ui/TextSprite.h"
 #include "ui/TextStyle.h"
@@ -11,7 +12,8 @@ namespace tessaru {
 
 // Text with a light markup: each top-level element whose name matches a style shows its text
 // in that style, and an element with an "href" attribute among those is a link. A tap on a link
-// dispatches RichTextSpriteEvent::LINK ("onClickLink"); linkEvent() names the link. Markup does
+// dispatches RichTextSpriteEvent::LINK ("onClickLink"); linkEvent() names the link; a link
+// held down shows a tint behind it until the release. Markup does
 // not nest (an element holding elements shows its markup as text). White space is kept as
 // written and line feeds break lines. An "&" that starts no XML character reference is a literal
 // ampersand. Text that is not well-formed markup is shown literally, as plain text.
@@ -45,6 +47,11 @@ public:
     [[nodiscard]] bool opensLinks() const { return m_opensLinks; }
     void setOpensLinks(bool on) { m_opensLinks = on; }
 
+    // While a link is held down it is underlaid with a tint of its colour at this opacity.
+    static constexpr double PRESSED_LINK_ALPHA = 0.2;
+    // The tint under the pressed link, or null when no link is held.
+    [[nodiscard]] const std::shared_ptr<Shape>& pressedLink() const { return m_pressedLink; }
+
 protected:
     [[nodiscard]] TextContent getTextElement(const QString& text) const override;
     [[nodiscard]] CharacterFormat styleFormat(const TextStyle& style) const;
@@ -58,8 +65,12 @@ private:
     void onPointerOut();
     void findLinkUnderPointer();
     void onClick();
+    void pressLink();
+    void releaseLink();
+    [[nodiscard]] const void* pressOwner() const { return &m_pressedLink; }
 
     RichTextSpriteEvent m_linkEvent;
+    std::shared_ptr<Shape> m_pressedLink;
     bool m_opensLinks{false};
 };
 

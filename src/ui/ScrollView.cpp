@@ -140,8 +140,10 @@ void ScrollView::hideSlider() {
 
 void ScrollView::onPress() {
     ZTween::remove(this, LIST_POSITION);
-    if (isDragging || contentHeigth <= _height || stage() == nullptr)
+    // An inner view that scrolls, or a slider being grabbed, has the press.
+    if (isDragging || contentHeigth <= _height || stage() == nullptr || stage()->pointerEventClaimer() != nullptr)
         return;
+    stage()->claimPointerEvent(this);
     startingDragPoint = QPointF(mouseX(), mouseY());
     isDragging = true;
     isDraggingWithinThreshold = true;
@@ -198,18 +200,36 @@ void ScrollView::onDragRelease() {
 void ScrollView::onWheel() {
     // A held finger owns the content; content that fits does not scroll.
     const double travel = contentHeigth - _height;
-    if (isDragging || travel <= 0.0 || stage() == nullptr)
+    if (isDragging || travel <= 0.0 || stage() == nullptr || stage()->pointerEventClaimer() != nullptr)
         return;
+    // The innermost view that can scroll takes the notch, also at its end.
+    stage()->claimPointerEvent(this);
     const double delta = stage()->wheelDelta();
     if (!std::isfinite(delta) || delta == 0.0)
         return;
-    // A notch while the last one is still easing goes on from where that one was heading, so a
+    // Positive steps turn the wheel away from the user, which shows what lies above.
+    scrollBy(-delta * WHEEL_STEP * AppUtils::getScreenDensityScale());
+}
+
+bool ScrollView::canScroll() const {
+    return contentHeigth > _height;
+}
+
+void ScrollView::scrollBy(double units) {
+    const double travel = contentHeigth - _height;
+    if (isDragging || travel <= 0.0 || !std::isfinite(units))
+        return;
+    // A step while the last one is still easing goes on from where that one was heading, so a
     // quick spin adds up; one during a fling starts from where the content is.
     const double wheelTarget = runningWheelTarget();
     const double from = std::isnan(wheelTarget) ? _contentPosition : wheelTarget;
-    // Positive steps turn the wheel away from the user, which shows what lies above.
-    const double step = WHEEL_STEP * AppUtils::getScreenDensityScale();
-    const double target = MathUtils::clamp(from - delta * step / travel, 0.0, 1.0);
+    scrollTo(from + units / travel);
+}
+
+void ScrollView::scrollTo(double position) {
+    if (isDragging || !canScroll() || std::isnan(position))
+        return;
+    const double target = MathUtils::clamp(position, 0.0, 1.0);
     ZTween::remove(this, LIST_POSITION);
     m_wheelTarget = target;
     if (target == _contentPosition)
@@ -218,6 +238,29 @@ void ScrollView::onWheel() {
     if (isSliderHidden)
         showSlider();
     ZTween::add(this, {{LIST_POSITION, target}}, {.time = TIME_WHEEL_SCROLL, .transition = Equations::cubicOut});
+}
+
+void ScrollView::scrollIntoView(const DisplayObject& node, bool animated) {
+    const double travel = contentHeigth - _height;
+    if (travel <= 0.0 || !contentContainer->contains(&node))
+        return;
+    // The node's box in content coordinates, against the part of the content in view.
+    const QRectF box = node.getRect(contentContainer.get());
+    const double top = _contentPosition * travel;
+    double wanted = top;
+    if (box.height() >= _height || box.top() < top)
+        wanted = box.top();
+    else if (box.bottom() > top + _height)
+        wanted = box.bottom() - _height;
+    if (wanted == top && std::isnan(runningWheelTarget()))
+        return;
+    if (animated) {
+        scrollTo(wanted / travel);
+    } else {
+        ZTween::remove(this, LIST_POSITION);
+        m_wheelTarget = std::numeric_limits<double>::quiet_NaN();
+        setListPosition(wanted / travel);
+    }
 }
 
 double ScrollView::runningWheelTarget() const {

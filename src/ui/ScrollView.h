@@ -18,7 +18,9 @@ namespace tessaru {
 // with setContentHeight(); a finger dragging past DRAG_MOVE_THRESHOLD moves the content one to
 // one, a quick release flings it on for a second, and a thin indicator on the right shows where
 // the viewport lies, fading out 1.6 s after it appeared. The mouse wheel over the view eases the
-// content by WHEEL_STEP units per wheel step (notches in quick succession add up). `listPosition`
+// content by WHEEL_STEP units per wheel step (notches in quick succession add up). A press or a
+// notch over nested views scrolls the innermost one that can scroll (it claims the pointer event);
+// a press on a slider's picker scrolls none. `listPosition`
 // 0 shows the top of the content, 1 its bottom (tween name "listPosition").
 class ScrollView : public ResizableSprite {
 public:
@@ -56,6 +58,17 @@ public:
     [[nodiscard]] bool dragging() const { return isDragging; }
     [[nodiscard]] bool sliderHidden() const { return isSliderHidden; }
     [[nodiscard]] const std::shared_ptr<VerticalSlider>& indicator() const { return m_indicator; }
+
+    // Whether the content is taller than the view.
+    [[nodiscard]] bool canScroll() const;
+    // Eases the content by `units` (positive shows what lies further down) as a wheel step does;
+    // steps in quick succession add up. Nothing while a finger drags.
+    void scrollBy(double units);
+    // Eases the content to a position (0 top … 1 bottom).
+    void scrollTo(double position);
+    // Scrolls as little as shows the whole of `node` (a node of the content), or its top when it
+    // is taller than the view; at once, or eased.
+    void scrollIntoView(const DisplayObject& node, bool animated);
 
     // Stops the tweens and the hide timer, ends a drag and stops listening for presses and the wheel.
     virtual void dispose();

@@ -154,6 +154,8 @@ void Slider::onWheel() {
 void Slider::onPickerPress() {
     if (!_enabled || _isDragging || stage() == nullptr)
         return;
+    // The picker's drag is the slider's: a scroll view around it does not scroll.
+    stage()->claimPointerEvent(this);
     draggingOffset = mouseX() - m_picker->x();
     _isDragging = true;
     stage()->addEventListener(MouseEvent::MOUSE_MOVE, dragOwner(), [this](const Event&) { onDragMove(); });

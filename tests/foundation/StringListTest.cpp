@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDomDocument>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -91,6 +92,28 @@ c}b</string>
 second line <!-- kept -->]]><!-- not kept --> end</string>
 </strings>
 )";
+
+// A strings document built in memory, so that no parser bound applies: `depth` groups named "g",
+// one inside the other, with a string "s" reading "deep" in the innermost. Built from the inside
+// out: appending to an element walks the element's ancestors.
+QDomDocument nestedGroups(int depth) {
+    QDomDocument document;
+    QDomElement inner = document.createElement(QStringLiteral("string"));
+    inner.setAttribute(QStringLiteral("name"), QStringLiteral("s"));
+    inner.appendChild(document.createTextNode(QStringLiteral("deep")));
+    for (int i = 0; i < depth; ++i) {
+        QDomElement group = document.createElement(QStringLiteral("group"));
+        group.setAttribute(QStringLiteral("name"), QStringLiteral("g"));
+        group.appendChild(inner);
+        inner = group;
+    }
+    document.appendChild(document.createElement(QStringLiteral("strings"))).appendChild(inner);
+    return document;
+}
+
+QString nestedPath(int depth) {
+    return QStringLiteral("g/").repeated(depth) + QStringLiteral("s");
+}
 
 } // namespace
 
@@ -314,6 +337,97 @@ TEST_F(StringListTest, MergesASecondFile) {
     for (const auto& item : list.root().items())
         names.append(item->name());
     EXPECT_EQ(names.join(','), QStringLiteral("pages,generic,t,t,first,second,third"));
+}
+
+TEST_F(StringListTest, GroupsNestedBeyondTheDepthBoundAreRefusedWhole) {
+    // The document element, the groups and the string: one level more than the bound.
+    const int tooDeep = XMLUtils::MAX_DEPTH - 1;
+    for (const int depth : {tooDeep, 20000}) { // 20000 overflowed the stack of the recursive reader
+        LogCapture log;
+        list.setFromXML(nestedGroups(depth));
+        EXPECT_TRUE(log.contains(QStringLiteral("nested deeper than %1 levels").arg(XMLUtils::MAX_DEPTH))) << depth;
+        EXPECT_TRUE(list.root().items().empty()) << depth;
+    }
+    // At the bound a file reads, merges over itself, is looked up and freed as usual.
+    const int deepest = tooDeep - 1;
+    list.setFromXML(nestedGroups(deepest));
+    list.setFromXML(nestedGroups(deepest));
+    EXPECT_EQ(list.getString(nestedPath(deepest)), QStringLiteral("deep"));
+    ASSERT_EQ(list.root().items().size(), 1u);
+}
+
+TEST_F(StringListTest, AFileOfAsManyEntriesAsTheParserTakesLoads) {
+    // Merging searched every entry for each new one: minutes for this file.
+    const int entries = static_cast<int>(XMLUtils::MAX_ELEMENTS) - 1;
+    QByteArray xml = "<strings>";
+    for (int i = 0; i < entries; ++i)
+        xml += "<string name=\"k" + QByteArray::number(i) + "\">" + QByteArray::number(i) + "</string>";
+    load(xml + "</strings>");
+    EXPECT_EQ(list.root().items().size(), static_cast<std::size_t>(entries));
+    EXPECT_EQ(list.getString(QStringLiteral("k%1").arg(entries - 1)), QString::number(entries - 1));
+}
+
+TEST(StringListDuplicates, DuplicateKeysOfOneFileAreLoggedAndKeepTheMergeResult) {
+    struct Case {
+        std::vector<QByteArray> files; // each inside <strings>
+        const char* path;
+        const char* expected; // null: none
+        const char* logged;   // null: no duplicate line
+    };
+    const Case cases[] = {
+        // At the top level the later entry replaces the earlier at its place...
+        {{R"(<string name="a">1</string><string name="a">2</string>)"},
+         "a",
+         "2",
+         "Duplicate key [a] in one file: the later entry is used"},
+        {{R"(<group name="g"><string name="a">1</string></group><group name="g"><string name="b">2</string></group>)"},
+         "g/b",
+         "2",
+         "Duplicate key [g] in one file: the groups are merged"},
+        // ...inside a new group both stay and look-ups find the first.
+        {{R"(<group name="g"><string name="a">1</string><string name="a">2</string></group>)"},
+         "g/a",
+         "1",
+         "Duplicate key [g/a] in one file: the first entry is used"},
+        {{R"(<group name="g"><group name="h"><string name="a">1</string></group>
+             <group name="h"><string name="b">2</string></group></group>)"},
+         "g/h/b",
+         nullptr,
+         "Duplicate key [g/h] in one file: the first entry is used"},
+        // A second file merges into the group of the first: its later entry wins.
+        {{R"(<group name="g"><string name="a">0</string></group>)",
+          R"(<group name="g"><string name="a">1</string><string name="a">2</string></group>)"},
+         "g/a",
+         "2",
+         "Duplicate key [g/a] in one file: the later entry is used"},
+        // Overriding an earlier file's entry and language variants are no duplicates.
+        {{R"(<group name="g"><string name="a">0</string></group>)",
+          R"(<group name="g"><string name="a">1</string></group>)"},
+         "g/a",
+         "1",
+         nullptr},
+        {{R"(<string name="t">n</string><string name="t" language="fr">f</string>)"}, "t", "n", nullptr},
+    };
+    for (const Case& c : cases) {
+        StringList list{QStringLiteral("StringListDuplicates")};
+        LogCapture log;
+        for (const QByteArray& file : c.files)
+            list.setFromXML(parse("<strings>" + file + "</strings>"));
+        const QString text = list.getString(QString::fromUtf8(c.path));
+        EXPECT_EQ(text.isNull(), c.expected == nullptr) << c.path;
+        if (c.expected) {
+            EXPECT_EQ(text, QString::fromUtf8(c.expected)) << c.path;
+        }
+        if (c.logged) {
+            EXPECT_TRUE(log.contains(QString::fromUtf8(c.logged))) << c.logged;
+            EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                                    [](const QString& line) { return line.contains(u"Duplicate key"); }),
+                      1)
+                << c.logged;
+        } else {
+            EXPECT_FALSE(log.contains(QStringLiteral("Duplicate key"))) << c.path;
+        }
+    }
 }
 
 TEST_F(StringListTest, CyclesGiveNull) {

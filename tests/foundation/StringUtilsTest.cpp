@@ -90,6 +90,12 @@ TEST(StringUtilsText, CropText) {
     EXPECT_EQ(StringUtils::cropText(text, 4, false, "…"), "…");
     EXPECT_EQ(StringUtils::cropText(text, 7, true, "..."), "hello b...");
     EXPECT_EQ(StringUtils::cropText(" abcdef", 3), "");
+    // A blank exactly at the limit ends the kept text, also after a leading blank; with only a leading
+    // blank (or none) before the limit, just the suffix remains.
+    EXPECT_EQ(StringUtils::cropText("hello world", 5, false, "…"), "hello…");
+    EXPECT_EQ(StringUtils::cropText(" hello world", 6, false, "…"), " hello…");
+    EXPECT_EQ(StringUtils::cropText(" hello world", 5, false, "…"), "…");
+    EXPECT_EQ(StringUtils::cropText("helloworld", 5, false, "…"), "…");
 }
 
 TEST(StringUtilsText, FillPlaceholdersInOnePass) {

@@ -13,6 +13,14 @@ QDomElement parseRoot(const QByteArray& xml) {
     return document.documentElement();
 }
 
+QByteArray nested(int depth) {
+    return QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth);
+}
+
+QByteArray flat(qsizetype elements) {
+    return "<r>" + QByteArray("<e/>").repeated(elements - 1) + "</r>";
+}
+
 } // namespace
 
 TEST(XMLUtilsParse, AcceptsPlainDocumentsWithBomCdataAndComments) {
@@ -43,6 +51,55 @@ TEST(XMLUtilsParse, RefusesDtdsEntitiesAndMalformedDocuments) {
     }
     QDomDocument fromText;
     EXPECT_FALSE(XMLUtils::parseDocument(QStringLiteral("<!DOCTYPE r><r/>"), fromText));
+}
+
+TEST(XMLUtilsParse, DocumentsBeyondTheDepthOrElementBoundAreRefusedBeforeTheDomIsBuilt) {
+    struct Case {
+        QByteArray xml;
+        const char* refusal; // null: accepted
+    };
+    const Case cases[] = {
+        {nested(XMLUtils::MAX_DEPTH), nullptr},
+        {nested(XMLUtils::MAX_DEPTH + 1), "nested deeper than 128 levels"},
+        // Took the DOM parser close to a minute.
+        {nested(100000), "nested deeper than 128 levels"},
+        {flat(XMLUtils::MAX_ELEMENTS), nullptr},
+        {flat(XMLUtils::MAX_ELEMENTS + 1), "more than 100000 elements"},
+        // Prefixes without declarations are names like any other, as the DOM reads them.
+        {"<r><x:e y:a=\"1\"/></r>", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.xml.left(40).toStdString();
+        QDomDocument document;
+        QString error;
+        if (c.refusal == nullptr) {
+            EXPECT_TRUE(XMLUtils::parseDocument(c.xml, document, &error)) << what << error.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(XMLUtils::parseDocument(c.xml, document, &error)) << what;
+        EXPECT_TRUE(error.contains(QLatin1String(c.refusal))) << what << error.toStdString();
+        EXPECT_TRUE(document.documentElement().isNull()) << what;
+        EXPECT_FALSE(XMLUtils::parseDocument(QString::fromUtf8(c.xml), document)) << what;
+    }
+}
+
+TEST(XMLUtilsParse, NestsWithinWalksAnyDepth) {
+    // 50000 levels, built from the inside out (appending to an element walks its ancestors), beside a leaf.
+    QDomDocument document;
+    QDomElement chain = document.createElement(QStringLiteral("e"));
+    for (int i = 2; i < 50000; ++i) {
+        QDomElement outer = document.createElement(QStringLiteral("e"));
+        outer.appendChild(chain);
+        chain = outer;
+    }
+    QDomElement root = document.appendChild(document.createElement(QStringLiteral("r"))).toElement();
+    root.appendChild(document.createElement(QStringLiteral("leaf")));
+    root.appendChild(chain);
+    EXPECT_FALSE(XMLUtils::nestsWithin(root));
+    EXPECT_TRUE(XMLUtils::nestsWithin(root, 50000));
+    EXPECT_FALSE(XMLUtils::nestsWithin(root, 49999));
+    EXPECT_TRUE(XMLUtils::nestsWithin(root.firstChildElement(QStringLiteral("leaf")), 1));
+    EXPECT_TRUE(XMLUtils::nestsWithin(QDomElement()));
 }
 
 TEST(XMLUtilsReaders, AttributesFallBackToDefaults) {

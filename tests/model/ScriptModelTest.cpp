@@ -179,7 +179,7 @@ TEST(ScriptParseTest, AcceptsByteOrderMark) {
 }
 
 TEST(ScriptParseTest, RefusesIncompleteMalformedAndDtdDocuments) {
-    const char* const cases[] = {
+    const QByteArray cases[] = {
         "",
         "not xml at all",
         "<root id=\"kana\"><systems></root>",
@@ -195,9 +195,12 @@ TEST(ScriptParseTest, RefusesIncompleteMalformedAndDtdDocuments) {
         "<root id=\"&b;\"><systems/><alphabets/><groups/><characters/></root>",
         "<!DOCTYPE root SYSTEM \"file:///etc/passwd\"><root><systems/><alphabets/><groups/><characters/></root>",
         "<!DOCTYPE root><root><systems/><alphabets/><groups/><characters/></root>",
+        // Elements that the reader would ignore, nested far beyond the bound (a load of a minute before).
+        "<root><systems/><alphabets/><groups/><characters/>" + QByteArray("<x>").repeated(100000) +
+            QByteArray("</x>").repeated(100000) + "</root>",
     };
-    for (const char* text : cases) {
-        EXPECT_EQ(ScriptInformation::fromXMLText(QByteArray(text)), nullptr) << text;
+    for (const QByteArray& text : cases) {
+        EXPECT_EQ(ScriptInformation::fromXMLText(text), nullptr) << text.left(80).constData();
     }
     EXPECT_EQ(ScriptInformation::fromXML(QDomDocument()), nullptr);
 }

@@ -2,13 +2,13 @@
 
 #include "foundation/Random.h"
 #include "model/LearningProfile.h"
-#include "model/ProfileManager.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 namespace tessaru {
@@ -29,16 +29,19 @@ int lastReportedSave(const QByteArray& output) {
     return last;
 }
 
-// Killing the writer at any moment leaves a store file that parses and holds every save that had
-// returned, and nothing is ever moved aside.
-TEST_F(StoreKillTest, KillingAWriterNeverCorruptsTheStoreNorLosesAReturnedSave) {
+// Killing the writer at any moment leaves a store file that parses and holds every save that was
+// reported on disk, and nothing is ever moved aside.
+TEST_F(StoreKillTest, KillingAWriterNeverCorruptsTheStoreNorLosesAnAcknowledgedSave) {
     Random::seed(20240501);
     const QString file = QDir(dataDir()).filePath("profile_manager.json");
     int highestReported = -1;
     int kills = 0;
+    QTemporaryDir logs;
+    ASSERT_TRUE(logs.isValid());
+    const QString log = QDir(logs.path()).filePath("writer.log");
     for (int round = 0; round < 60; ++round) {
         QProcess writer;
-        writer.setStandardErrorFile(QProcess::nullDevice());
+        writer.setStandardErrorFile(log);
         writer.start(QStringLiteral(TESSARU_STORE_WRITER), {dataDir()});
         ASSERT_TRUE(writer.waitForStarted(10000));
         // Half of the kills land anywhere from start-up on, half while the writer is busy saving.
@@ -50,6 +53,12 @@ TEST_F(StoreKillTest, KillingAWriterNeverCorruptsTheStoreNorLosesAReturnedSave) 
         writer.kill(); // SIGKILL
         ASSERT_TRUE(writer.waitForFinished(10000));
         ++kills;
+        QFile errors(log);
+        ASSERT_TRUE(errors.open(QIODevice::ReadOnly));
+        const QByteArray logged = errors.readAll();
+        for (const char* report : {"ThreadSanitizer", "AddressSanitizer", "runtime error:"}) {
+            ASSERT_FALSE(logged.contains(report)) << logged.mid(logged.indexOf(report) - 200, 4000).toStdString();
+        }
         highestReported = std::max(highestReported, lastReportedSave(writer.readAllStandardOutput()));
 
         if (!QFile::exists(file)) {
@@ -68,12 +77,17 @@ TEST_F(StoreKillTest, KillingAWriterNeverCorruptsTheStoreNorLosesAReturnedSave) 
         }
         const LearningProfile profile = LearningProfile::fromObject(profiles.at(0));
         EXPECT_EQ(profile.id, "writer-0");
-        EXPECT_GE(profile.statistics.pickRight, highestReported) << "a returned save was lost, kill " << kills;
+        EXPECT_GE(profile.statistics.pickRight, highestReported) << "an acknowledged save was lost, kill " << kills;
     }
     EXPECT_GT(highestReported, 60) << "the writer saved too little to test anything";
 
-    ProfileManager reopened;
-    EXPECT_FALSE(reopened.savedProgressUnreadable());
+    // The backup is a good generation too. (No store is opened here: after QProcess has forked,
+    // ThreadSanitizer misses this process's locks and would report the store's writer thread.)
+    QFile backup(file + ".bak");
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    QJsonParseError parseError;
+    EXPECT_TRUE(QJsonDocument::fromJson(backup.readAll(), &parseError).object().value("profiles").isArray());
+    EXPECT_EQ(parseError.error, QJsonParseError::NoError);
     EXPECT_TRUE(QDir(dataDir()).entryList({"*.corrupt-*"}, QDir::Files).isEmpty());
 }
 

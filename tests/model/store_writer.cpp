@@ -1,5 +1,7 @@
-// Saves profiles in an endless loop and prints "saved <n>" after each save has returned; the store
-// kill test ends it with SIGKILL at random moments. Usage: store_writer <data directory>
+// Saves profiles in an endless loop, as fast as it can, and prints "saved <n>" once save n is on
+// disk (the writer is told on the frame tick, as the app is); the store kill test ends it with
+// SIGKILL at random moments. Usage: store_writer <data directory>
+#include "foundation/FrameTicker.h"
 #include "model/GameState.h"
 #include "model/LearningProfile.h"
 #include "model/LocalStore.h"
@@ -33,7 +35,7 @@ LearningProfile makeProfile(const QString& id, int characters) {
 void report(int32_t counter) {
     char line[32];
     const int length = std::snprintf(line, sizeof line, "saved %d\n", counter);
-    // Unbuffered, so that every reported save is in the pipe before the next one starts.
+    // Unbuffered, so that a save is in the pipe as soon as it is known to be on disk.
     if (::write(STDOUT_FILENO, line, static_cast<size_t>(length)) != length) {
         std::_Exit(2);
     }
@@ -57,7 +59,12 @@ int main(int argc, char** argv) {
         profile->statistics.pickRight = counter;
         profile->markCharacterProficiency(QStringLiteral("30a2"), counter % 2 == 0);
         manager.updateProfile(*profile);
-        report(counter);
+        manager.whenSaved([counter](bool saved) {
+            if (saved) {
+                report(counter);
+            }
+        });
+        FrameTicker::tick();
         // Also exercise adding and removing whole records.
         if (counter % 7 == 0) {
             if (manager.getProfile(churn.id)) {

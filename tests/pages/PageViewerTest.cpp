@@ -5,6 +5,8 @@
 #include "pages/DialogViewer.h"
 #include "ui/EmptyMobileButton.h"
 
+#include <algorithm>
+
 namespace tessaru::testing_pages {
 namespace {
 
@@ -207,6 +209,61 @@ TEST_F(PageViewerTest, BackKeyClosesADialogBeforeGoingBack) {
     host.advance(SETTLE_MS);
     EXPECT_EQ(viewer->pages().size(), 1u);
     viewer->removeEventListeners(this);
+}
+
+TEST_F(PageViewerTest, DesktopBackKeysGoBackAndPageKeysDoNot) {
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool goesBack;
+    };
+    const Case cases[] = {{Qt::Key_Escape, {}, true},    {Qt::Key_Left, Qt::AltModifier, true},
+                          {Qt::Key_Backspace, {}, true}, {Qt::Key_Back, {}, true},
+                          {Qt::Key_PageUp, {}, false},   {Qt::Key_PageDown, {}, false},
+                          {Qt::Key_Left, {}, false}};
+    addPage<MainPage>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        addPage();
+        host.advance(SETTLE_MS);
+        EXPECT_EQ(host.desktopKey(c.key, c.modifiers), c.goesBack);
+        host.advance(SETTLE_MS);
+        EXPECT_EQ(viewer->pages().size(), c.goesBack ? 1u : 2u);
+        if (!c.goesBack)
+            viewer->goBack();
+        host.advance(SETTLE_MS);
+    }
+}
+
+TEST_F(PageViewerTest, TabReachesOnlyThePageOnScreenOrTheDialogAboveIt) {
+    auto button = [](AbstractPage& page) {
+        auto b = page.addChild(std::make_shared<EmptyMobileButton>());
+        b->setPosition(20, 200);
+        b->setWidth(200);
+        b->setHeight(60);
+        return b;
+    };
+    auto first = button(*addPage<MainPage>());
+    auto second = button(*addPage());
+    ASSERT_NE(viewer->keyboard(), nullptr);
+    EXPECT_EQ(viewer->keyboard()->reachableControls(), std::vector<DisplayObject*>{second.get()});
+
+    viewer->showDialog("Title", "Message", {"OK", "Cancel"}, {1, 2}, {}, true);
+    host.advance(SETTLE_MS);
+    const std::vector<DisplayObject*> reachable = viewer->keyboard()->reachableControls();
+    ASSERT_EQ(reachable.size(), 2u);
+    EXPECT_TRUE(std::find(reachable.begin(), reachable.end(), second.get()) == reachable.end());
+    int closed = 0;
+    viewer->addEventListener(PageViewer::EVENT_CLOSED_DIALOG, this, [&](const Event&) { ++closed; });
+    EXPECT_TRUE(host.key(Qt::Key_Tab));
+    EXPECT_TRUE(host.key(Qt::Key_Tab));
+    EXPECT_TRUE(host.key(Qt::Key_Return));
+    host.advance(SETTLE_MS);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(viewer->getClickedDialogButtonValue(), QVariant(2));
+    EXPECT_EQ(viewer->keyboard()->reachableControls(), std::vector<DisplayObject*>{second.get()});
+    viewer->removeEventListeners(this);
+    (void)first;
 }
 
 TEST_F(PageViewerTest, DeactivationPausesOnlyThePageOnScreen) {

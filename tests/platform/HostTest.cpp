@@ -4,18 +4,25 @@
 #include "foundation/AppUtils.h"
 #include "foundation/Clock.h"
 #include "foundation/FrameTicker.h"
+#include "platform/DataDirectory.h"
+#include "platform/DesktopKeys.h"
 #include "platform/DeviceOptions.h"
 #include "platform/HeadlessHost.h"
 #include "platform/LinkOpener.h"
 #include "platform/WindowHost.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace tessaru;
 
@@ -88,12 +95,11 @@ TEST(HeadlessHost, RecordsLinksInsteadOfOpeningThem) {
 
 TEST(DeviceOptions, ParsesTheDeviceAndFeedsAppUtils) {
     const auto o = DeviceOptions::parse({"--size", "1170x2532", "--dpi", "460", "--os", "ios", "--data-dir",
-                                         "/tmp/tessaru-test-data", "--gallery", "--headless", "--out", "shots", "x"});
+                                         "/tmp/tessaru-test-data", "--gallery", "--headless", "--out", "shots"});
     EXPECT_TRUE(o.errors.isEmpty());
     EXPECT_EQ(o.size, QSize(1170, 2532));
     EXPECT_TRUE(o.gallery && o.headless);
     EXPECT_EQ(o.outDir, QStringLiteral("shots"));
-    EXPECT_EQ(o.rest, QStringList{"x"});
     o.apply();
     EXPECT_TRUE(AppUtils::isIOS());
     EXPECT_TRUE(AppUtils::isNotchedIPhone());
@@ -107,9 +113,149 @@ TEST(DeviceOptions, ParsesTheDeviceAndFeedsAppUtils) {
 
     struct Bad {
         QStringList args;
-    } bad[] = {{{"--size", "1080"}}, {{"--size", "0x10"}}, {{"--dpi", "abc"}}, {{"--os", "beos"}}, {{"--dpi"}}};
-    for (const auto& b : bad)
-        EXPECT_EQ(DeviceOptions::parse(b.args).errors.size(), 1) << b.args.join(' ').toStdString();
+        const char* error;
+    } bad[] = {{{"--size", "1080"}, "WIDTHxHEIGHT"},
+               {{"--size", "0x10"}, "WIDTHxHEIGHT"},
+               {{"--size", "8193x100"}, "at most 8192"},
+               {{"--dpi", "abc"}, "--dpi"},
+               {{"--os", "beos"}, "--os"},
+               {{"--dpi"}, "needs a value"},
+               {{"--colour", "red"}, "Unknown option --colour"},
+               {{"gallery"}, "Unexpected argument \"gallery\""}};
+    for (const auto& b : bad) {
+        const QStringList errors = DeviceOptions::parse(b.args).errors;
+        ASSERT_EQ(errors.size(), 1) << b.args.join(' ').toStdString();
+        EXPECT_TRUE(errors[0].contains(QLatin1String(b.error))) << errors[0].toStdString();
+    }
+    EXPECT_TRUE(DeviceOptions::parse({"--help"}).help);
+}
+
+TEST(DeviceOptions, RefusesSizesWhoseScreenImagesDoNotFitInMemory) {
+    const int64_t gib = int64_t{1} << 30;
+    EXPECT_TRUE(DeviceOptions::checkSize({8192, 8192}, 0).isEmpty()); // memory unknown: the side limit only
+    EXPECT_TRUE(DeviceOptions::checkSize({1080, 2340}, gib).isEmpty());
+    const QString refused = DeviceOptions::checkSize({8192, 8192}, gib);
+    EXPECT_TRUE(refused.contains(QLatin1String("needs about 2048 MB"))) << refused.toStdString();
+    EXPECT_TRUE(refused.contains(QLatin1String("1024 MB"))) << refused.toStdString();
+}
+
+TEST(DataDirectory, GivesTheReasonProgressCannotBeSaved) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EXPECT_TRUE(DataDirectory::checkWritable({}).isEmpty());
+    EXPECT_TRUE(DataDirectory::checkWritable(dir.path()).isEmpty());
+    const QString fresh = dir.filePath(QStringLiteral("new/deeper"));
+    EXPECT_TRUE(DataDirectory::checkWritable(fresh).isEmpty());
+    EXPECT_TRUE(QFileInfo(fresh).isDir());
+    EXPECT_TRUE(QDir(fresh).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)); // the probe is gone
+
+    QFile file(dir.filePath(QStringLiteral("a-file")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_TRUE(DataDirectory::checkWritable(file.fileName()).contains(QLatin1String("is a file, not a folder")));
+    EXPECT_TRUE(DataDirectory::checkWritable(file.fileName() + QStringLiteral("/inside"))
+                    .contains(QLatin1String("cannot be made")));
+    // Even for root, /proc takes no new files.
+    EXPECT_TRUE(DataDirectory::checkWritable(QStringLiteral("/proc")).contains(QLatin1String("cannot be written")));
+}
+
+TEST(DesktopKeys, BackIsEscapeAltLeftAndBackspaceOutsideTextAndPageUpIsNotBack) {
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool textFocused;
+        int stageKey;
+    };
+    const Case cases[] = {
+        {Qt::Key_Escape, {}, false, KeyCode::BACK},
+        {Qt::Key_Escape, {}, true, Qt::Key_Escape}, // ends editing first
+        {Qt::Key_Back, {}, true, KeyCode::BACK},
+        {Qt::Key_Left, Qt::AltModifier, false, KeyCode::BACK},
+        {Qt::Key_Left, {}, false, Qt::Key_Left},
+        {Qt::Key_Backspace, {}, false, KeyCode::BACK},
+        {Qt::Key_Backspace, {}, true, Qt::Key_Backspace},
+        {Qt::Key_PageUp, {}, false, KeyCode::PAGE_UP},
+        {Qt::Key_PageDown, {}, false, Qt::Key_PageDown},
+        {Qt::Key_A, Qt::ControlModifier, true, Qt::Key_A},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DesktopKeys::toStage(c.key, c.modifiers, c.textFocused), c.stageKey) << c.key;
+    EXPECT_TRUE(DesktopKeys::isBackButton(Qt::BackButton));
+    EXPECT_FALSE(DesktopKeys::isBackButton(Qt::LeftButton));
+}
+
+TEST(WindowHost, AnUnusedBackKeyLeavesTheWindowAsItIs) {
+    for (const char* os : {"android", "desktop"}) {
+        WindowHost window(DeviceOptions::parse({"--size", "200x400", "--os", os}));
+        window.start();
+        QCoreApplication::processEvents();
+        for (int key : {Qt::Key_Escape, Qt::Key_PageUp, Qt::Key_Back}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(&window, &press);
+            EXPECT_FALSE(press.isAccepted()) << os << key;
+        }
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window.isVisible()) << os;
+        EXPECT_FALSE(window.windowStates().testFlag(Qt::WindowMinimized)) << os;
+    }
+}
+
+TEST(WindowHost, LetterboxesAWideWindowAndRelaysAPortraitOne) {
+    WindowHost window(DeviceOptions::parse({"--size", "400x800", "--os", "desktop"}));
+    Stage& stage = window.stage();
+    window.start();
+    QCoreApplication::processEvents();
+    const QSize start(stage.stageWidth(), stage.stageHeight());
+    const double base = window.viewScale();
+    int resizes = 0;
+    stage.addEventListener(StageEvent::RESIZE, &resizes, [&](const Event&) { ++resizes; });
+    auto box = stage.addChild(std::make_shared<Sprite>());
+    box->graphics().beginFill(0xFFFFFF);
+    box->graphics().drawRect(0, 0, 100, 100);
+    box->graphics().endFill();
+    int presses = 0;
+    box->addEventListener(MouseEvent::MOUSE_DOWN, &presses, [&](const Event&) { ++presses; });
+
+    window.resize(600, 300);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isLetterboxed());
+    EXPECT_EQ(QSize(stage.stageWidth(), stage.stageHeight()), start);
+    EXPECT_EQ(resizes, 0);
+    EXPECT_NEAR(window.viewScale(), 300.0 / start.height(), 1e-9);
+    EXPECT_GT(window.viewOffset().x(), 0);
+    // A press on the stage's top-left corner, right of the bar, lands on the box.
+    const QPointF corner = window.viewOffset() + QPointF(5, 5);
+    QMouseEvent press(QEvent::MouseButtonPress, corner, corner, Qt::LeftButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&window, &press);
+    EXPECT_EQ(presses, 1);
+    EXPECT_NEAR(stage.pointerPosition().x(), 5 / window.viewScale(), 1e-6);
+    QMouseEvent up(QEvent::MouseButtonRelease, corner, corner, Qt::LeftButton, Qt::NoButton, {});
+    QCoreApplication::sendEvent(&window, &up);
+    // Content beyond the stage's edge (the next page of a slide) lies under the bar: a press
+    // there reaches nothing.
+    auto beyond = stage.addChild(std::make_shared<Sprite>());
+    beyond->graphics().beginFill(0xFFFFFF);
+    beyond->graphics().drawRect(start.width(), 0, 400, start.height());
+    beyond->graphics().endFill();
+    int beyondPresses = 0;
+    beyond->addEventListener(MouseEvent::MOUSE_DOWN, &beyondPresses, [&](const Event&) { ++beyondPresses; });
+    const QPointF inBar(window.viewOffset().x() + start.width() * window.viewScale() + 10, 100);
+    QMouseEvent barPress(QEvent::MouseButtonPress, inBar, inBar, Qt::LeftButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&window, &barPress);
+    EXPECT_EQ(beyondPresses, 0);
+    EXPECT_FALSE(stage.isPointerDown());
+    beyond->removeEventListeners(&beyondPresses);
+
+    window.resize(300, 500);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.isLetterboxed());
+    EXPECT_EQ(window.viewScale(), base);
+    EXPECT_EQ(window.viewOffset(), QPointF());
+    EXPECT_EQ(QSize(stage.stageWidth(), stage.stageHeight()),
+              QSize(static_cast<int>(std::lround(300 / base)), static_cast<int>(std::lround(500 / base))));
+    EXPECT_EQ(resizes, 1);
+    box->removeEventListeners(&presses);
+    stage.removeEventListeners(&resizes);
 }
 
 TEST(WindowHost, TranslatesInputToTheStageAndPaintsFrames) {
@@ -145,6 +291,10 @@ TEST(WindowHost, TranslatesInputToTheStageAndPaintsFrames) {
     QCoreApplication::sendEvent(&window, &escape);
     EXPECT_EQ(backs, 1);
     EXPECT_TRUE(escape.isAccepted());
+    QMouseEvent backButton(QEvent::MouseButtonPress, inside, inside, Qt::BackButton, Qt::BackButton, {});
+    QCoreApplication::sendEvent(&window, &backButton);
+    EXPECT_EQ(backs, 2);
+    EXPECT_EQ(clicks, 1);
 
     Field field;
     stage.setFocus(&field);

@@ -110,6 +110,48 @@ TEST_F(RichTextSpriteTest, MovingOverALinkShowsTheHandAndLeavingKeepsTheLink) {
     EXPECT_EQ(host.openedLinks(), QStringList{"http://a.example/"});
 }
 
+TEST_F(RichTextSpriteTest, AHeldLinkShowsATintOverItsWordsUntilTheRelease) {
+    auto t = show(R"(Tap <a href="http://x.example/">here</a> now)");
+    const QPointF onLink = pointAt(*t, 5);
+    host.press(onLink.x(), onLink.y());
+    ASSERT_NE(t->pressedLink(), nullptr);
+    // The tint covers the link's word and not the plain words beside it.
+    const QRectF tint = t->pressedLink()->getBounds(&host.stage());
+    EXPECT_TRUE(tint.contains(pointAt(*t, 4)) && tint.contains(pointAt(*t, 7)));
+    EXPECT_FALSE(tint.contains(pointAt(*t, 2)));
+    EXPECT_FALSE(tint.contains(pointAt(*t, 9)));
+    // Released elsewhere: the tint goes and nothing is reported.
+    int links = 0;
+    t->addEventListener(RichTextSpriteEvent::LINK, this, [&](const Event&) { ++links; });
+    host.move(500, 250);
+    host.release(500, 250);
+    EXPECT_EQ(t->pressedLink(), nullptr);
+    EXPECT_EQ(links, 0);
+    // A press on plain text tints nothing.
+    host.press(pointAt(*t, 1).x(), pointAt(*t, 1).y());
+    EXPECT_EQ(t->pressedLink(), nullptr);
+    host.release(pointAt(*t, 1).x(), pointAt(*t, 1).y());
+    t->removeEventListeners(this);
+}
+
+TEST(LinkOpenerTest, RefusesAddressesThatAreNotAbsoluteAndReportsAHandlerThatFails) {
+    struct Case {
+        const char* url;
+        bool opens;
+    };
+    const Case cases[] = {{"https://example.org/a?b=1&c=2", true},
+                          {"mailto:someone@example.org", true},
+                          {"not a url", false},
+                          {"/relative/path", false},
+                          {"", false}};
+    LinkOpener::setHandler([](const QString&, const QString&) { return true; });
+    for (const Case& c : cases)
+        EXPECT_EQ(LinkOpener::open(QString::fromLatin1(c.url)), c.opens) << c.url;
+    LinkOpener::setHandler([](const QString&, const QString&) { return false; });
+    EXPECT_FALSE(LinkOpener::open(QStringLiteral("https://example.org/")));
+    LinkOpener::setHandler({});
+}
+
 TEST_F(RichTextSpriteTest, OnlyStyledElementsWithAnAddressAreLinks) {
     struct Case {
         const char* markup;
@@ -181,6 +223,19 @@ TEST_F(RichTextSpriteTest, EscapedUserTextShowsAsTypedAndNeverMakesALink) {
     t->addEventListener(RichTextSpriteEvent::LINK, this, [&](const Event&) { ++links; });
     tapAt(pointAt(*t, 12));
     EXPECT_EQ(links, 0);
+}
+
+TEST_F(RichTextSpriteTest, CharactersThatXmlCannotHoldAreNeverDroppedSilently) {
+    // The stream reader dropped a NUL right before a "<" and reported no error.
+    const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("<small>b</small>");
+    auto t = show(nul);
+    ASSERT_EQ(t->runs().size(), 1u);
+    EXPECT_EQ(t->runs()[0].text, nul);
+    // Escaped user text with such a character still reads as one text, the character replaced.
+    const QString name = QStringLiteral("Bo") + QChar(1) + QStringLiteral("b & co") + QChar(0xFFFF);
+    auto escaped = show("Delete " + StyledTextSprite::escape(name) + "?");
+    ASSERT_EQ(escaped->runs().size(), 1u);
+    EXPECT_EQ(escaped->runs()[0].text, QStringLiteral("Delete Bo\uFFFDb & co\uFFFD?"));
 }
 
 TEST_F(RichTextSpriteTest, StylesAreReplacedByNameAndMoveToTheEnd) {

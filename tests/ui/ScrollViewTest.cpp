@@ -7,6 +7,7 @@
 #include "ui/EmptyMobileButton.h"
 #include "ui/MobileButtonList.h"
 #include "ui/RenderUtils.h"
+#include "ui/Slider.h"
 
 #include <gtest/gtest.h>
 
@@ -341,6 +342,70 @@ TEST_F(ScrollViewTest, ViewDestroyedMidDragLeavesNoListenerBehind) {
 }
 
 // A list that records the hooks its items trigger.
+// A page view filling the 400 × 700 stage with 2000-high content, holding at y 100 an inner list
+// view 300 × 200 with 800-high content and, at y 400, a slider 300 × 20 with a 30-unit picker.
+class NestedScrollTest : public testing::Test {
+protected:
+    NestedScrollTest() {
+        page = host.stage().addChild(std::make_shared<ScrollView>());
+        page->setWidth(400);
+        page->setHeight(700);
+        list = page->addChildScroll(std::make_shared<ScrollView>());
+        list->setY(100);
+        list->setWidth(300);
+        list->setHeight(200);
+        list->addChildScroll(std::make_shared<EmptyMobileButton>())->setHeight(800);
+        list->setContentHeight(800);
+        slider = page->addChildScroll(std::make_shared<Slider>());
+        slider->setPosition(0, 400);
+        slider->setWidth(300);
+        slider->setHeight(20);
+        page->setContentHeight(2000);
+    }
+
+    HeadlessHost host{400, 700};
+    std::shared_ptr<ScrollView> page;
+    std::shared_ptr<ScrollView> list;
+    std::shared_ptr<Slider> slider;
+};
+
+TEST_F(NestedScrollTest, WheelAndDragScrollOnlyTheInnermostViewThatCanScroll) {
+    host.wheel(150, 200, -3);
+    host.advance(500);
+    EXPECT_GT(list->listPosition(), 0.0);
+    EXPECT_EQ(page->listPosition(), 0.0);
+
+    host.drag({150, 280}, {150, 130});
+    host.advance(1500);
+    const double listAfterDrag = list->listPosition();
+    EXPECT_GT(listAfterDrag, 0.0);
+    EXPECT_EQ(page->listPosition(), 0.0);
+
+    // Below the list the page scrolls, and the list stays where it was.
+    host.wheel(150, 600, -3);
+    host.advance(500);
+    EXPECT_GT(page->listPosition(), 0.0);
+    EXPECT_EQ(list->listPosition(), listAfterDrag);
+
+    // A list whose content fits leaves wheel and drag to the page.
+    list->setContentHeight(100);
+    page->setListPosition(0);
+    host.wheel(150, 200, -3);
+    host.advance(500);
+    EXPECT_GT(page->listPosition(), 0.0);
+}
+
+TEST_F(NestedScrollTest, DraggingASliderPickerWithVerticalDriftNeverScrollsThePage) {
+    host.drag({10, 410}, {200, 350}, 10, 160);
+    host.advance(1500);
+    EXPECT_GT(slider->position(), 0.5);
+    EXPECT_EQ(page->listPosition(), 0.0);
+    // The bar beside the picker is not the slider's: a drag there scrolls the page.
+    host.drag({250, 410}, {250, 300}, 10, 500);
+    host.advance(1500);
+    EXPECT_GT(page->listPosition(), 0.0);
+}
+
 class RecordingList : public MobileButtonList {
 public:
     QStringList calls;

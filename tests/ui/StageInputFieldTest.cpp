@@ -1,9 +1,15 @@
 #include "ui/StageInputField.h"
 #include "display/DisplayEvents.h"
+#include "display/Stage.h"
 #include "foundation/AppUtils.h"
 #include "platform/HeadlessHost.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <ostream>
 
@@ -157,9 +163,94 @@ TEST_F(StageInputFieldTest, TappingTheBoxFocusesItAtThePoint) {
     EXPECT_EQ(field->box()->caretIndex(), 6);
     host.type("!");
     EXPECT_EQ(field->text(), "Hanako!");
-    // Tapping elsewhere does not take the focus away (the page decides).
-    host.tap(5, 5);
+}
+
+TEST_F(StageInputFieldTest, APressOutsideAndEscapeEndEditingAndKeysThenGoToTheStage) {
+    int stageKeys = 0;
+    host.stage().addEventListener(StageEvent::KEY_DOWN, this, [&](const Event&) { ++stageKeys; });
+    const QRectF r = field->boxRectangle();
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"press outside", [&] { host.tap(5, 5); }},
+        {"press on the field's background, outside the box", [&] { host.tap(101, 201); }},
+        {"Escape", [&] { host.desktopKey(Qt::Key_Escape); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        field->focus();
+        host.tap(r.center().x(), r.center().y()); // a press inside keeps editing
+        EXPECT_EQ(host.stage().focus(), box());
+        events.clear();
+        c.end();
+        EXPECT_EQ(host.stage().focus(), nullptr);
+        EXPECT_EQ(events, QStringList{"onLostFocus"});
+        stageKeys = 0;
+        host.desktopKey(Qt::Key_Escape);
+        host.type("x");
+        EXPECT_EQ(stageKeys, 2);
+        EXPECT_EQ(field->text(), "");
+    }
+    // Focus given by code while a press is under way survives that press.
+    auto other = host.stage().addChild(std::make_shared<Sprite>());
+    other->graphics().beginFill(0);
+    other->graphics().drawRect(600, 0, 100, 100);
+    other->graphics().endFill();
+    other->addEventListener(MouseEvent::MOUSE_DOWN, this, [&](const Event&) { field->focus(); });
+    host.tap(650, 50);
     EXPECT_EQ(host.stage().focus(), box());
+    host.tap(5, 5);
+    EXPECT_EQ(host.stage().focus(), nullptr);
+    other->removeEventListeners(this);
+    host.stage().removeEventListeners(this);
+}
+
+TEST_F(StageInputFieldTest, ClipboardKeysWorkWithinTheLimitAndTheAcceptedCharacters) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    ASSERT_NE(clipboard, nullptr);
+    field->setText("Hanako");
+    field->focus(); // all selected
+    host.key(Qt::Key_C, "c", Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), "Hanako");
+    EXPECT_EQ(field->text(), "Hanako");
+    host.key(Qt::Key_X, "x", Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), "Hanako");
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(events.count("onChanged"), 1);
+
+    field->setMaxChars(8);
+    clipboard->setText("Yamada\nTaro san");
+    host.key(Qt::Key_V, "v", Qt::ControlModifier);
+    EXPECT_EQ(field->text(), "YamadaTa"); // no line break in one line, cut at the limit
+    field->box()->setRestrict(QStringLiteral("a-z"));
+    field->setText("");
+    host.key(Qt::Key_V, "v", Qt::ControlModifier);
+    EXPECT_EQ(field->text(), "amadaaro");
+    // Nothing selected: copying leaves the clipboard as it was.
+    clipboard->setText("kept");
+    host.key(Qt::Key_C, "c", Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), "kept");
+}
+
+TEST_F(StageInputFieldTest, DraggingAcrossTheTextSelectsIt) {
+    field->setText("Hanako");
+    field->unfreeze();
+    host.frame();
+    const QRectF r = field->boxRectangle();
+    host.press(r.left() + 2, r.center().y());
+    host.move(r.center().x(), r.center().y() + 200); // moves off the box still count
+    host.move(r.right() - 2, r.center().y());
+    host.release(r.right() - 2, r.center().y());
+    EXPECT_EQ(field->box()->selectionBeginIndex(), 0);
+    EXPECT_EQ(field->box()->selectionEndIndex(), 6);
+    // Moves after the release select nothing more; a new press starts again.
+    host.move(r.left() + 2, r.center().y());
+    EXPECT_EQ(field->box()->selectionBeginIndex(), 0);
+    host.tap(r.right() - 2, r.center().y());
+    EXPECT_EQ(field->box()->selectionBeginIndex(), 6);
+    EXPECT_EQ(field->box()->selectionEndIndex(), 6);
 }
 
 TEST_F(StageInputFieldTest, ShowsTheTextOverTheBackgroundAndOnlyTheBackgroundWhenFrozen) {

@@ -134,6 +134,13 @@ TEST_F(SelectionTest, LearningChoiceFallsBackToTheWeakestWhenNoCandidateIsLeft) 
         EXPECT_NE(next, eligible[0]);
     }
     EXPECT_EQ(CharacterSelection::nextLearning({}, profile, nullptr), nullptr);
+
+    // The previous character is the only one eligible, mastered or not: it is the prompt again.
+    for (const int rights : {0, 7}) {
+        eligible = build({{1, rights}});
+        EXPECT_EQ(CharacterSelection::nextLearning(eligible, profile, eligible[0].get()), eligible[0]);
+        EXPECT_EQ(CharacterSelection::nextComplete(eligible, profile, eligible[0].get()), eligible[0]);
+    }
 }
 
 TEST_F(SelectionTest, CompleteCandidatesAreOrderedByGradeThenTimeUnplayedThenEligibleOrder) {

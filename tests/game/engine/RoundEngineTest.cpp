@@ -411,6 +411,26 @@ TEST_F(RoundTest, FewEligibleCharacters) {
     EXPECT_EQ(three.bottomPieces().size(), 3u);
 }
 
+// The learning choice leaves out the last prompt; with nothing else eligible it must come back, or
+// the board would stay empty for good.
+TEST_F(RoundTest, OneEligibleCharacterKeepsGettingRoundsUntilItIsMastered) {
+    useScript(levelOf(1, 1, 0));
+    auto profile = freshProfile(0);
+    RoundEngine& e = newEngine();
+    countEvents(e);
+    e.start();
+    int rounds = 0;
+    while (e.isRoundStarted() && rounds < 10) {
+        ++rounds;
+        EXPECT_EQ(e.currentCharacter(), GameState::script->characters[0]);
+        e.onClickBottomPiece(rightPiece());
+        play(700, 700);
+    }
+    EXPECT_EQ(rounds, 7);
+    EXPECT_EQ(eventCount(RoundEngine::EVENT_GAME_FINISHED), 1);
+    EXPECT_EQ(profile->getCharacterProficiencyGrade(GameState::script->characters[0]->id()), 1.0);
+}
+
 TEST_F(RoundTest, TappingThePromptSwitchesTheTypefaceOfThePiecesThatShowKana) {
     for (const QString& method : {QStringLiteral("read"), QStringLiteral("write")}) {
         SCOPED_TRACE(method.toStdString());

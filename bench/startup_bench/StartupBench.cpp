@@ -1,0 +1,160 @@
+// Start-up: from process start to the first painted main menu, side by side with a bare Qt process
+// that registers the five fonts and paints one full-screen frame (the yardstick).
+//
+//   startup_bench [RUNS]   runs both as child processes RUNS times each (default 15), alternating,
+//                          and reports wall time and peak memory of each, and their ratio
+//   startup_bench --app    one start of the game (phone-sized, offscreen, empty store)
+//   startup_bench --bare   one bare process
+//
+// A child exits at once after its frame, so that tearing down is not counted.
+
+#include "common/BenchSupport.h"
+
+#include "analytics/AnalyticsUtils.h"
+#include "analytics/DroppingAnalyticsClient.h"
+#include "app/ApplicationFrame2.h"
+#include "app/HeadlessLaunch.h"
+#include "app/Main.h"
+#include "display/Stage.h"
+#include "foundation/AppUtils.h"
+#include "foundation/AssetLoader.h"
+#include "model/LocalStore.h"
+#include "platform/HeadlessHost.h"
+#include "ui/Box.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+using namespace tessaru;
+
+namespace {
+
+constexpr int WIDTH = 1080;
+constexpr int HEIGHT = 2340;
+constexpr double DPI = 460;
+
+[[noreturn]] void finish() {
+    std::printf("peak_rss_kb %ld\n", bench::peakRssKb());
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+int runBare(int argc, char** argv) {
+    auto app = bench::startProcess(argc, argv);
+    QImage frame(WIDTH, HEIGHT, QImage::Format_RGB32);
+    QPainter painter(&frame);
+    painter.fillRect(frame.rect(), QColor(0x2A1D14));
+    painter.setPen(Qt::white);
+    painter.setFont(FontRegistry::font(QStringLiteral("HelveticaLightCondensed"), 150));
+    painter.drawText(frame.rect(), Qt::AlignCenter, QStringLiteral("TESSARU"));
+    painter.end();
+    finish();
+}
+
+int runApp(int argc, char** argv) {
+    auto app = bench::startProcess(argc, argv);
+    DeviceInfo phone;
+    phone.system = OperatingSystem::Android;
+    phone.operatingSystemText = QStringLiteral("Android 13");
+    phone.runtime = RuntimeKind::Application;
+    phone.dpi = DPI;
+    phone.screenWidth = WIDTH;
+    phone.screenHeight = HEIGHT;
+    AppUtils::setDeviceInfo(phone);
+    QTemporaryDir data;
+    LocalStore::setDataDirectory(data.path());
+    AnalyticsUtils::setClient(std::make_unique<DroppingAnalyticsClient>());
+    AssetLoader::setBaseDirectory(QStringLiteral(TESSARU_ASSETS_DIR));
+    HeadlessHost host(WIDTH, HEIGHT);
+    HeadlessLaunch launch(host);
+    // Until Main is up and a frame has painted the menu through the fading cover.
+    for (int i = 0; i < 2000; ++i) {
+        const int64_t paintsBefore = host.stage().paintCount();
+        launch.advance(HeadlessHost::FRAME_MS);
+        const Main* main = launch.main();
+        if (main && main->cover()->alpha() < 1.0 && host.stage().paintCount() > paintsBefore)
+            finish();
+    }
+    std::fprintf(stderr, "The main menu was never painted\n");
+    return 1;
+}
+
+struct Run {
+    double wallMs{0};
+    long peakRssKb{0};
+    bool ok{false};
+};
+
+Run runChild(const QString& program, const QString& mode) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    QElapsedTimer timer;
+    timer.start();
+    child.start(program, {mode});
+    const bool finished = child.waitForFinished(30000);
+    Run run;
+    run.wallMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    run.ok = finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
+        if (line.startsWith("peak_rss_kb "))
+            run.peakRssKb = line.mid(12).trimmed().toLong();
+    return run;
+}
+
+void report(const char* name, std::vector<double> values, const char* unit) {
+    std::sort(values.begin(), values.end());
+    std::printf("%-22s median %8.1f %s   min %8.1f   max %8.1f\n", name, bench::percentile(values, 0.5), unit,
+                values.front(), values.back());
+}
+
+int runBoth(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const QString program = QCoreApplication::applicationFilePath();
+    // One of each first, not counted: the files are then in the page cache for both.
+    runChild(program, QStringLiteral("--bare"));
+    runChild(program, QStringLiteral("--app"));
+    std::vector<double> bare, game, ratios, bareRss, gameRss;
+    for (int i = 0; i < runs; ++i) {
+        const Run b = runChild(program, QStringLiteral("--bare"));
+        const Run a = runChild(program, QStringLiteral("--app"));
+        if (!a.ok || !b.ok) {
+            std::fprintf(stderr, "A child run failed (bare %d, game %d)\n", b.ok, a.ok);
+            return 1;
+        }
+        bare.push_back(b.wallMs);
+        game.push_back(a.wallMs);
+        ratios.push_back(a.wallMs / b.wallMs);
+        bareRss.push_back(static_cast<double>(b.peakRssKb) / 1024.0);
+        gameRss.push_back(static_cast<double>(a.peakRssKb) / 1024.0);
+    }
+    std::printf("Start-up, %dx%d at %.0f DPI, %d runs each, alternating (wall time from spawn to exit)\n", WIDTH,
+                HEIGHT, DPI, runs);
+    report("bare Qt process", bare, "ms");
+    report("game to main menu", game, "ms");
+    report("ratio game / bare", ratios, "x ");
+    report("peak memory, bare", bareRss, "MB");
+    report("peak memory, game", gameRss, "MB");
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("budget: within 3x the bare process -> median ratio %.2f\n", bench::percentile(ratios, 0.5));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "--app")
+        return runApp(argc, argv);
+    if (argc > 1 && std::string_view(argv[1]) == "--bare")
+        return runBare(argc, argv);
+    return runBoth(argc, argv);
+}

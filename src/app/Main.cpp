@@ -1,0 +1,245 @@
+#include "Main.h"
+
+#include "ApplicationConstants.h"
+
+#include "display/DisplayEvents.h"
+#include "display/Stage.h"
+#include "foundation/AppUtils.h"
+#include "foundation/Console.h"
+#include "foundation/Equations.h"
+#include "foundation/StringList.h"
+#include "foundation/ZTween.h"
+#include "game/FinishPage.h"
+#include "game/GamePage.h"
+#include "model/GameState.h"
+#include "model/LearningProfile.h"
+#include "model/ProfileManager.h"
+#include "model/ScriptInformation.h"
+#include "pages/PageServices.h"
+#include "pages/PageViewer.h"
+#include "screens/MainPage.h"
+#include "screens/ProfileSelectorPage.h"
+#include "screens/SettingsPage.h"
+#include "ui/Box.h"
+
+namespace tessaru {
+
+namespace {
+
+Main* g_instance = nullptr;
+
+QString runtimeName(RuntimeKind kind) {
+    switch (kind) {
+    case RuntimeKind::Application:
+        return QStringLiteral("Application");
+    case RuntimeKind::Desktop:
+        return QStringLiteral("Desktop");
+    case RuntimeKind::WebBrowser:
+        return QStringLiteral("WebBrowser");
+    }
+    return {};
+}
+
+} // namespace
+
+Main::Main(std::shared_ptr<const ScriptInformation> script) {
+    setInstance(this);
+    PageServices::setBitmapPoll(&m_bitmapPoll);
+    m_background = addChild(std::make_shared<Box>(_width, _height, 0x000000));
+
+    m_pageViewer = addChild(std::make_shared<PageViewer>());
+
+    GameState::script = std::move(script);
+    GameState::profileManager = std::make_shared<ProfileManager>();
+    GameState::profileManager->setSaveFailureHandler([this] { onSaveFailed(); });
+
+    m_cover = addChild(std::make_shared<Box>(_width, _height, 0x000000));
+    m_cover->setMouseEnabled(false);
+
+    logDevice();
+
+    ZTween::add(m_cover.get(), {{QStringLiteral("alpha"), 0.0}},
+                {.time = TIME_COVER_FADE, .transition = Equations::quintOut, .onComplete = [cover = m_cover.get()] {
+                     cover->setVisible(false);
+                 }});
+
+    if constexpr (ApplicationConstants::DEBUG_INTERFACE_CREATE_FAKE_BACK_BUTTON) {
+        m_testBack = addChild(std::make_shared<Box>(FAKE_BACK_WIDTH, FAKE_BACK_HEIGHT, 0xB03A2E));
+        m_testBack->addEventListener(MouseEvent::CLICK, this, [this](const Event&) { m_pageViewer->goBack(); });
+    }
+    Navigation::set(this);
+}
+
+Main::~Main() {
+    if (&Navigation::get() == this)
+        Navigation::set(nullptr);
+    ZTween::remove(m_cover.get());
+    if (m_screen)
+        m_screen->removeEventListener(StageEvent::DEACTIVATE, this);
+    if (GameState::profileManager)
+        GameState::profileManager->setSaveFailureHandler({});
+    // Pages give their bitmaps back to the pool and may save the current profile when they are
+    // disposed: the viewer goes first, while both are still there.
+    removeChildren();
+    m_pageViewer.reset();
+    if (GameState::profileManager)
+        GameState::profileManager->waitForPendingWrites();
+    GameState::currentProfile.reset();
+    GameState::profileManager.reset();
+    GameState::script.reset();
+    if (&PageServices::bitmapPoll() == &m_bitmapPoll)
+        PageServices::setBitmapPoll(nullptr);
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+Main* Main::getInstance() {
+    return g_instance;
+}
+
+void Main::setInstance(Main* main) {
+    g_instance = main;
+}
+
+void Main::logDevice() const {
+    const DeviceInfo& device = AppUtils::getDeviceInfo();
+    const Stage* screen = static_cast<Stage*>(AppUtils::getStage());
+    const int drawingWidth = screen ? screen->stageWidth() : 0;
+    const int drawingHeight = screen ? screen->stageHeight() : 0;
+    info("Screen DPI is", device.dpi);
+    info(QStringLiteral("Resolution is %1/%2 x %3/%4")
+             .arg(device.screenWidth)
+             .arg(drawingWidth)
+             .arg(device.screenHeight)
+             .arg(drawingHeight));
+    info("Using a size scale of", AppUtils::getScreenDensityScale());
+    info("PlayerType is", runtimeName(device.runtime));
+    info("Manufacturer is", device.manufacturer);
+    info("OS is", device.operatingSystemText);
+}
+
+void Main::init() {
+    redrawWidth();
+    redrawHeight();
+    // A program in the background may be ended without notice: what was saved must be on disk.
+    // The viewer, listening since before, has paused the page (which saves) by then.
+    m_screen = static_cast<Stage*>(AppUtils::getStage());
+    if (m_screen) {
+        m_screen->addEventListener(StageEvent::DEACTIVATE, this, [](const Event&) {
+            if (GameState::profileManager)
+                GameState::profileManager->waitForPendingWrites();
+        });
+    }
+    showMainPage();
+    const auto& store = GameState::profileManager;
+    if (store && store->savedProgressUnreadable()) {
+        showNotice(QStringLiteral("generic/store-recovery/"), store->store().restoredPreviousGeneration()
+                                                                  ? QStringLiteral("message-restored")
+                                                                  : QStringLiteral("message-empty"));
+    }
+}
+
+void Main::showMainPage() {
+    m_pageViewer->addPage(AbstractPage::make<MainPage>());
+}
+
+void Main::startGame(const QString& profileId) {
+    if (profileId.isEmpty()) {
+        const int32_t count = GameState::profileManager ? GameState::profileManager->numProfiles() : 0;
+        if (count == 0) {
+            error("No profiles to open!!!!");
+        } else if (count == 1) {
+            startGame(GameState::profileManager->getProfileAt(0)->id);
+        } else {
+            startProfileSelector();
+        }
+        return;
+    }
+    if (auto profile = profileToPlay(profileId))
+        openGame(std::move(profile));
+}
+
+std::shared_ptr<LearningProfile> Main::profileToPlay(const QString& profileId) {
+    auto profile =
+        GameState::profileManager && !profileId.isEmpty() ? GameState::profileManager->getProfile(profileId) : nullptr;
+    if (!profile) {
+        error("No stored profile has the id", profileId, "- staying here");
+        return nullptr;
+    }
+    if (profile->getEligibleCharacters().empty()) {
+        warn("Profile", profileId, "has no character to play");
+        showNotice(QStringLiteral("generic/nothing-to-play/"));
+        return nullptr;
+    }
+    return profile;
+}
+
+void Main::openGame(std::shared_ptr<LearningProfile> profile) {
+    // Marked here, stored with the profile's next save.
+    profile->hasPlayed = true;
+    GameState::currentProfile = std::move(profile);
+    m_pageViewer->startPageGroup(ApplicationConstants::PAGE_GROUP_GAME_PLAY);
+    m_pageViewer->addPage(AbstractPage::make<GamePage>());
+}
+
+void Main::finishGame() {
+    m_pageViewer->endPageGroup(ApplicationConstants::PAGE_GROUP_GAME_PLAY);
+    m_pageViewer->startPageGroup(ApplicationConstants::PAGE_GROUP_GAME_FINISH);
+    m_pageViewer->addPage(AbstractPage::make<FinishPage>());
+}
+
+void Main::startGameAgain() {
+    auto profile = profileToPlay(GameState::currentProfile ? GameState::currentProfile->id : QString());
+    if (!profile)
+        return;
+    m_pageViewer->endPageGroup(ApplicationConstants::PAGE_GROUP_GAME_FINISH);
+    openGame(std::move(profile));
+}
+
+void Main::startProfileSelector() {
+    m_pageViewer->startPageGroup(ApplicationConstants::PAGE_GROUP_GAME_PROFILE_SELECTOR);
+    m_pageViewer->addPage(AbstractPage::make<ProfileSelectorPage>());
+}
+
+void Main::finishProfileSelector() {
+    auto profile = profileToPlay(GameState::currentProfile ? GameState::currentProfile->id : QString());
+    if (!profile)
+        return;
+    m_pageViewer->endPageGroup(ApplicationConstants::PAGE_GROUP_GAME_PROFILE_SELECTOR);
+    openGame(std::move(profile));
+}
+
+void Main::showSettings() {
+    m_pageViewer->addPage(AbstractPage::make<SettingsPage>());
+}
+
+void Main::onSaveFailed() {
+    if (m_saveFailureTold)
+        return;
+    m_saveFailureTold = true;
+    showNotice(QStringLiteral("generic/save-failed/"));
+}
+
+void Main::showNotice(const QString& path, const QString& messageKey) {
+    const StringList& strings = StringList::getList();
+    m_pageViewer->showDialog(strings.getString(path + QStringLiteral("title")), strings.getString(path + messageKey),
+                             {strings.getString(path + QStringLiteral("button"))}, {0}, PageViewer::ICON_WARNING, true);
+}
+
+void Main::redrawWidth() {
+    m_background->setWidth(_width);
+    m_pageViewer->setWidth(_width);
+    m_cover->setWidth(_width);
+    if (m_testBack)
+        m_testBack->setX(0);
+}
+
+void Main::redrawHeight() {
+    m_background->setHeight(_height);
+    m_pageViewer->setHeight(_height);
+    m_cover->setHeight(_height);
+    if (m_testBack)
+        m_testBack->setY(_height - FAKE_BACK_HEIGHT);
+}
+
+} // namespace tessaru

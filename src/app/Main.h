@@ -1,0 +1,81 @@
+#pragma once
+
+#include "pages/Navigation.h"
+#include "ui/BitmapPoll.h"
+#include "ui/ResizableSprite.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace tessaru {
+
+class Box;
+class LearningProfile;
+class PageViewer;
+class ScriptInformation;
+class Stage;
+
+// The root view of the application proper: it builds the shared state (script model, profile store),
+// owns the page viewer that shows every screen and the pool of bitmaps that pages borrow, fades in
+// from black, and moves the learner between the main menu, play, the finish page and the profile
+// selector by opening and closing page groups. It is the pages' Navigation while it lives. One
+// instance (getInstance()); construct, then init().
+class Main : public ResizableSprite, public Navigation {
+public:
+    static constexpr double TIME_COVER_FADE = 2.0;
+    static constexpr double FAKE_BACK_WIDTH = 80;
+    static constexpr double FAKE_BACK_HEIGHT = 60;
+
+    // `script` is the model of the data library's script file, already read by stage 2.
+    explicit Main(std::shared_ptr<const ScriptInformation> script);
+    ~Main() override;
+
+    [[nodiscard]] static Main* getInstance();
+
+    // Lays out, shows the main menu and, when saved progress could not be read, tells the learner.
+    void init();
+    void showMainPage();
+
+    void startGame(const QString& profileId = {}) override;
+    void finishGame() override;
+    void startGameAgain() override;
+    void startProfileSelector() override;
+    void finishProfileSelector() override;
+    void showSettings() override;
+
+    [[nodiscard]] BitmapPoll& getBitmapPoll() { return m_bitmapPoll; }
+
+    // A save did not reach the disk (the store's save-failure handler): the learner is told once per
+    // run; the store tries again at every later save.
+    void onSaveFailed();
+
+    [[nodiscard]] const std::shared_ptr<PageViewer>& pageViewer() const { return m_pageViewer; }
+    [[nodiscard]] const std::shared_ptr<Box>& cover() const { return m_cover; }
+    // Only with the fake-back debug switch.
+    [[nodiscard]] const std::shared_ptr<Box>& testBack() const { return m_testBack; }
+
+protected:
+    void redrawWidth() override;
+    void redrawHeight() override;
+
+private:
+    static void setInstance(Main* main);
+    void logDevice() const;
+    // A fresh copy of the stored profile that can be played, or null after telling why (unknown id
+    // in the log; nothing to play in a dialog).
+    [[nodiscard]] std::shared_ptr<LearningProfile> profileToPlay(const QString& profileId);
+    void openGame(std::shared_ptr<LearningProfile> profile);
+    // A dialog with the texts of the group `path` ("…/": "title", `messageKey`, "button") and the warning sign.
+    void showNotice(const QString& path, const QString& messageKey = QStringLiteral("message"));
+
+    BitmapPoll m_bitmapPoll;
+    std::shared_ptr<Box> m_background;
+    std::shared_ptr<PageViewer> m_pageViewer;
+    std::shared_ptr<Box> m_cover;
+    std::shared_ptr<Box> m_testBack;
+    Stage* m_screen{nullptr};
+    bool m_saveFailureTold{false};
+};
+
+} // namespace tessaru

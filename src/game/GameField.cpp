@@ -1,0 +1,184 @@
+#include "game/GameField.h"
+
+#include "display/DisplayEvents.h"
+#include "foundation/Equations.h"
+#include "foundation/MathUtils.h"
+#include "pages/PageViewer.h"
+#include "ui/RenderUtils.h"
+
+#include <cmath>
+
+namespace tessaru {
+
+GameField::GameField(GamePage* parentGamePage) : parentGamePage(parentGamePage) {
+    bottomPiecesContainer = addChild(std::make_shared<Sprite>());
+    // Built last: the engine asks for the first layout while it is constructed.
+    m_engine = std::make_unique<RoundEngine>(this);
+    m_engine->addEventListener(RoundEngine::EVENT_GRADE_CHANGED, this,
+                               [this](const Event&) { dispatchEvent(EVENT_GRADE_CHANGED); });
+    m_engine->addEventListener(RoundEngine::EVENT_GAME_FINISHED, this,
+                               [this](const Event&) { dispatchEvent(EVENT_GAME_FINISHED); });
+}
+
+GameField::~GameField() {
+    stopListeningToTooltips();
+    for (const auto& child : bottomPiecesContainer->children()) {
+        child->removeEventListeners(this);
+    }
+    for (const auto& child : children()) {
+        child->removeEventListeners(this);
+    }
+    // The engine lets go of this presentation before it drops the pieces.
+    m_engine.reset();
+}
+
+void GameField::start() {
+    if (!m_disposed) {
+        m_engine->start();
+    }
+}
+
+void GameField::reset() {
+    if (!m_disposed) {
+        m_engine->reset();
+    }
+}
+
+void GameField::pause() {
+    if (!m_disposed) {
+        m_engine->pause();
+    }
+}
+
+void GameField::resume() {
+    if (!m_disposed) {
+        m_engine->resume();
+    }
+}
+
+void GameField::dispose() {
+    if (m_disposed) {
+        return;
+    }
+    m_disposed = true;
+    stopListeningToTooltips();
+    postTooltipFunction = nullptr;
+    m_engine->removeEventListeners(this);
+    // Saves the profile and takes the pieces off through removePiece().
+    m_engine->dispose();
+    RenderUtils::removeFunctions(this);
+    parentGamePage = nullptr;
+}
+
+void GameField::setMargins(double value) {
+    if (_margins == value) {
+        return;
+    }
+    _margins = value;
+    requestRedrawPieces();
+}
+
+void GameField::requestRedrawPieces() {
+    if (!m_disposed) {
+        RenderUtils::addFunction(this, &GameField::redrawPieces);
+    }
+}
+
+void GameField::redrawWidth() {
+    requestRedrawPieces();
+}
+
+void GameField::redrawHeight() {
+    requestRedrawPieces();
+}
+
+std::shared_ptr<GamePiece> GameField::topPiece() const {
+    const auto& piece = m_engine->topPiece();
+    return piece ? std::dynamic_pointer_cast<GamePiece>(piece) : nullptr;
+}
+
+std::shared_ptr<GamePiece> GameField::bottomPiece(std::size_t index) const {
+    const auto& pieces = m_engine->bottomPieces();
+    return index < pieces.size() ? std::dynamic_pointer_cast<GamePiece>(pieces[index]) : nullptr;
+}
+
+std::shared_ptr<PieceModel> GameField::createPiece(const PieceSpec& spec) {
+    auto piece = std::make_shared<GamePiece>(spec);
+    piece->setVisibility(0);
+    GamePiece* raw = piece.get();
+    // Pieces act on pointer down, not on release.
+    piece->addEventListener(MouseEvent::MOUSE_DOWN, this, [this, raw, isBig = spec.isBig](const Event&) {
+        if (m_disposed) {
+            return;
+        }
+        if (isBig) {
+            m_engine->onClickTopPiece();
+        } else {
+            m_engine->onClickBottomPiece(*raw);
+        }
+    });
+    // The answers' container lies below the prompt piece.
+    if (spec.isBig) {
+        addChild(piece);
+    } else {
+        bottomPiecesContainer->addChild(piece);
+    }
+    return piece;
+}
+
+void GameField::removePiece(PieceModel& piece) {
+    if (auto* node = dynamic_cast<GamePiece*>(&piece)) {
+        node->removeEventListeners(this);
+        node->removeFromParent();
+    }
+}
+
+void GameField::redrawPieces() {
+    if (m_disposed) {
+        return;
+    }
+    const double W = _width;
+    const double H = _height;
+    const double m = _margins;
+    const double e = m_engine->piecesExitState();
+    const double destination = e >= 0 ? W * 1.5 + 2 * m : -W * 0.5 - 2 * m;
+
+    double limit = H;
+    const std::shared_ptr<GamePiece> first = bottomPiece(0);
+    const std::size_t count = numBottomPieces();
+    if (first) {
+        const double p = MathUtils::map(std::abs(e), 0, 0.6, 0, 1, true);
+        const double w = std::floor(W / 3);
+        const double h = MathUtils::roundHalfUp(w * first->originalHeight() / first->originalWidth());
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::shared_ptr<GamePiece> piece = bottomPiece(i);
+            const auto column = static_cast<double>(i % 3);
+            const auto row = static_cast<double>(i / 3);
+            // A higher power keeps a piece near its destination longer: the last one arrives first.
+            const double travel = std::pow(Equations::quadIn(p), 6.0 - static_cast<double>(i));
+            piece->setWidth(w);
+            piece->setHeight(h);
+            piece->setY(H - h * (2 - row));
+            piece->setX(
+                MathUtils::roundHalfUp(MathUtils::map(travel, 0, 1, W / 2, destination, true) - w * (1.5 - column)));
+            piece->setVisibility(1);
+        }
+        limit = H - h * 2;
+    }
+
+    if (const std::shared_ptr<GamePiece> top = topPiece()) {
+        // Scaled like the answers.
+        const double scaleX = first ? first->width() / first->originalWidth() : 1.0;
+        const double scaleY = first ? first->height() / first->originalHeight() : 1.0;
+        const double width = MathUtils::roundHalfUp(top->originalWidth() * scaleX);
+        const double height = MathUtils::roundHalfUp(top->originalHeight() * scaleY);
+        top->setWidth(width);
+        top->setHeight(height);
+        top->setY(MathUtils::roundHalfUp(limit / 2 - height / 2));
+        const double q = MathUtils::map(std::abs(e), 0.5, 1, 0, 1, true);
+        top->setX(MathUtils::roundHalfUp(MathUtils::map(Equations::quartIn(q), 0, 1, W / 2, destination) - width / 2));
+        top->setVisibility(1);
+    }
+}
+
+} // namespace tessaru

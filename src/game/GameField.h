@@ -1,0 +1,117 @@
+#pragma once
+
+#include "game/GamePiece.h"
+#include "game/engine/RoundEngine.h"
+#include "game/engine/RoundPresentation.h"
+#include "ui/ResizableSprite.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace tessaru {
+
+class GamePage;
+class LearningProfile;
+
+// The board: the display half of the round engine it owns. It makes the GamePieces of each round
+// (answers in `bottomPiecesContainer`, the prompt above it), sends a pointer-down on a piece to the
+// engine, lays the pieces out and slides them in and out by the engine's `piecesExitState`, and
+// shows the steps of each tip chain through the page viewer's tooltip layer. It re-dispatches the
+// engine's "onGradeChanged" and "onGameFinished". The page drives it through start(), reset(),
+// pause(), resume() and dispose(); after dispose() it does nothing and nothing calls into it.
+class GameField : public ResizableSprite, public RoundPresentation {
+public:
+    static inline const QString EVENT_GRADE_CHANGED{QStringLiteral("onGradeChanged")};
+    static inline const QString EVENT_GAME_FINISHED{QStringLiteral("onGameFinished")};
+    // Common beginning of the tips' message and button keys.
+    static constexpr const char* TUTORIAL_KEYS = "pages/game/tutorial/";
+
+    // For GameState::currentProfile; starts no round. `parentGamePage` (not owned, may be null)
+    // gives the heads-up elements that tips point at.
+    explicit GameField(GamePage* parentGamePage = nullptr);
+    ~GameField() override;
+
+    // Starts a round unless one is running, or finishes the game.
+    void start();
+    // Ends the running round at once, without analytics and without a next round.
+    void reset();
+    void pause();
+    void resume();
+    // Saves the profile, takes the pieces off, lets go of the page viewer and of the page.
+    void dispose();
+    [[nodiscard]] bool isDisposed() const { return m_disposed; }
+
+    // The page's side padding, which the pieces also cross to leave the screen.
+    [[nodiscard]] double margins() const { return _margins; }
+    void setMargins(double value);
+    [[nodiscard]] double piecesExitState() const { return m_engine->piecesExitState(); }
+    void setPiecesExitState(double value) { m_engine->setPiecesExitState(value); }
+    // Lays the pieces out once, at the next render notification.
+    void requestRedrawPieces() override;
+
+    [[nodiscard]] RoundEngine& engine() const { return *m_engine; }
+    [[nodiscard]] LearningProfile& profile() const { return m_engine->profile(); }
+    [[nodiscard]] const std::shared_ptr<Sprite>& answersContainer() const { return bottomPiecesContainer; }
+    // The round's pieces as display nodes (null / empty between rounds); answers in display order.
+    [[nodiscard]] std::shared_ptr<GamePiece> topPiece() const;
+    [[nodiscard]] std::shared_ptr<GamePiece> bottomPiece(std::size_t index) const;
+    [[nodiscard]] std::size_t numBottomPieces() const { return m_engine->bottomPieces().size(); }
+
+    // The tip chains' steps, each showing one balloon and naming what follows it.
+    void showTooltipGameIntroWelcome();
+    void showTooltipGameIntroTop();
+    void showTooltipGameIntroBottom1();
+    void showTooltipGameIntroBottom2();
+    void showTooltipGamePieceFontStyle();
+    void showTooltipGamePiecesMore();
+    void showTooltipGameCharacterNew1();
+    void showTooltipGameCharacterNew2();
+    void showTooltipGamePiecesHidden(PieceModel* piece);
+    void showTooltipGameMatchWrong(PieceModel* piece);
+    void showTooltipGameMatchRight1(PieceModel* piece);
+    void showTooltipGameMatchRight2();
+    void showTooltipGamePiecesMoreRight(PieceModel* piece);
+    void showTooltipGameCharacterProficiency();
+
+protected:
+    // RoundPresentation.
+    [[nodiscard]] std::shared_ptr<PieceModel> createPiece(const PieceSpec& spec) override;
+    void removePiece(PieceModel& piece) override;
+    void showTipChain(RoundEngine& engine, const QString& tipId, PieceModel* piece) override;
+
+    void redrawWidth() override;
+    void redrawHeight() override;
+    void redrawPieces();
+
+    // The tooltip layer has closed or the button of a balloon that stays open was pressed: stop
+    // listening and run what follows the step.
+    void onClosedTooltip();
+    void onClosedTooltipMarkAsReadAndContinueGame();
+    void onClosedTooltipMarkAsReadAndEndRound();
+
+    double _margins{0.0};
+    std::shared_ptr<Sprite> bottomPiecesContainer;
+    std::function<void()> postTooltipFunction;
+    GamePage* parentGamePage{nullptr};
+
+private:
+    // One balloon of a chain: `message` and `button` are keys below TUTORIAL_KEYS; the message key
+    // gets "-read" or "-write" appended when `byMethod`.
+    void showStep(const QString& message, bool byMethod, const QString& button, bool autoClose,
+                  const DisplayObjectPtr& focus, const QString& position, std::function<void()> then);
+    // Whether a chain's next step may show: its chain is still open in a live engine.
+    [[nodiscard]] bool chainOpen() const;
+    void stopListeningToTooltips();
+    [[nodiscard]] static DisplayObjectPtr nodeOf(PieceModel* piece);
+    [[nodiscard]] DisplayObjectPtr proficiencyBarSprite() const;
+    [[nodiscard]] DisplayObjectPtr proficiencyNumberSprite() const;
+
+    std::unique_ptr<RoundEngine> m_engine;
+    // The page viewer whose tooltip events the open step listens to.
+    std::weak_ptr<DisplayObject> m_tooltipViewer;
+    bool m_disposed{false};
+};
+
+} // namespace tessaru

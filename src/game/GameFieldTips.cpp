@@ -1,0 +1,202 @@
+// The steps of the in-game tip chains: which balloon each step shows, what it points at and what
+// follows it. The round engine decides when a chain starts and how it ends.
+#include "game/GameField.h"
+
+#include "game/GamePage.h"
+
+#include "foundation/Console.h"
+#include "foundation/StringList.h"
+#include "model/LearningProfile.h"
+#include "model/TipTypes.h"
+#include "pages/PageViewer.h"
+#include "pages/TooltipViewer.h"
+
+namespace tessaru {
+
+namespace {
+
+QString text(const QString& key) {
+    return StringList::getList().getString(QString::fromLatin1(GameField::TUTORIAL_KEYS) + key);
+}
+
+const QString BELOW = QString::fromLatin1(TooltipViewer::POSITION_BELOW);
+const QString ABOVE = QString::fromLatin1(TooltipViewer::POSITION_ABOVE);
+
+} // namespace
+
+void GameField::showTipChain(RoundEngine& engine, const QString& tipId, PieceModel* piece) {
+    if (m_disposed || PageViewer::getInstance() == nullptr) {
+        warn("No page viewer to show the tip", tipId);
+        engine.closeTipChain();
+        return;
+    }
+    if (tipId == TipTypes::GAME_INTRO) {
+        showTooltipGameIntroWelcome();
+    } else if (tipId == TipTypes::GAME_PIECE_FONT_STYLE) {
+        showTooltipGamePieceFontStyle();
+    } else if (tipId == TipTypes::GAME_PIECES_MORE) {
+        showTooltipGamePiecesMore();
+    } else if (tipId == TipTypes::GAME_CHARACTER_NEW) {
+        showTooltipGameCharacterNew1();
+    } else if (tipId == TipTypes::GAME_PIECES_HIDDEN) {
+        showTooltipGamePiecesHidden(piece);
+    } else if (tipId == TipTypes::GAME_MATCH_WRONG) {
+        showTooltipGameMatchWrong(piece);
+    } else if (tipId == TipTypes::GAME_MATCH_RIGHT) {
+        showTooltipGameMatchRight1(piece);
+    } else if (tipId == TipTypes::GAME_PIECES_MORE_RIGHT) {
+        showTooltipGamePiecesMoreRight(piece);
+    } else if (tipId == TipTypes::GAME_CHARACTER_PROFICIENCY) {
+        showTooltipGameCharacterProficiency();
+    } else {
+        error("Unknown tip chain", tipId);
+        engine.closeTipChain();
+    }
+}
+
+bool GameField::chainOpen() const {
+    return !m_disposed && m_engine->tipChainOpen();
+}
+
+DisplayObjectPtr GameField::nodeOf(PieceModel* piece) {
+    auto* node = dynamic_cast<GamePiece*>(piece);
+    return node ? node->shared_from_this() : nullptr;
+}
+
+DisplayObjectPtr GameField::proficiencyBarSprite() const {
+    return parentGamePage ? parentGamePage->getProficiencyBarSprite() : nullptr;
+}
+
+DisplayObjectPtr GameField::proficiencyNumberSprite() const {
+    return parentGamePage ? parentGamePage->getProficiencyNumberSprite() : nullptr;
+}
+
+void GameField::showStep(const QString& message, bool byMethod, const QString& button, bool autoClose,
+                         const DisplayObjectPtr& focus, const QString& position, std::function<void()> then) {
+    PageViewer* viewer = PageViewer::getInstance();
+    if (!chainOpen() || viewer == nullptr) {
+        return;
+    }
+    const QString messageKey =
+        byMethod ? message + (m_engine->isReading() ? QStringLiteral("-read") : QStringLiteral("-write")) : message;
+    postTooltipFunction = std::move(then);
+    stopListeningToTooltips();
+    m_tooltipViewer = viewer->weak_from_this();
+    viewer->addEventListener(QString::fromLatin1(PageViewer::EVENT_CLOSED_TOOLTIP), this,
+                             [this](const Event&) { onClosedTooltip(); });
+    if (!autoClose) {
+        viewer->addEventListener(QString::fromLatin1(PageViewer::EVENT_CLICKED_TOOLTIP_BUTTON), this,
+                                 [this](const Event&) { onClosedTooltip(); });
+    }
+    viewer->showTooltip(text(messageKey), text(button), autoClose, focus, position);
+}
+
+void GameField::stopListeningToTooltips() {
+    if (const auto viewer = m_tooltipViewer.lock()) {
+        viewer->removeEventListener(QString::fromLatin1(PageViewer::EVENT_CLOSED_TOOLTIP), this);
+        viewer->removeEventListener(QString::fromLatin1(PageViewer::EVENT_CLICKED_TOOLTIP_BUTTON), this);
+    }
+    m_tooltipViewer.reset();
+}
+
+void GameField::onClosedTooltip() {
+    stopListeningToTooltips();
+    std::function<void()> next = std::move(postTooltipFunction);
+    postTooltipFunction = nullptr;
+    if (next && !m_disposed) {
+        next();
+    }
+}
+
+void GameField::onClosedTooltipMarkAsReadAndContinueGame() {
+    if (!m_disposed) {
+        m_engine->onClosedTooltipMarkAsReadAndContinueGame();
+    }
+}
+
+void GameField::onClosedTooltipMarkAsReadAndEndRound() {
+    if (!m_disposed) {
+        m_engine->onClosedTooltipMarkAsReadAndEndRound();
+    }
+}
+
+void GameField::showTooltipGameIntroWelcome() {
+    showStep(QStringLiteral("message-intro-welcome"), false, QStringLiteral("message-intro-welcome-button"), false,
+             nullptr, {}, [this] { showTooltipGameIntroTop(); });
+}
+
+void GameField::showTooltipGameIntroTop() {
+    showStep(QStringLiteral("message-intro-top"), true, QStringLiteral("message-intro-top-button"), false, topPiece(),
+             BELOW, [this] { showTooltipGameIntroBottom1(); });
+}
+
+void GameField::showTooltipGameIntroBottom1() {
+    if (profile().hasCompleted) {
+        // In practice nothing is dimmed: no need to point at the right answer.
+        const QString message = m_engine->isReading() ? QStringLiteral("message-intro-bottom-1-read-practice")
+                                                      : QStringLiteral("message-intro-bottom-1-write-practice");
+        showStep(message, false, QStringLiteral("message-intro-bottom-1-button-practice"), true, bottomPiecesContainer,
+                 ABOVE, [this] { onClosedTooltipMarkAsReadAndContinueGame(); });
+        return;
+    }
+    showStep(QStringLiteral("message-intro-bottom-1"), true, QStringLiteral("message-intro-bottom-1-button"), false,
+             bottomPiecesContainer, ABOVE, [this] { showTooltipGameIntroBottom2(); });
+}
+
+void GameField::showTooltipGameIntroBottom2() {
+    showStep(QStringLiteral("message-intro-bottom-2"), false, QStringLiteral("message-intro-bottom-2-button"), true,
+             nodeOf(m_engine->rightPiece()), ABOVE, [this] { onClosedTooltipMarkAsReadAndContinueGame(); });
+}
+
+void GameField::showTooltipGamePieceFontStyle() {
+    showStep(QStringLiteral("message-character-font"), true, QStringLiteral("message-character-font-button"), true,
+             topPiece(), BELOW, [this] { onClosedTooltipMarkAsReadAndContinueGame(); });
+}
+
+void GameField::showTooltipGamePiecesMore() {
+    showStep(QStringLiteral("message-pieces-more"), true, QStringLiteral("message-pieces-more-button"), true,
+             bottomPiecesContainer, ABOVE, [this] { onClosedTooltipMarkAsReadAndContinueGame(); });
+}
+
+void GameField::showTooltipGameCharacterNew1() {
+    showStep(QStringLiteral("message-character-new-1"), true, QStringLiteral("message-character-new-1-button"), false,
+             topPiece(), BELOW, [this] { showTooltipGameCharacterNew2(); });
+}
+
+void GameField::showTooltipGameCharacterNew2() {
+    showStep(QStringLiteral("message-character-new-2"), false, QStringLiteral("message-character-new-2-button"), true,
+             nullptr, {}, [this] { onClosedTooltipMarkAsReadAndContinueGame(); });
+}
+
+void GameField::showTooltipGamePiecesHidden(PieceModel* piece) {
+    showStep(QStringLiteral("message-pieces-hidden"), false, QStringLiteral("message-pieces-hidden-button"), true,
+             nodeOf(piece), ABOVE, [this] { onClosedTooltipMarkAsReadAndContinueGame(); });
+}
+
+void GameField::showTooltipGameMatchWrong(PieceModel* piece) {
+    showStep(QStringLiteral("message-match-wrong"), false, QStringLiteral("message-match-wrong-button"), true,
+             nodeOf(piece), ABOVE, [this] { onClosedTooltipMarkAsReadAndContinueGame(); });
+}
+
+void GameField::showTooltipGameMatchRight1(PieceModel* piece) {
+    showStep(QStringLiteral("message-match-right-1"), false, QStringLiteral("message-match-right-1-button"), false,
+             nodeOf(piece), ABOVE, [this] { showTooltipGameMatchRight2(); });
+}
+
+void GameField::showTooltipGameMatchRight2() {
+    showStep(QStringLiteral("message-match-right-2"), false, QStringLiteral("message-match-right-2-button"), true,
+             proficiencyBarSprite(), BELOW, [this] { onClosedTooltipMarkAsReadAndEndRound(); });
+}
+
+void GameField::showTooltipGamePiecesMoreRight(PieceModel* piece) {
+    showStep(QStringLiteral("message-pieces-more-right"), false, QStringLiteral("message-pieces-more-right-button"),
+             true, nodeOf(piece), ABOVE, [this] { onClosedTooltipMarkAsReadAndEndRound(); });
+}
+
+void GameField::showTooltipGameCharacterProficiency() {
+    showStep(QStringLiteral("message-character-proficiency"), false,
+             QStringLiteral("message-character-proficiency-button"), true, proficiencyNumberSprite(), BELOW,
+             [this] { onClosedTooltipMarkAsReadAndEndRound(); });
+}
+
+} // namespace tessaru

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace tessaru {
+
+// The background thread that writes one store file. Each submitted document gets a generation
+// number; a document submitted while an older one waits replaces it (only the newest is written).
+// A write keeps the current file as <file>.bak (a hard link), writes the bytes to a temporary file
+// (QSaveFile), syncs them, renames the file into place and syncs the folder. The thread never logs
+// and never touches an object of another thread: its outcomes wait in a queue for takeOutcomes().
+// Every other function is called from the thread that owns the writer.
+class StoreWriter {
+public:
+    struct Outcome {
+        // Every generation up to this one is settled by this outcome.
+        uint64_t generation{0};
+        bool written{false};
+        qint64 bytes{0};
+        // Problems that did not stop the write (backup, folder sync).
+        QStringList warnings;
+        // Why the write failed; empty when written.
+        QString error;
+    };
+
+    StoreWriter(const QString& directory, const QString& filePath);
+    // Writes what is pending, then stops the thread.
+    ~StoreWriter();
+    StoreWriter(const StoreWriter&) = delete;
+    StoreWriter& operator=(const StoreWriter&) = delete;
+
+    // Queues the document; returns its generation.
+    uint64_t submit(QByteArray bytes);
+    // A generation that fails at once with `reason`, without touching the disk.
+    uint64_t refuse(const QString& reason);
+    // Blocks until every generation submitted so far has its outcome.
+    void waitForPendingWrites();
+    // The outcomes that arrived since the last call, oldest first.
+    [[nodiscard]] std::vector<Outcome> takeOutcomes();
+    // The newest generation submitted so far (0 before the first).
+    [[nodiscard]] uint64_t lastGeneration() const;
+
+private:
+    void run();
+    [[nodiscard]] Outcome write(const QByteArray& bytes) const;
+    void keepBackup(QStringList& warnings) const;
+
+    // The writer thread's own copies, made before it starts.
+    const QString m_directory;
+    const QString m_filePath;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_settled;
+    QByteArray m_pending;
+    uint64_t m_pendingGeneration{0};
+    uint64_t m_lastGeneration{0};
+    uint64_t m_settledGeneration{0};
+    bool m_writing{false};
+    bool m_stopping{false};
+    std::vector<Outcome> m_outcomes;
+    std::thread m_thread;
+};
+
+} // namespace tessaru

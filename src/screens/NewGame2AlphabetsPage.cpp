@@ -1,0 +1,70 @@
+#include "screens/NewGame2AlphabetsPage.h"
+
+#include "screens/NewGame3SystemPage.h"
+#include "screens/NewGameWizard.h"
+#include "screens/ScreenTexts.h"
+
+#include "analytics/AnalyticsEvents.h"
+#include "model/GameState.h"
+#include "model/LearningProfile.h"
+#include "model/ScriptInformation.h"
+
+namespace tessaru {
+
+void NewGame2AlphabetsPage::init() {
+    AbstractInfoDescriptionPage::init();
+    m_header->setText(ScreenTexts::get(QStringLiteral("pages/new-2-alphabets/title")));
+    m_description->setText(ScreenTexts::get(QStringLiteral("pages/new-2-alphabets/description")));
+    if (GameState::script) {
+        for (const ScriptAlphabet& alphabet : GameState::script->alphabets) {
+            auto box = container->addChild(std::make_shared<CheckBox>(alphabet.name, alphabet.id));
+            box->setSelected(alphabet.isDefault);
+            for (const char* type : {CheckBox::EVENT_SELECTED, CheckBox::EVENT_DESELECTED})
+                box->addEventListener(type, this, [this](const Event&) { evaluateNext(false); });
+            m_boxes.push_back(box);
+        }
+    }
+    evaluateNext(true);
+}
+
+QStringList NewGame2AlphabetsPage::checkedAlphabets() const {
+    QStringList ids;
+    for (const auto& box : m_boxes) {
+        if (box->selected())
+            ids << box->value();
+    }
+    return ids;
+}
+
+void NewGame2AlphabetsPage::evaluateNext(bool immediate) {
+    NewGameWizard::enableNext(*m_footer, !checkedAlphabets().isEmpty(), immediate);
+}
+
+void NewGame2AlphabetsPage::redrawDescription() {
+    AbstractInfoDescriptionPage::redrawDescription();
+    double y = m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription();
+    for (const auto& box : m_boxes) {
+        box->setPosition(NewGameWizard::controlsX(), y);
+        y += box->height() + NewGameWizard::gapAfterControl();
+    }
+}
+
+void NewGame2AlphabetsPage::onClickFooterButtonRight() {
+    LearningProfile* profile = NewGameWizard::profile();
+    const QStringList alphabets = checkedAlphabets();
+    if (!NewGameWizard::isTopPage(*this) || !profile || alphabets.isEmpty())
+        return;
+    profile->alphabets = alphabets;
+    AnalyticsEvents::newGameAlphabetsSelected(alphabets);
+    NewGameWizard::addPage<NewGame3SystemPage>();
+}
+
+void NewGame2AlphabetsPage::dispose() {
+    for (const auto& box : m_boxes) {
+        box->removeEventListeners(this);
+        box->dispose();
+    }
+    AbstractInfoDescriptionPage::dispose();
+}
+
+} // namespace tessaru

@@ -1,0 +1,63 @@
+#include "screens/NewGame3SystemPage.h"
+
+#include "screens/NewGame4Groups.h"
+#include "screens/NewGameWizard.h"
+#include "screens/ScreenTexts.h"
+
+#include "analytics/AnalyticsEvents.h"
+#include "model/GameState.h"
+#include "model/LearningProfile.h"
+#include "model/ScriptInformation.h"
+
+#include <algorithm>
+
+namespace tessaru {
+
+void NewGame3SystemPage::init() {
+    AbstractInfoDescriptionPage::init();
+    m_header->setText(ScreenTexts::get(QStringLiteral("pages/new-3-system/title")));
+    m_description->setText(ScreenTexts::get(QStringLiteral("pages/new-3-system/description")));
+    if (GameState::script) {
+        const QString recommended = ScreenTexts::get(QStringLiteral("pages/new-3-system/system-recommended"));
+        for (const ScriptSystem& system : GameState::script->systems) {
+            const QString caption = system.isDefault
+                                        ? ScreenTexts::fill(recommended, {{QStringLiteral("[[%1]]"), system.name}})
+                                        : system.name;
+            auto option = container->addChild(std::make_shared<OptionButton>(caption, system.id));
+            option->setSelected(system.isDefault);
+            m_options.push_back(option);
+        }
+    }
+    m_footer->enableButtonRight(true);
+}
+
+void NewGame3SystemPage::redrawDescription() {
+    AbstractInfoDescriptionPage::redrawDescription();
+    double y = m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription();
+    for (const auto& option : m_options) {
+        option->setPosition(NewGameWizard::controlsX(), y);
+        y += option->height() + NewGameWizard::gapAfterControl();
+    }
+}
+
+void NewGame3SystemPage::onClickFooterButtonRight() {
+    LearningProfile* profile = NewGameWizard::profile();
+    if (!NewGameWizard::isTopPage(*this) || !profile)
+        return;
+    const auto selected =
+        std::find_if(m_options.begin(), m_options.end(), [](const auto& option) { return option->selected(); });
+    // A script without a default system starts with none selected.
+    if (selected == m_options.end())
+        return;
+    profile->system = (*selected)->value();
+    AnalyticsEvents::newGameSystemSelected(profile->system);
+    NewGameWizard::addPage<NewGame4Groups>();
+}
+
+void NewGame3SystemPage::dispose() {
+    for (const auto& option : m_options)
+        option->dispose();
+    AbstractInfoDescriptionPage::dispose();
+}
+
+} // namespace tessaru

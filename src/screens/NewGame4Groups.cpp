@@ -1,0 +1,120 @@
+#include "screens/NewGame4Groups.h"
+
+#include "screens/NewGame5Learning.h"
+#include "screens/NewGameWizard.h"
+#include "screens/ScreenTexts.h"
+
+#include "analytics/AnalyticsEvents.h"
+#include "foundation/AppUtils.h"
+#include "model/GameState.h"
+#include "model/LearningProfile.h"
+#include "model/ScriptInformation.h"
+
+namespace tessaru {
+
+namespace {
+QStringList checkedValues(const std::vector<std::shared_ptr<CheckBox>>& boxes) {
+    QStringList values;
+    for (const auto& box : boxes) {
+        if (box->selected())
+            values << box->value();
+    }
+    return values;
+}
+} // namespace
+
+void NewGame4Groups::init() {
+    ScrollingInfoPage::init();
+    m_header->setText(ScreenTexts::get(QStringLiteral("pages/new-4-groups/title")));
+    m_description->setText(ScreenTexts::get(QStringLiteral("pages/new-4-groups/description-include")));
+
+    const LearningProfile* profile = NewGameWizard::profile();
+    const QString label = ScreenTexts::get(QStringLiteral("pages/new-4-groups/item-label"));
+    std::vector<std::pair<const ScriptGroup*, QString>> listed;
+    if (GameState::script && profile) {
+        for (const ScriptGroup& group : GameState::script->groups) {
+            const int32_t count = profile->getNumberOfCharactersOnAGroup(group.id);
+            if (count > 0) {
+                listed.emplace_back(&group,
+                                    ScreenTexts::fill(label, {{QStringLiteral("[[%1]]"), group.name},
+                                                              {QStringLiteral("[[%2]]"), QString::number(count)}}));
+            }
+        }
+    }
+    // Include boxes, the exclude text, exclude boxes and the closing text, in reading order.
+    for (const auto& [group, caption] : listed)
+        m_includeBoxes.push_back(makeBox(caption, group->id, group->isDefault));
+    m_excludeText = makeText(ScreenTexts::get(QStringLiteral("pages/new-4-groups/description-exclude")));
+    for (const auto& [group, caption] : listed)
+        m_excludeBoxes.push_back(makeBox(caption, group->id, !group->isDefault));
+    m_bottomText = makeText({});
+    update(true);
+}
+
+std::shared_ptr<CheckBox> NewGame4Groups::makeBox(const QString& caption, const QString& groupId, bool checked) {
+    auto box = addContent(std::make_shared<CheckBox>(caption, groupId));
+    box->setSelected(checked);
+    for (const char* type : {CheckBox::EVENT_SELECTED, CheckBox::EVENT_DESELECTED})
+        box->addEventListener(type, this, [this](const Event&) { update(false); });
+    return box;
+}
+
+std::shared_ptr<StyledTextSprite> NewGame4Groups::makeText(const QString& markup) {
+    auto text = addContent(std::make_shared<StyledTextSprite>(1));
+    text->setText(markup);
+    return text;
+}
+
+void NewGame4Groups::update(bool immediate) {
+    LearningProfile* profile = NewGameWizard::profile();
+    int32_t eligible = 0;
+    if (profile) {
+        profile->includeGroups = checkedValues(m_includeBoxes);
+        profile->excludeGroups = checkedValues(m_excludeBoxes);
+        eligible = static_cast<int32_t>(profile->getEligibleCharacters(true).size());
+    }
+    m_bottomText->setText(ScreenTexts::fill(ScreenTexts::get(QStringLiteral("pages/new-4-groups/description-bottom")),
+                                            {{QStringLiteral("[[%1]]"), QString::number(eligible)}}));
+    NewGameWizard::enableNext(*m_footer, eligible > 0, immediate);
+    relayout();
+}
+
+double NewGame4Groups::layoutContent(double descriptionBottom) {
+    const double d = AppUtils::getScreenDensityScale();
+    const double textX = PADDING_EXTERNAL_H();
+    const double textWidth = _width - 2 * PADDING_EXTERNAL_H();
+    const auto placeBoxes = [](const std::vector<std::shared_ptr<CheckBox>>& boxes, double y) {
+        for (const auto& box : boxes) {
+            box->setPosition(NewGameWizard::controlsX(), y);
+            y += box->height() + NewGameWizard::gapAfterControl();
+        }
+        return y;
+    };
+    double y = placeBoxes(m_includeBoxes, descriptionBottom + NewGameWizard::gapAfterDescription()) + 4 * d;
+    m_excludeText->setPosition(textX, y);
+    m_excludeText->setWidth(textWidth);
+    y = placeBoxes(m_excludeBoxes, y + m_excludeText->height() + NewGameWizard::gapAfterDescription()) + 4 * d;
+    m_bottomText->setPosition(textX, y);
+    m_bottomText->setWidth(textWidth);
+    return y + m_bottomText->height();
+}
+
+void NewGame4Groups::onClickFooterButtonRight() {
+    const LearningProfile* profile = NewGameWizard::profile();
+    if (!NewGameWizard::isTopPage(*this) || !profile)
+        return;
+    AnalyticsEvents::newGameGroupsSelected(profile->includeGroups, profile->excludeGroups);
+    NewGameWizard::addPage<NewGame5Learning>();
+}
+
+void NewGame4Groups::dispose() {
+    for (const auto* boxes : {&m_includeBoxes, &m_excludeBoxes}) {
+        for (const auto& box : *boxes) {
+            box->removeEventListeners(this);
+            box->dispose();
+        }
+    }
+    ScrollingInfoPage::dispose();
+}
+
+} // namespace tessaru

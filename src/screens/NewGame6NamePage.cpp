@@ -1,0 +1,78 @@
+#include "screens/NewGame6NamePage.h"
+
+#include "screens/NewGameWizard.h"
+#include "screens/ScreenTexts.h"
+
+#include "foundation/Console.h"
+#include "model/GameState.h"
+#include "model/LearningProfile.h"
+#include "model/ProfileManager.h"
+#include "pages/Navigation.h"
+#include "pages/PageViewer.h"
+
+namespace tessaru {
+
+void NewGame6NamePage::init() {
+    AbstractInfoDescriptionPage::init();
+    m_header->setText(ScreenTexts::get(QStringLiteral("pages/new-6-name/title")));
+    m_description->setText(ScreenTexts::get(QStringLiteral("pages/new-6-name/description")));
+
+    m_inputField = container->addChild(std::make_shared<StageInputField>());
+    m_inputField->setMaxChars(NewGameWizard::NAME_MAX_CHARS);
+    m_inputField->setAlign(QStringLiteral("center"));
+    m_inputField->setText(NewGameWizard::defaultName());
+    m_inputField->addEventListener(StageInputField::EVENT_CHANGED, this, [this](const Event&) { evaluateNext(false); });
+    evaluateNext(true);
+}
+
+void NewGame6NamePage::evaluateNext(bool immediate) {
+    NewGameWizard::enableNext(*m_footer, !m_inputField->text().isEmpty(), immediate);
+}
+
+void NewGame6NamePage::redrawDescription() {
+    AbstractInfoDescriptionPage::redrawDescription();
+    m_inputField->setPosition(NewGameWizard::controlsX(),
+                              m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription());
+    m_inputField->setWidth(_width - 2 * NewGameWizard::controlsX());
+}
+
+void NewGame6NamePage::onPreShow() {
+    AbstractInfoDescriptionPage::onPreShow();
+    m_inputField->freeze();
+}
+
+void NewGame6NamePage::onPostShow() {
+    AbstractInfoDescriptionPage::onPostShow();
+    m_inputField->focus();
+}
+
+void NewGame6NamePage::onPreHide() {
+    AbstractInfoDescriptionPage::onPreHide();
+    m_inputField->freeze();
+}
+
+void NewGame6NamePage::onClickFooterButtonRight() {
+    const QString name = NewGameWizard::limitName(m_inputField->text());
+    if (m_stored || name.isEmpty())
+        return;
+    const std::shared_ptr<LearningProfile> profile = GameState::currentProfile;
+    if (!profile || !GameState::profileManager) {
+        error("No profile under construction or no profile store; nothing to store");
+        return;
+    }
+    m_stored = true;
+    profile->name = name;
+    if (auto* viewer = PageViewer::getInstance())
+        viewer->endPageGroup(PageGroups::GAME_NEW);
+    GameState::profileManager->addProfile(*profile);
+    GameState::currentProfile.reset();
+    Navigation::get().startGame(profile->id);
+}
+
+void NewGame6NamePage::dispose() {
+    m_inputField->removeEventListeners(this);
+    m_inputField->dispose();
+    AbstractInfoDescriptionPage::dispose();
+}
+
+} // namespace tessaru

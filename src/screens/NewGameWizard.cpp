@@ -1,0 +1,73 @@
+#include "screens/NewGameWizard.h"
+
+#include "screens/ScreenTexts.h"
+
+#include "foundation/AppUtils.h"
+#include "foundation/Console.h"
+#include "model/GameState.h"
+#include "model/LearningProfile.h"
+#include "model/ProfileManager.h"
+#include "pages/AbstractInfoPage.h"
+
+namespace tessaru {
+
+LearningProfile* NewGameWizard::profile() {
+    if (!GameState::currentProfile)
+        error("No profile is under construction");
+    return GameState::currentProfile.get();
+}
+
+double NewGameWizard::controlsX() {
+    return 2 * AbstractInfoPage::PADDING_EXTERNAL_H();
+}
+
+double NewGameWizard::gapAfterDescription() {
+    return 20 * AppUtils::getScreenDensityScale();
+}
+
+double NewGameWizard::gapAfterControl() {
+    return 16 * AppUtils::getScreenDensityScale();
+}
+
+bool NewGameWizard::isTopPage(const AbstractPage& page) {
+    const auto* viewer = PageViewer::getInstance();
+    return viewer && !viewer->pages().empty() && viewer->pages().back().get() == &page;
+}
+
+void NewGameWizard::enableNext(PageFooter& footer, bool enabled, bool immediate) {
+    if (enabled)
+        footer.enableButtonRight(immediate);
+    else
+        footer.disableButtonRight(immediate);
+}
+
+QString NewGameWizard::limitName(const QString& name) {
+    if (name.size() <= NAME_MAX_CHARS)
+        return name;
+    qsizetype cut = NAME_MAX_CHARS;
+    if (name[cut - 1].isHighSurrogate())
+        --cut;
+    return name.left(cut);
+}
+
+QString NewGameWizard::defaultName() {
+    const auto& store = GameState::profileManager;
+    const auto taken = [&store](const QString& name) { return store && store->getProfileByName(name) != nullptr; };
+    const QString first = limitName(ScreenTexts::get(QStringLiteral("pages/new-6-name/name-default")));
+    if (!taken(first))
+        return first;
+    const QString numbered = ScreenTexts::get(QStringLiteral("pages/new-6-name/name-default-sequential"));
+    const QString placeholder = QStringLiteral("[[%1]]");
+    // n stored names cannot take all of n + 1 different candidates; one more covers a default text
+    // that equals a numbered one.
+    const int32_t last = numbered.contains(placeholder) ? store->numProfiles() + 2 : 2;
+    QString candidate = first;
+    for (int32_t number = 2; number <= last; ++number) {
+        candidate = limitName(ScreenTexts::fill(numbered, {{placeholder, QString::number(number)}}));
+        if (!taken(candidate))
+            return candidate;
+    }
+    return candidate;
+}
+
+} // namespace tessaru

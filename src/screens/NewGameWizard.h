@@ -1,0 +1,54 @@
+#pragma once
+
+#include "pages/AbstractPage.h"
+#include "pages/PageFooter.h"
+#include "pages/PageViewer.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace tessaru {
+
+class LearningProfile;
+
+// What the six pages of the new-game wizard share. Each page builds its controls from the script
+// (GameState::script) and writes its choices into the profile under construction
+// (GameState::currentProfile), which the first page creates and the last one stores.
+class NewGameWizard {
+public:
+    NewGameWizard() = delete;
+
+    // The most UTF-16 code units a profile name may have.
+    static constexpr int NAME_MAX_CHARS = 30;
+
+    // The profile under construction, or null (with an error line) when there is none.
+    [[nodiscard]] static LearningProfile* profile();
+    // Where the pages' form controls stand: twice the pages' horizontal margin.
+    [[nodiscard]] static double controlsX();
+    // 20 units under the description, where the first control stands, and 16 units, the gap under
+    // each control.
+    [[nodiscard]] static double gapAfterDescription();
+    [[nodiscard]] static double gapAfterControl();
+
+    // Whether `page`'s "Next" may act: it is the top page of the viewer, so its "Next" has not yet
+    // added the page after it (a second tap before the slide must not add another).
+    [[nodiscard]] static bool isTopPage(const AbstractPage& page);
+    // Adds a new page of type T on top.
+    template <class T> static void addPage() {
+        if (auto* viewer = PageViewer::getInstance())
+            viewer->addPage(AbstractPage::make<T>());
+    }
+    // Enables or disables "Next"; `immediate` while the page is being built.
+    static void enableNext(PageFooter& footer, bool enabled, bool immediate = false);
+
+    // The name with at most NAME_MAX_CHARS code units, never ending in half a surrogate pair.
+    [[nodiscard]] static QString limitName(const QString& name);
+    // The default text, else the numbered text with 2, 3, … : the first that no stored profile has
+    // as its name in any letter case. The search is bounded: with n profiles stored, n + 2 names
+    // are tried (the numbered text only once when it has no number); when all are taken the last
+    // is proposed, since names may repeat.
+    [[nodiscard]] static QString defaultName();
+};
+
+} // namespace tessaru

@@ -1,0 +1,148 @@
+#include "screens/ProfileList.h"
+
+#include "screens/ProfileItem.h"
+#include "screens/ProfileSummary.h"
+
+#include "foundation/Console.h"
+#include "foundation/StringList.h"
+#include "foundation/StringUtils.h"
+#include "model/GameState.h"
+#include "model/ProfileManager.h"
+#include "pages/PageViewer.h"
+
+#include <QVariant>
+
+namespace tessaru {
+
+namespace {
+
+QString text(const char* key) {
+    return StringList::getList().getString(QStringLiteral("pages/profile-selector/") + QLatin1String(key));
+}
+
+// Whether a menu or dialog closed through the button of `value` (not with the back key).
+bool pressed(const QVariant& clicked, int value) {
+    return clicked.isValid() && !clicked.isNull() && clicked.toInt() == value;
+}
+
+} // namespace
+
+ProfileList::ProfileList() {
+    fill();
+}
+
+ProfileList::~ProfileList() {
+    stopListening();
+}
+
+void ProfileList::fill() {
+    isPreparing = true;
+    if (const auto& manager = GameState::profileManager) {
+        const int32_t count = manager->numProfiles();
+        for (int32_t i = 0; i < count; ++i) {
+            auto item = std::make_shared<ProfileItem>(manager->getProfileAt(i));
+            item->setAllowLongClick(true);
+            item->setAllowHorizontalSwipe(true);
+            addItem(item);
+        }
+    } else {
+        warn("No profile store: the list stays empty");
+    }
+    isPreparing = false;
+}
+
+void ProfileList::refill() {
+    removeAllItems();
+    m_picked = false;
+    fill();
+}
+
+QString ProfileList::idOf(const MobileButton& button) {
+    const auto* item = dynamic_cast<const ProfileItem*>(&button);
+    return item && item->profile() ? item->profile()->id : QString();
+}
+
+void ProfileList::onItemClick(MobileButton& button) {
+    if (!takesGestures())
+        return;
+    const QString id = idOf(button);
+    log("Click on item " + id);
+    _selectedProfile = id;
+    m_picked = true;
+    dispatchEvent(QString::fromLatin1(EVENT_SELECTED_PROFILE));
+}
+
+void ProfileList::onItemLongClick(MobileButton& button) {
+    PageViewer* viewer = PageViewer::getInstance();
+    if (!takesGestures() || !viewer)
+        return;
+    _selectedProfileContextual = idOf(button);
+    m_asking = true;
+    viewer->addEventListener(QString::fromLatin1(PageViewer::EVENT_CLOSED_MENU), this,
+                             [this](const Event&) { onClosedMenu(); });
+    viewer->showMenu({text("menu-delete"), text("menu-cancel")}, {MENU_DELETE, MENU_CANCEL}, true);
+}
+
+void ProfileList::onClosedMenu() {
+    PageViewer* viewer = PageViewer::getInstance();
+    if (!viewer)
+        return;
+    viewer->removeEventListener(QString::fromLatin1(PageViewer::EVENT_CLOSED_MENU), this);
+    if (pressed(viewer->getClickedMenuButtonValue(), MENU_DELETE))
+        askToDelete(_selectedProfileContextual);
+    else
+        m_asking = false;
+}
+
+void ProfileList::onItemSwipeHorizontal(MobileButton& button) {
+    if (!takesGestures() || !PageViewer::getInstance())
+        return;
+    m_asking = true;
+    askToDelete(idOf(button));
+}
+
+void ProfileList::askToDelete(const QString& profileId) {
+    PageViewer* viewer = PageViewer::getInstance();
+    _profileToBeActedUpon = profileId;
+    const auto profile = GameState::profileManager ? GameState::profileManager->getProfile(profileId) : nullptr;
+    if (!viewer || !profile) {
+        warn("Profile " + profileId + " is no longer stored; nothing to delete, the list is read again");
+        _profileToBeActedUpon.clear();
+        m_asking = false;
+        refill();
+        return;
+    }
+    viewer->addEventListener(QString::fromLatin1(PageViewer::EVENT_CLOSED_DIALOG), this,
+                             [this](const Event&) { onClosedDialog(); });
+    const QString message = StringUtils::fillPlaceholders(text("menu-delete-confirm-message"),
+                                                          {{u"[[name]]", ProfileSummary::nameMarkup(profile->name)}});
+    viewer->showDialog(text("menu-delete-confirm-title"), message,
+                       {text("menu-delete-confirm-button-yes"), text("menu-delete-confirm-button-no")},
+                       {MENU_DELETE, MENU_CANCEL}, PageViewer::ICON_WARNING, true);
+}
+
+void ProfileList::onClosedDialog() {
+    PageViewer* viewer = PageViewer::getInstance();
+    if (!viewer)
+        return;
+    viewer->removeEventListener(QString::fromLatin1(PageViewer::EVENT_CLOSED_DIALOG), this);
+    const QString id = std::exchange(_profileToBeActedUpon, QString());
+    m_asking = false;
+    if (!pressed(viewer->getClickedDialogButtonValue(), MENU_DELETE))
+        return;
+    if (GameState::profileManager)
+        GameState::profileManager->deleteProfile(id);
+    refill();
+}
+
+void ProfileList::stopListening() {
+    if (PageViewer* viewer = PageViewer::getInstance())
+        viewer->removeEventListeners(this);
+}
+
+void ProfileList::dispose() {
+    stopListening();
+    MobileButtonList::dispose();
+}
+
+} // namespace tessaru

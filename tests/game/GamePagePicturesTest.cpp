@@ -1,0 +1,149 @@
+#include "GameFieldFixture.h"
+
+#include <QColor>
+
+namespace tessaru {
+namespace {
+
+using testing_game::GameFieldTest;
+
+// Pictures of the game page at 1× and 3× (saved beside the other game screens): a round in play,
+// tips over the board, a wrong and a right pick. Each checks that the board shows what it should.
+class GamePagePicturesTest : public GameFieldTest {
+protected:
+    struct Screen {
+        int width;
+        int height;
+        double density;
+        const char* suffix;
+    };
+    static constexpr Screen SCREENS[] = {{360, 640, 1, "1x"}, {1080, 1920, 3, "3x"}};
+
+    // A stored profile over the script's hiragana, every eligible character answered right
+    // `timesPlayed` times, with tips on and all read but `unread` (or tips off).
+    void realProfile(int timesPlayed, bool canShowTips, const QStringList& unread = {}) {
+        auto profile = useProfile();
+        GameState::profileManager->deleteProfile(profile->id);
+        profile->canShowTips = canShowTips;
+        for (const auto& c : profile->getEligibleCharacters()) {
+            answer(*profile, c->id(), timesPlayed);
+        }
+        for (const QString& tip : testing_game::allTips()) {
+            if (!unread.contains(tip)) {
+                profile->markTipAsRead(tip);
+            }
+        }
+        GameState::profileManager->addProfile(*profile);
+    }
+    void open(const Screen& screen) {
+        makeScreen(screen.width, screen.height, screen.density);
+        openGamePage();
+        finishEntry();
+    }
+    QImage shoot(const char* scene, const Screen& screen) {
+        return grab(QStringLiteral("field-%1-%2").arg(QLatin1String(scene), QLatin1String(screen.suffix)));
+    }
+    void close() {
+        page.reset();
+        field.reset();
+    }
+    // Pixels of the piece's area darker than the face: its caption or its mark.
+    [[nodiscard]] static int inkIn(const QImage& image, const DisplayObject& piece) {
+        const QRect r = piece.getRect(nullptr).toAlignedRect().intersected(image.rect());
+        int dark = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x) {
+                if (qGray(image.pixel(x, y)) < 90) {
+                    ++dark;
+                }
+            }
+        }
+        return dark;
+    }
+    [[nodiscard]] static bool reddish(QRgb pixel) { return qRed(pixel) > 2 * qGreen(pixel) && qRed(pixel) > 120; }
+    [[nodiscard]] static bool greenish(QRgb pixel) {
+        return qGreen(pixel) > qRed(pixel) + 40 && qGreen(pixel) > qBlue(pixel) + 40;
+    }
+    [[nodiscard]] static int countIn(const QImage& image, const DisplayObject& piece, bool (*test)(QRgb)) {
+        const QRect r = piece.getRect(nullptr).toAlignedRect().intersected(image.rect());
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x) {
+                n += test(image.pixel(x, y)) ? 1 : 0;
+            }
+        }
+        return n;
+    }
+};
+
+TEST_F(GamePagePicturesTest, ARoundInPlay) {
+    for (const Screen& screen : SCREENS) {
+        SCOPED_TRACE(screen.suffix);
+        realProfile(3, false);
+        open(screen);
+        const QImage image = shoot("round", screen);
+        const double area = screen.density * screen.density;
+        EXPECT_GT(inkIn(image, *field->topPiece()), 200 * area);
+        // Every answer that is not dimmed shows its romanization.
+        for (std::size_t i = 0; i < field->numBottomPieces(); ++i) {
+            if (field->bottomPiece(i)->dimmed() == 0) {
+                EXPECT_GT(inkIn(image, *field->bottomPiece(i)), 30 * area) << i;
+            }
+        }
+        close();
+    }
+}
+
+TEST_F(GamePagePicturesTest, TipsOverTheBoard) {
+    for (const Screen& screen : SCREENS) {
+        SCOPED_TRACE(screen.suffix);
+        realProfile(0, true, testing_game::allTips());
+        open(screen);
+        ASSERT_TRUE(waitForBalloon());
+        shoot("tip-welcome", screen);
+        const TooltipBalloon* welcome = balloon().get();
+        tapBalloonButton();
+        ASSERT_TRUE(waitForBalloon(welcome));
+        const QImage prompt = shoot("tip-prompt", screen);
+        // The prompt is lifted out of the tint, sharp and dark as on the board.
+        EXPECT_GT(inkIn(prompt, *field->topPiece()), 200 * screen.density * screen.density);
+        const TooltipBalloon* second = balloon().get();
+        tapBalloonButton();
+        ASSERT_TRUE(waitForBalloon(second));
+        shoot("tip-answers", screen);
+        close();
+    }
+}
+
+TEST_F(GamePagePicturesTest, AWrongAndARightPick) {
+    for (const Screen& screen : SCREENS) {
+        SCOPED_TRACE(screen.suffix);
+        realProfile(5, false);
+        open(screen);
+        const auto wrong = activeWrongPiece();
+        ASSERT_TRUE(wrong);
+        tap(*wrong);
+        host->advance(600);
+        const QImage picked = shoot("wrong", screen);
+        EXPECT_GT(countIn(picked, *wrong, reddish), 50 * screen.density * screen.density);
+
+        // The pieces start to leave at once.
+        tap(*rightPiece());
+        host->advance(100);
+        shoot("right", screen);
+        close();
+
+        // With the tip, the check mark shows in full while the round waits.
+        realProfile(5, true, {TipTypes::GAME_MATCH_RIGHT});
+        open(screen);
+        const auto right = rightPiece();
+        tap(*right);
+        ASSERT_TRUE(waitForBalloon());
+        const QImage marked = shoot("right-tip", screen);
+        EXPECT_GT(countIn(marked, *right, greenish), 50 * screen.density * screen.density);
+        close();
+    }
+}
+
+} // namespace
+} // namespace tessaru
