@@ -24,8 +24,11 @@ struct Entry {
         return name == n && width == w && height == h && generation == g;
     }
 };
-// The latest sizes first; a few screens' worth (paper, header and footer of one or two sizes).
+// The latest used first. Pictures still shown elsewhere cost the cache nothing and stay; of the
+// others, the latest are kept up to a few screens' worth (paper, header and footer of a page about
+// to come back), so that scrolling past many backgrounds does not keep them all.
 constexpr std::size_t kCapacity = 8;
+constexpr qsizetype kUnusedBytes = qsizetype{24} << 20;
 std::list<Entry>& entries() {
     static std::list<Entry> list;
     return list;
@@ -40,12 +43,31 @@ std::list<Entry>::iterator find(const QString& name, int width, int height) {
     return list.end();
 }
 
-void insert(Entry entry) {
+[[nodiscard]] bool unused(const Entry& e) {
+    return e.data && e.data.use_count() == 1;
+}
+
+void trim() {
     auto& list = entries();
-    list.push_front(std::move(entry));
-    // Dropping a painting still under way waits for it to finish.
-    if (list.size() > kCapacity)
-        list.pop_back();
+    qsizetype unusedBytes = 0;
+    std::size_t kept = 0;
+    for (auto it = list.begin(); it != list.end();) {
+        const bool isUnused = unused(*it);
+        const qsizetype bytes = isUnused ? it->data->image().sizeInBytes() : 0;
+        // The newest entry always stays; a painting still under way is waited for when dropped.
+        if (it != list.begin() && (kept >= kCapacity || (isUnused && unusedBytes + bytes > kUnusedBytes))) {
+            it = list.erase(it);
+            continue;
+        }
+        unusedBytes += bytes;
+        ++kept;
+        ++it;
+    }
+}
+
+void insert(Entry entry) {
+    entries().push_front(std::move(entry));
+    trim();
 }
 } // namespace
 

@@ -43,6 +43,11 @@ void BitmapPoll::returnBitmap(const std::shared_ptr<BitmapData>& bitmap) {
 }
 
 void BitmapPoll::reserve(int32_t width, int32_t height, bool transparent, std::size_t count) {
+    // Bitmaps of an earlier screen size (a window that was resized) are let go of once not lent.
+    if (width > 0 && height > 0)
+        std::erase_if(m_available, [&](const auto& b) {
+            return b->transparent() == transparent && (b->width() != width || b->height() != height);
+        });
     m_reservation = {width, height, transparent, count};
     if (width <= 0 || height <= 0 || countOf(m_reservation) >= count) {
         if (!m_filling.valid())

@@ -12,8 +12,9 @@
 namespace tessaru {
 
 // A pool of off-screen bitmaps that pages borrow for their transition snapshots. A borrowed bitmap
-// comes back with the pixels its last user left (they are not cleared). The pool keeps every
-// bitmap it ever made; in practice one or two per screen size.
+// comes back with the pixels its last user left (they are not cleared). The pool keeps the bitmaps
+// it made, in practice two of the screen's size; a reservation for a new size lets go of the
+// available ones of other sizes.
 class BitmapPoll {
 public:
     BitmapPoll() = default;
@@ -31,7 +32,8 @@ public:
     // Makes bitmaps of that size and transparency ahead of need, one after another on a worker
     // thread (collected at the frames' ticks), until the pool holds `count` of them (lent or not),
     // so that their first borrowers do not pay for fresh memory in the frame that needs them. A
-    // later call replaces a reservation still under way.
+    // later call replaces a reservation still under way; one of another size drops the available
+    // bitmaps (of that transparency) of other sizes.
     void reserve(int32_t width, int32_t height, bool transparent, std::size_t count);
 
     [[nodiscard]] std::size_t numAvailable() const { return m_available.size(); }

@@ -122,6 +122,23 @@ TEST(BitmapPollTest, ABitmapMadeForAReplacedReservationIsDropped) {
     EXPECT_EQ(pool.numAvailable(), 0u);
 }
 
+// A window resized to a new screen size: the pool keeps bitmaps of the new size only.
+TEST(BitmapPollTest, AReservationOfANewSizeLetsGoOfAvailableBitmapsOfOtherSizes) {
+    BitmapPoll pool;
+    const auto old = pool.borrowBitmap(64, 32, false);
+    const auto lent = pool.borrowBitmap(64, 32, false);
+    pool.returnBitmap(old);
+    pool.returnBitmap(pool.borrowBitmap(16, 16, true));
+    ASSERT_EQ(pool.numAvailable(), 2u);
+    pool.reserve(80, 40, false, 1);
+    ASSERT_TRUE(tickUntilReserved(pool));
+    EXPECT_EQ(pool.numAvailable(), 2u); // the new one and the transparent one
+    EXPECT_EQ(pool.numInUse(), 1u);     // a lent one stays lent
+    EXPECT_EQ(pool.borrowBitmap(80, 40, false)->width(), 80);
+    EXPECT_EQ(pool.borrowBitmap(16, 16, true)->width(), 16);
+    EXPECT_EQ(pool.numAvailable(), 0u);
+}
+
 TEST(BitmapPollTest, APoolThatDiesWithAReservationStopsMakingBitmaps) {
     const void* address = nullptr;
     {
