@@ -5,7 +5,7 @@
 // rasterized, the pixels it painted, the memory it added). With --gallery: the interface gallery
 // scrolled once from top to bottom, its memory before and after.
 // Build in Release and run: build/<dir>/bench/app_bench/app_bench [--pin N] [--size WxH] [--dpi D]
-// [--rounds N] [--gallery] [--trace]
+// [--rounds N] [--cold] (nothing prepared while the cover fades) [--gallery] [--trace]
 
 #include "../common/BenchSupport.h"
 #include "app/Gallery.h"
@@ -24,6 +24,7 @@
 #include "model/LocalStore.h"
 #include "model/ProfileManager.h"
 #include "pages/PageViewer.h"
+#include "pages/ScreenPreparation.h"
 #include "pages/StretchedImages.h"
 #include "platform/HeadlessHost.h"
 #include "ui/AssetPaths.h"
@@ -35,9 +36,11 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace tessaru;
@@ -82,6 +85,15 @@ public:
     void run(const std::string& step, double ms) {
         for (double t = 0; t < ms; t += HeadlessHost::FRAME_MS)
             frame(step);
+    }
+    // Frames paced at 60 Hz in real time (what worker threads do meanwhile goes on).
+    void runInRealTime(const std::string& step, double ms) {
+        for (double t = 0; t < ms; t += HeadlessHost::FRAME_MS) {
+            const auto next = std::chrono::steady_clock::now() +
+                              std::chrono::microseconds(static_cast<int64_t>(HeadlessHost::FRAME_MS * 1000));
+            frame(step);
+            std::this_thread::sleep_until(next);
+        }
     }
     [[nodiscard]] const std::vector<Frame>& frames() const { return m_frames; }
 
@@ -149,7 +161,7 @@ void report(const char* what, const std::vector<Frame>& frames, double yard, con
     std::printf("frames over %.1f ms: %d of %zu\n", kBudgetMs, over, frames.size());
 }
 
-int runApp(const bench::Options& o, const std::string& pinned, int rounds) {
+int runApp(const bench::Options& o, const std::string& pinned, int rounds, bool prepare) {
     QTemporaryDir data;
     LocalStore::setDataDirectory(data.path());
     AssetPaths::setAssetsDir(QStringLiteral(TESSARU_ASSETS_DIR));
@@ -185,7 +197,10 @@ int runApp(const bench::Options& o, const std::string& pinned, int rounds) {
         firstMenuMs = static_cast<double>(sinceStart.nsecsElapsed()) / 1e6;
         Main& main = *launch.main();
         PageViewer& viewer = *main.pageViewer();
-        rec.run("cover fade", 2200);
+        // What the program is to do while its cover fades, unless asked to leave it out.
+        if (prepare)
+            ScreenPreparation::prepareAhead(viewer.width(), viewer.height());
+        rec.runInRealTime("cover fade", 2200);
 
         main.startGame(QStringLiteral("bench"));
         std::shared_ptr<GamePage> page;
@@ -227,7 +242,8 @@ int runApp(const bench::Options& o, const std::string& pinned, int rounds) {
     const long peakKb = bench::peakRssKb();
     bench::FrameStats blit;
     const double yard = yardstick(o, blit);
-    std::printf("app_bench: %dx%d at %.0f DPI, Qt raster, %s\n", o.width, o.height, o.dpi, pinned.c_str());
+    std::printf("app_bench: %dx%d at %.0f DPI, Qt raster, %s, %s\n", o.width, o.height, o.dpi, pinned.c_str(),
+                prepare ? "pages prepared during the cover's fade" : "nothing prepared ahead (--cold)");
     std::printf("first main menu painted %.0f ms after the process's start-up\n", firstMenuMs);
     report("every frame: launch, menu, rounds, statistics, back", rec.frames(), yard, blit);
     std::printf("peak RSS %.1f MB\n", static_cast<double>(peakKb) / 1024.0);
@@ -279,5 +295,5 @@ int main(int argc, char** argv) {
             rounds = options.rest[i + 1].toInt();
     if (options.rest.contains(QStringLiteral("--gallery")))
         return runGallery(options, pinned);
-    return runApp(options, pinned, rounds);
+    return runApp(options, pinned, rounds, !options.rest.contains(QStringLiteral("--cold")));
 }

@@ -1,5 +1,6 @@
 #include "pages/StretchedImages.h"
 
+#include "display/IdleWorker.h"
 #include "ui/ImageLibrary.h"
 
 #include <QImage>

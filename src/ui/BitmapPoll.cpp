@@ -1,5 +1,6 @@
 #include "ui/BitmapPoll.h"
 
+#include "display/IdleWorker.h"
 #include "display/LayerPool.h"
 #include "foundation/Console.h"
 #include "foundation/FrameTicker.h"
@@ -81,8 +82,8 @@ void BitmapPoll::makeReserved() {
         return;
     }
     // Fresh memory costs most the first time it is written (a whole screen's worth takes several
-    // milliseconds, more when the system has to gather a huge page): that is done on a worker.
-    m_filling = std::async(std::launch::async, [size = QSize(r.width, r.height), transparent = r.transparent] {
+    // milliseconds, more when the system has to gather a huge page): that is done in idle time.
+    m_filling = IdleWorker::run([size = QSize(r.width, r.height), transparent = r.transparent] {
         QImage image =
             LayerPool::allocateImage(size, transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
         image.fill(transparent ? 0u : 0xFF000000u);
