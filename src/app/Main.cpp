@@ -32,18 +32,6 @@ namespace {
 
 Main* g_instance = nullptr;
 
-QString runtimeName(RuntimeKind kind) {
-    switch (kind) {
-    case RuntimeKind::Application:
-        return QStringLiteral("Application");
-    case RuntimeKind::Desktop:
-        return QStringLiteral("Desktop");
-    case RuntimeKind::WebBrowser:
-        return QStringLiteral("WebBrowser");
-    }
-    return {};
-}
-
 } // namespace
 
 Main::Main(std::shared_ptr<const ScriptInformation> script) {
@@ -118,7 +106,7 @@ void Main::logDevice() const {
              .arg(device.screenHeight)
              .arg(drawingHeight));
     info("Using a size scale of", AppUtils::getScreenDensityScale());
-    info("PlayerType is", runtimeName(device.runtime));
+    info("PlayerType is", runtimeKindName(device.runtime));
     info("Manufacturer is", device.manufacturer);
     info("OS is", device.operatingSystemText);
 }
