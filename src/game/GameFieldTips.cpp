@@ -30,6 +30,15 @@ void GameField::showTipChain(RoundEngine& engine, const QString& tipId, PieceMod
         engine.closeTipChain();
         return;
     }
+    // The tip layer takes the pointer from here on, and its still images would keep a pressed frame.
+    if (auto* top = dynamic_cast<GamePiece*>(engine.topPiece().get())) {
+        top->cancelPress();
+    }
+    for (std::size_t i = 0; i < numBottomPieces(); ++i) {
+        if (const auto answer = bottomPiece(i)) {
+            answer->cancelPress();
+        }
+    }
     if (tipId == TipTypes::GAME_INTRO) {
         showTooltipGameIntroWelcome();
     } else if (tipId == TipTypes::GAME_PIECE_FONT_STYLE) {

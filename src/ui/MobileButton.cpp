@@ -40,6 +40,14 @@ void MobileButton::simulateClick() {
     onRelease(true);
 }
 
+void MobileButton::cancelPress() {
+    isMousePressed = false;
+    hasDispatchedLongClick = false;
+    longClickTimer.stop();
+    ZTween::remove(this, PRESSED);
+    setPressed(0.0);
+}
+
 void MobileButton::dispose() {
     m_disposed = true;
     isMousePressed = false;

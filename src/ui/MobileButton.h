@@ -36,6 +36,9 @@ public:
     // A press and a release on the button itself, with the same steps and events as a real tap
     // (but no CLICK of the display tree).
     void simulateClick();
+    // Ends a press without a tap, as when what the press opened covers the button: the highlight
+    // goes at once and the release that follows does nothing.
+    void cancelPress();
     // Stops the button's tweens and the long-tap timer; the button then ignores input.
     virtual void dispose();
     [[nodiscard]] bool isDisposed() const { return m_disposed; }

@@ -209,6 +209,10 @@ TEST_F(GameFieldTipsTest, EveryStepOfEveryChainShowsInTurnAndTheChainEndsOnce) {
                 EXPECT_EQ(shown->autoClose(), step.autoClose);
                 EXPECT_EQ(shown->position(), QString::fromLatin1(step.position));
                 expectPointsAt(*shown, targetOf(step.target, picked));
+                if (picked) {
+                    // The pick is lifted into the tip, and left after it, without its pressed frame.
+                    EXPECT_EQ(picked->pressed(), 0.0);
+                }
                 EXPECT_TRUE(field->engine().isRoundPaused());
                 EXPECT_EQ(field->engine().lastToolTipDisplayed(), chain.tipId);
                 EXPECT_FALSE(field->profile().hasReadTip(chain.tipId));
