@@ -34,18 +34,6 @@ constexpr PageEntry kPages[] = {
     {"pieces", gallery::buildPieces},
 };
 
-// A phone 360 units wide at the given density.
-DeviceInfo phoneAt(double densityScale) {
-    DeviceInfo info;
-    info.system = OperatingSystem::Android;
-    info.operatingSystemText = QStringLiteral("Android 13");
-    info.runtime = RuntimeKind::Application;
-    info.dpi = 96.0 * densityScale;
-    info.screenWidth = static_cast<int>(360 * densityScale);
-    info.screenHeight = static_cast<int>(780 * densityScale);
-    return info;
-}
-
 // The gallery's window content: the pages one below the other in a scroll view.
 class GalleryView : public ScrollView {
 public:
@@ -119,7 +107,7 @@ bool Gallery::writePngs(const QString& dir, QStringList& written, QString& error
     const DeviceInfo before = AppUtils::getDeviceInfo();
     bool ok = true;
     for (const double scale : {1.0, 3.0}) {
-        AppUtils::setDeviceInfo(phoneAt(scale));
+        AppUtils::setDeviceInfo(gallery::phoneAt(scale));
         ImageLibrary::clearCache();
         const double width = 360 * scale;
         for (const PageEntry& entry : kPages) {

@@ -12,6 +12,17 @@
 
 namespace tessaru::gallery {
 
+DeviceInfo phoneAt(double densityScale) {
+    DeviceInfo info;
+    info.system = OperatingSystem::Android;
+    info.operatingSystemText = QStringLiteral("Android 13");
+    info.runtime = RuntimeKind::Application;
+    info.dpi = 96.0 * densityScale;
+    info.screenWidth = static_cast<int>(360 * densityScale);
+    info.screenHeight = static_cast<int>(780 * densityScale);
+    return info;
+}
+
 double density() {
     return AppUtils::getScreenDensityScale();
 }

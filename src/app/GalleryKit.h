@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/Sprite.h"
+#include "foundation/DeviceInfo.h"
 #include "ui/MobileButton.h"
 #include "ui/StyledTextSprite.h"
 #include "ui/TextSprite.h"
@@ -26,6 +27,9 @@ Page buildScroll(double width);
 Page buildPieces(double width);
 // The page of that name (Gallery::pageNames()), or an empty page.
 Page build(const QString& name, double width);
+
+// An Android phone of 360 × 780 units at a density scale.
+[[nodiscard]] DeviceInfo phoneAt(double densityScale);
 
 // Shared pieces of the pages. Lengths are device pixels; `d` is the density scale.
 [[nodiscard]] double density();

@@ -1,5 +1,7 @@
 #include "GalleryScreens.h"
 
+#include "GalleryKit.h"
+
 #include "analytics/AnalyticsUtils.h"
 #include "display/DisplayEvents.h"
 #include "foundation/AppUtils.h"
@@ -18,7 +20,6 @@
 #include "screens/MainPage.h"
 #include "screens/NewGame1MethodPage.h"
 #include "screens/NewGame2AlphabetsPage.h"
-#include "screens/NewGame4Groups.h"
 #include "screens/NewGame5Learning.h"
 #include "ui/AssetPaths.h"
 #include "ui/ImageLibrary.h"
@@ -36,8 +37,8 @@ namespace {
 
 constexpr double kScreenWidth = 360;
 constexpr double kScreenHeight = 780;
-// Longer than a slide, started a few frames after it is asked for, and any fade.
-constexpr double kSettleMs = 900;
+// Longer than any fade.
+constexpr double kSettleMs = 400;
 
 bool loadStrings() {
     auto& strings = StringList::getList();
@@ -56,17 +57,6 @@ std::shared_ptr<ScriptInformation> loadScript() {
     return file.open(QIODevice::ReadOnly) ? ScriptInformation::fromXMLText(file.readAll()) : nullptr;
 }
 
-DeviceInfo phone(double density) {
-    DeviceInfo device;
-    device.system = OperatingSystem::Android;
-    device.operatingSystemText = QStringLiteral("Android 13");
-    device.runtime = RuntimeKind::Application;
-    device.dpi = 96 * density;
-    device.screenWidth = static_cast<int>(std::round(kScreenWidth * density));
-    device.screenHeight = static_cast<int>(std::round(kScreenHeight * density));
-    return device;
-}
-
 // A phone screen with the page viewer on the main page.
 struct Scene {
     explicit Scene(double density)
@@ -78,7 +68,7 @@ struct Scene {
         viewer->setWidth(host.stage().stageWidth());
         viewer->setHeight(host.stage().stageHeight());
         viewer->addPage(AbstractPage::make<MainPage>());
-        host.advance(kSettleMs);
+        settle();
     }
     ~Scene() {
         for (const auto& page : viewer->pages())
@@ -89,7 +79,17 @@ struct Scene {
     template <class T = AbstractPage> [[nodiscard]] std::shared_ptr<T> top() const {
         return std::dynamic_pointer_cast<T>(viewer->pages().back());
     }
-    void settle() { host.advance(kSettleMs); }
+    // Runs frames until no slide is pending or running (a slide starts once its pages are
+    // rasterized within a frame budget of real time), then time for fades.
+    void settle() {
+        const auto sliding = [this] {
+            const auto* pages = viewer->pages().front()->parent();
+            return viewer->isMoving() || (pages && !pages->mouseChildren());
+        };
+        for (int i = 0; i < 600 && sliding(); ++i)
+            host.advance(HeadlessHost::FRAME_MS);
+        host.advance(kSettleMs);
+    }
     // The wizard's "Next", as a tap on it gives it.
     void next() {
         if (auto page = top<AbstractInfoPage>())
@@ -116,7 +116,7 @@ QStringList GalleryScreens::writePngs(const QString& outDir, const QList<double>
     GameState::script = script;
 
     for (const double density : densities) {
-        AppUtils::setDeviceInfo(phone(density));
+        AppUtils::setDeviceInfo(gallery::phoneAt(density));
         ImageLibrary::clearCache();
         StretchedImages::clear();
         QFile::remove(QDir(store.path()).filePath(ProfileManager::SO_NAME + QStringLiteral(".json")));
@@ -153,9 +153,6 @@ QStringList GalleryScreens::writePngs(const QString& outDir, const QList<double>
             save(QStringLiteral("new-3-system"), scene.host.grab());
             scene.next();
             save(QStringLiteral("new-4-groups"), scene.host.grab());
-            scene.top<NewGame4Groups>()->scrollContainer()->setListPosition(1);
-            scene.settle();
-            save(QStringLiteral("new-4-groups-end"), scene.host.grab());
             scene.next();
             save(QStringLiteral("new-5-learning"), scene.host.grab());
             scene.top<NewGame5Learning>()->optionLearn()->simulateClick();

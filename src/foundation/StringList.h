@@ -51,7 +51,8 @@ public:
     [[nodiscard]] const ValueGroup& root() const { return m_root; }
 
     // Merges the document element's children over the entries read so far. A null document is ignored;
-    // one nested deeper than XMLUtils::MAX_DEPTH is refused whole (logged) and changes nothing.
+    // one nested deeper than XMLUtils::MAX_DEPTH is refused whole (logged) and changes nothing. Keys
+    // that the file holds more than once are logged (ValueGroup::merge).
     void setFromXML(const QDomDocument& document);
     void setFromXML(const QDomElement& element);
 

@@ -2,10 +2,10 @@
 
 #include "screens/AboutPage.h"
 #include "screens/NewGame1MethodPage.h"
-#include "screens/ScreenTexts.h"
 
 #include "display/DisplayEvents.h"
 #include "foundation/AppUtils.h"
+#include "foundation/StringList.h"
 #include "model/GameState.h"
 #include "model/ProfileManager.h"
 #include "pages/Navigation.h"
@@ -33,15 +33,16 @@ void MainPage::init() {
         container->addChild(std::make_shared<TextSprite>(QStringLiteral("HelveticaLightCondensed"), 50 * d, 0xFFFFFF));
     m_titleField->setAlign(TextSpriteAlign::CENTER);
     m_titleField->setBlockAlignHorizontal(TextSpriteAlign::CENTER);
-    m_titleField->setText(ScreenTexts::get(QStringLiteral("pages/main/title")));
+    m_titleField->setText(StringList::getList().getString(QStringLiteral("pages/main/title")));
     m_titleField->setFilters({MainMenuButton::dropShadow()});
 
     m_titleLine = container->addChild(std::make_shared<Box>(100, std::round(2 * d), 0xFFFFFF));
     m_titleLine->setFilters({MainMenuButton::dropShadow()});
 
     const auto makeButton = [this](const char* icon, const char* key, void (MainPage::*onClick)()) {
-        auto button = container->addChild(std::make_shared<MainMenuButton>(
-            SymbolLibrary::create(QString::fromLatin1(icon)), ScreenTexts::get(QString::fromLatin1(key))));
+        auto button = container->addChild(
+            std::make_shared<MainMenuButton>(SymbolLibrary::create(QString::fromLatin1(icon)),
+                                             StringList::getList().getString(QString::fromLatin1(key))));
         button->addEventListener(MouseEvent::CLICK, this, [this, onClick](const Event&) { (this->*onClick)(); });
         return button;
     };

@@ -2,11 +2,11 @@
 
 #include "screens/NewGame2AlphabetsPage.h"
 #include "screens/NewGameWizard.h"
-#include "screens/ScreenTexts.h"
 
 #include "analytics/AnalyticsEvents.h"
 #include "display/DisplayEvents.h"
 #include "foundation/AppUtils.h"
+#include "foundation/StringList.h"
 #include "foundation/StringUtils.h"
 #include "model/GameState.h"
 #include "model/LearningProfile.h"
@@ -19,13 +19,15 @@ namespace tessaru {
 
 void NewGame1MethodPage::init() {
     AbstractInfoDescriptionPage::init();
-    m_header->setText(ScreenTexts::get(QStringLiteral("pages/new-1-method/title")));
-    m_description->setText(ScreenTexts::get(QStringLiteral("pages/new-1-method/description")));
+    m_header->setText(StringList::getList().getString(QStringLiteral("pages/new-1-method/title")));
+    m_description->setText(StringList::getList().getString(QStringLiteral("pages/new-1-method/description")));
 
     m_optionRead = container->addChild(std::make_shared<OptionButton>(
-        ScreenTexts::get(QStringLiteral("pages/new-1-method/method-read")), LearningProfile::METHOD_READ));
+        StringList::getList().getString(QStringLiteral("pages/new-1-method/method-read")),
+        LearningProfile::METHOD_READ));
     m_optionWrite = container->addChild(std::make_shared<OptionButton>(
-        ScreenTexts::get(QStringLiteral("pages/new-1-method/method-write")), LearningProfile::METHOD_WRITE));
+        StringList::getList().getString(QStringLiteral("pages/new-1-method/method-write")),
+        LearningProfile::METHOD_WRITE));
     for (const auto& option : {m_optionRead, m_optionWrite})
         option->addEventListener(OptionButton::EVENT_SELECTED, this,
                                  [this](const Event&) { m_footer->enableButtonRight(); });

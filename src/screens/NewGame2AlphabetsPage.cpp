@@ -2,9 +2,9 @@
 
 #include "screens/NewGame3SystemPage.h"
 #include "screens/NewGameWizard.h"
-#include "screens/ScreenTexts.h"
 
 #include "analytics/AnalyticsEvents.h"
+#include "foundation/StringList.h"
 #include "model/GameState.h"
 #include "model/LearningProfile.h"
 #include "model/ScriptInformation.h"
@@ -13,8 +13,8 @@ namespace tessaru {
 
 void NewGame2AlphabetsPage::init() {
     AbstractInfoDescriptionPage::init();
-    m_header->setText(ScreenTexts::get(QStringLiteral("pages/new-2-alphabets/title")));
-    m_description->setText(ScreenTexts::get(QStringLiteral("pages/new-2-alphabets/description")));
+    m_header->setText(StringList::getList().getString(QStringLiteral("pages/new-2-alphabets/title")));
+    m_description->setText(StringList::getList().getString(QStringLiteral("pages/new-2-alphabets/description")));
     if (GameState::script) {
         for (const ScriptAlphabet& alphabet : GameState::script->alphabets) {
             auto box = container->addChild(std::make_shared<CheckBox>(alphabet.name, alphabet.id));
@@ -42,11 +42,8 @@ void NewGame2AlphabetsPage::evaluateNext(bool immediate) {
 
 void NewGame2AlphabetsPage::redrawDescription() {
     AbstractInfoDescriptionPage::redrawDescription();
-    double y = m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription();
-    for (const auto& box : m_boxes) {
-        box->setPosition(NewGameWizard::controlsX(), y);
-        y += box->height() + NewGameWizard::gapAfterControl();
-    }
+    NewGameWizard::placeInColumn(m_boxes,
+                                 m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription());
 }
 
 void NewGame2AlphabetsPage::onClickFooterButtonRight() {

@@ -2,9 +2,10 @@
 
 #include "screens/NewGame4Groups.h"
 #include "screens/NewGameWizard.h"
-#include "screens/ScreenTexts.h"
 
 #include "analytics/AnalyticsEvents.h"
+#include "foundation/StringList.h"
+#include "foundation/StringUtils.h"
 #include "model/GameState.h"
 #include "model/LearningProfile.h"
 #include "model/ScriptInformation.h"
@@ -15,14 +16,14 @@ namespace tessaru {
 
 void NewGame3SystemPage::init() {
     AbstractInfoDescriptionPage::init();
-    m_header->setText(ScreenTexts::get(QStringLiteral("pages/new-3-system/title")));
-    m_description->setText(ScreenTexts::get(QStringLiteral("pages/new-3-system/description")));
+    m_header->setText(StringList::getList().getString(QStringLiteral("pages/new-3-system/title")));
+    m_description->setText(StringList::getList().getString(QStringLiteral("pages/new-3-system/description")));
     if (GameState::script) {
-        const QString recommended = ScreenTexts::get(QStringLiteral("pages/new-3-system/system-recommended"));
+        const QString recommended =
+            StringList::getList().getString(QStringLiteral("pages/new-3-system/system-recommended"));
         for (const ScriptSystem& system : GameState::script->systems) {
-            const QString caption = system.isDefault
-                                        ? ScreenTexts::fill(recommended, {{QStringLiteral("[[%1]]"), system.name}})
-                                        : system.name;
+            const QString caption =
+                system.isDefault ? StringUtils::fillPlaceholders(recommended, {{u"[[%1]]", system.name}}) : system.name;
             auto option = container->addChild(std::make_shared<OptionButton>(caption, system.id));
             option->setSelected(system.isDefault);
             m_options.push_back(option);
@@ -33,11 +34,8 @@ void NewGame3SystemPage::init() {
 
 void NewGame3SystemPage::redrawDescription() {
     AbstractInfoDescriptionPage::redrawDescription();
-    double y = m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription();
-    for (const auto& option : m_options) {
-        option->setPosition(NewGameWizard::controlsX(), y);
-        y += option->height() + NewGameWizard::gapAfterControl();
-    }
+    NewGameWizard::placeInColumn(m_options,
+                                 m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription());
 }
 
 void NewGame3SystemPage::onClickFooterButtonRight() {

@@ -2,10 +2,11 @@
 
 #include "screens/NewGame5Learning.h"
 #include "screens/NewGameWizard.h"
-#include "screens/ScreenTexts.h"
 
 #include "analytics/AnalyticsEvents.h"
 #include "foundation/AppUtils.h"
+#include "foundation/StringList.h"
+#include "foundation/StringUtils.h"
 #include "model/GameState.h"
 #include "model/LearningProfile.h"
 #include "model/ScriptInformation.h"
@@ -25,26 +26,25 @@ QStringList checkedValues(const std::vector<std::shared_ptr<CheckBox>>& boxes) {
 
 void NewGame4Groups::init() {
     ScrollingInfoPage::init();
-    m_header->setText(ScreenTexts::get(QStringLiteral("pages/new-4-groups/title")));
-    m_description->setText(ScreenTexts::get(QStringLiteral("pages/new-4-groups/description-include")));
+    m_header->setText(StringList::getList().getString(QStringLiteral("pages/new-4-groups/title")));
+    m_description->setText(StringList::getList().getString(QStringLiteral("pages/new-4-groups/description-include")));
 
     const LearningProfile* profile = NewGameWizard::profile();
-    const QString label = ScreenTexts::get(QStringLiteral("pages/new-4-groups/item-label"));
+    const QString label = StringList::getList().getString(QStringLiteral("pages/new-4-groups/item-label"));
     std::vector<std::pair<const ScriptGroup*, QString>> listed;
     if (GameState::script && profile) {
         for (const ScriptGroup& group : GameState::script->groups) {
             const int32_t count = profile->getNumberOfCharactersOnAGroup(group.id);
             if (count > 0) {
-                listed.emplace_back(&group,
-                                    ScreenTexts::fill(label, {{QStringLiteral("[[%1]]"), group.name},
-                                                              {QStringLiteral("[[%2]]"), QString::number(count)}}));
+                listed.emplace_back(&group, StringUtils::fillPlaceholders(
+                                                label, {{u"[[%1]]", group.name}, {u"[[%2]]", QString::number(count)}}));
             }
         }
     }
     // Include boxes, the exclude text, exclude boxes and the closing text, in reading order.
     for (const auto& [group, caption] : listed)
         m_includeBoxes.push_back(makeBox(caption, group->id, group->isDefault));
-    m_excludeText = makeText(ScreenTexts::get(QStringLiteral("pages/new-4-groups/description-exclude")));
+    m_excludeText = makeText(StringList::getList().getString(QStringLiteral("pages/new-4-groups/description-exclude")));
     for (const auto& [group, caption] : listed)
         m_excludeBoxes.push_back(makeBox(caption, group->id, !group->isDefault));
     m_bottomText = makeText({});
@@ -73,8 +73,9 @@ void NewGame4Groups::update(bool immediate) {
         profile->excludeGroups = checkedValues(m_excludeBoxes);
         eligible = static_cast<int32_t>(profile->getEligibleCharacters(true).size());
     }
-    m_bottomText->setText(ScreenTexts::fill(ScreenTexts::get(QStringLiteral("pages/new-4-groups/description-bottom")),
-                                            {{QStringLiteral("[[%1]]"), QString::number(eligible)}}));
+    m_bottomText->setText(StringUtils::fillPlaceholders(
+        StringList::getList().getString(QStringLiteral("pages/new-4-groups/description-bottom")),
+        {{u"[[%1]]", QString::number(eligible)}}));
     NewGameWizard::enableNext(*m_footer, eligible > 0, immediate);
     relayout();
 }
@@ -83,17 +84,13 @@ double NewGame4Groups::layoutContent(double descriptionBottom) {
     const double d = AppUtils::getScreenDensityScale();
     const double textX = PADDING_EXTERNAL_H();
     const double textWidth = _width - 2 * PADDING_EXTERNAL_H();
-    const auto placeBoxes = [](const std::vector<std::shared_ptr<CheckBox>>& boxes, double y) {
-        for (const auto& box : boxes) {
-            box->setPosition(NewGameWizard::controlsX(), y);
-            y += box->height() + NewGameWizard::gapAfterControl();
-        }
-        return y;
-    };
-    double y = placeBoxes(m_includeBoxes, descriptionBottom + NewGameWizard::gapAfterDescription()) + 4 * d;
+    double y =
+        NewGameWizard::placeInColumn(m_includeBoxes, descriptionBottom + NewGameWizard::gapAfterDescription()) + 4 * d;
     m_excludeText->setPosition(textX, y);
     m_excludeText->setWidth(textWidth);
-    y = placeBoxes(m_excludeBoxes, y + m_excludeText->height() + NewGameWizard::gapAfterDescription()) + 4 * d;
+    y = NewGameWizard::placeInColumn(m_excludeBoxes,
+                                     y + m_excludeText->height() + NewGameWizard::gapAfterDescription()) +
+        4 * d;
     m_bottomText->setPosition(textX, y);
     m_bottomText->setWidth(textWidth);
     return y + m_bottomText->height();

@@ -2,11 +2,11 @@
 
 #include "screens/NewGame6NamePage.h"
 #include "screens/NewGameWizard.h"
-#include "screens/ScreenTexts.h"
 
 #include "analytics/AnalyticsEvents.h"
 #include "foundation/AppUtils.h"
 #include "foundation/Clock.h"
+#include "foundation/StringList.h"
 #include "model/LearningProfile.h"
 #include "model/TipTypes.h"
 
@@ -14,7 +14,7 @@ namespace tessaru {
 
 namespace {
 QString text(const char* key) {
-    return ScreenTexts::get(QStringLiteral("pages/new-5-learning/") + QLatin1String(key));
+    return StringList::getList().getString(QStringLiteral("pages/new-5-learning/") + QLatin1String(key));
 }
 } // namespace
 

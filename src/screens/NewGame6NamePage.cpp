@@ -1,9 +1,9 @@
 #include "screens/NewGame6NamePage.h"
 
 #include "screens/NewGameWizard.h"
-#include "screens/ScreenTexts.h"
 
 #include "foundation/Console.h"
+#include "foundation/StringList.h"
 #include "model/GameState.h"
 #include "model/LearningProfile.h"
 #include "model/ProfileManager.h"
@@ -14,8 +14,8 @@ namespace tessaru {
 
 void NewGame6NamePage::init() {
     AbstractInfoDescriptionPage::init();
-    m_header->setText(ScreenTexts::get(QStringLiteral("pages/new-6-name/title")));
-    m_description->setText(ScreenTexts::get(QStringLiteral("pages/new-6-name/description")));
+    m_header->setText(StringList::getList().getString(QStringLiteral("pages/new-6-name/title")));
+    m_description->setText(StringList::getList().getString(QStringLiteral("pages/new-6-name/description")));
 
     m_inputField = container->addChild(std::make_shared<StageInputField>());
     m_inputField->setMaxChars(NewGameWizard::NAME_MAX_CHARS);

@@ -1,9 +1,9 @@
 #include "screens/NewGameWizard.h"
 
-#include "screens/ScreenTexts.h"
-
 #include "foundation/AppUtils.h"
 #include "foundation/Console.h"
+#include "foundation/StringList.h"
+#include "foundation/StringUtils.h"
 #include "model/GameState.h"
 #include "model/LearningProfile.h"
 #include "model/ProfileManager.h"
@@ -53,17 +53,18 @@ QString NewGameWizard::limitName(const QString& name) {
 QString NewGameWizard::defaultName() {
     const auto& store = GameState::profileManager;
     const auto taken = [&store](const QString& name) { return store && store->getProfileByName(name) != nullptr; };
-    const QString first = limitName(ScreenTexts::get(QStringLiteral("pages/new-6-name/name-default")));
+    const QString first = limitName(StringList::getList().getString(QStringLiteral("pages/new-6-name/name-default")));
     if (!taken(first))
         return first;
-    const QString numbered = ScreenTexts::get(QStringLiteral("pages/new-6-name/name-default-sequential"));
+    const QString numbered =
+        StringList::getList().getString(QStringLiteral("pages/new-6-name/name-default-sequential"));
     const QString placeholder = QStringLiteral("[[%1]]");
     // n stored names cannot take all of n + 1 different candidates; one more covers a default text
     // that equals a numbered one.
     const int32_t last = numbered.contains(placeholder) ? store->numProfiles() + 2 : 2;
     QString candidate = first;
     for (int32_t number = 2; number <= last; ++number) {
-        candidate = limitName(ScreenTexts::fill(numbered, {{placeholder, QString::number(number)}}));
+        candidate = limitName(StringUtils::fillPlaceholders(numbered, {{placeholder, QString::number(number)}}));
         if (!taken(candidate))
             return candidate;
     }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace tessaru {
 
@@ -30,6 +31,17 @@ public:
     // each control.
     [[nodiscard]] static double gapAfterDescription();
     [[nodiscard]] static double gapAfterControl();
+
+    // Places the controls one under the other at controlsX(), the first at `y`, each followed by
+    // gapAfterControl(); returns the y after the last gap.
+    template <class Control>
+    static double placeInColumn(const std::vector<std::shared_ptr<Control>>& controls, double y) {
+        for (const auto& control : controls) {
+            control->setPosition(controlsX(), y);
+            y += control->height() + gapAfterControl();
+        }
+        return y;
+    }
 
     // Whether `page`'s "Next" may act: it is the top page of the viewer, so its "Next" has not yet
     // added the page after it (a second tap before the slide must not add another).

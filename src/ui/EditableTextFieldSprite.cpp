@@ -67,8 +67,15 @@ void EditableTextFieldSprite::onPress() {
         if (m_focused)
             placeCursorAt(s->pointerPosition(), true);
     });
-    s->addEventListener(MouseEvent::MOUSE_UP, dragOwner(),
-                        [s, owner = dragOwner()](const Event&) { s->removeEventListeners(owner); });
+    s->addEventListener(MouseEvent::MOUSE_UP, dragOwner(), [this, s](const Event&) {
+        // Where the system has a selection clipboard (X11), a dragged selection fills it.
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (clipboard && clipboard->supportsSelection() && m_edit.hasSelection()) {
+            const int begin = m_edit.selectionBegin();
+            clipboard->setText(m_edit.text().mid(begin, m_edit.selectionEnd() - begin), QClipboard::Selection);
+        }
+        s->removeEventListeners(dragOwner());
+    });
 }
 
 void EditableTextFieldSprite::onStagePress() {

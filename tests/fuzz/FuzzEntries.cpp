@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -123,7 +125,8 @@ void runStrings(const QByteArray& bytes) {
 }
 
 // The store file (and after a NUL its previous generation) in a data folder of its own, read by a
-// new profile manager; every profile is then looked up and used as the screens use it.
+// new profile manager; every profile is then looked up and used as the screens use it, and one is
+// saved.
 void runStore(const QByteArray& bytes) {
     const TwoFiles files = splitAtNul(bytes);
     QDir folder(process().dataFolder->path());
@@ -153,6 +156,18 @@ void runStore(const QByteArray& bytes) {
         (void)LearningProfile::fromObject(profile->toObject());
     }
     (void)manager.getProfileAt(count);
+
+    // Saving one profile writes the others back as they were read, without encoding them again:
+    // the file must still hold exactly what the store holds.
+    if (count > 0) {
+        manager.updateProfile(*manager.getProfileAt(0));
+        manager.waitForPendingWrites();
+        QFile stored(folder.filePath(QStringLiteral("profile_manager.json")));
+        if (!manager.store().lastWriteFailed() && stored.open(QIODevice::ReadOnly)) {
+            const QJsonDocument written = QJsonDocument::fromJson(stored.readAll());
+            require(written.object() == manager.store().data(), "a save writes back exactly what the store holds");
+        }
+    }
 }
 
 // The text as markup can show it: line ends as line feeds, characters that XML cannot hold as U+FFFD.
@@ -176,9 +191,12 @@ void runStyledText(const QByteArray& bytes) {
     for (int y = 4; y < 100; y += 24)
         for (int x = 10; x < 180; x += 60)
             host.tap(x, y);
+    host.frame();
     sprite->setAutoSize(true);
     sprite->setText(RichTextMarkup::escape(text));
     host.stage().removeChild(sprite.get());
+    // A frame also takes the removed text's damage, which otherwise piles up.
+    host.frame();
 
     const auto pieces = RichTextMarkup::parse(RichTextMarkup::escape(text));
     require(pieces.has_value(), "escaped text is well-formed markup");
@@ -237,6 +255,8 @@ void setUp(int* argc, char** argv) {
                        ? std::make_unique<QTemporaryDir>(memory + QStringLiteral("/tessaru-fuzz-XXXXXX"))
                        : std::make_unique<QTemporaryDir>();
     require(p.dataFolder->isValid(), "a data folder can be made");
+    // The process object is never destroyed; its folder still goes at exit.
+    std::atexit([] { process().dataFolder->remove(); });
     LocalStore::setDataDirectory(p.dataFolder->path());
     p.host = std::make_unique<HeadlessHost>(200, 140);
 }

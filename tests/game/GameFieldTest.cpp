@@ -109,7 +109,7 @@ TEST_F(FieldLayoutTest, PiecesSlideInFromTheRightAndOutToTheLeftBeyondTheMargins
     EXPECT_NEAR(promptCentre(), W / 2, 0.5);
 }
 
-TEST_F(FieldLayoutTest, TheEntryTweenLaysThePiecesOutOncePerFrameAndShowsThemAtTheFirstLayout) {
+TEST_F(FieldLayoutTest, PiecesShowAtTheirFirstLayoutAndTheEntrySlideEndsWithThemInPlace) {
     startField(6);
     // Created hidden: nothing shows before the render notification lays them out.
     EXPECT_EQ(field->topPiece()->visibility(), 0);

@@ -62,9 +62,23 @@ class GamePage : public RecordingPage {};
 class FinishPage : public RecordingPage {};
 class ProfileSelectorPage : public RecordingPage {};
 
+// The viewer's stack by class name, bottom first, and its groups as "id startPage endPage".
+[[nodiscard]] inline QStringList pageNames(const PageViewer& viewer) {
+    QStringList names;
+    for (const auto& page : viewer.pages())
+        names << page->className();
+    return names;
+}
+[[nodiscard]] inline QStringList groups(const PageViewer& viewer) {
+    QStringList list;
+    for (const auto& g : viewer.currentGroups())
+        list << QStringLiteral("%1 %2 %3").arg(g.id).arg(g.startPage).arg(g.endPage);
+    return list;
+}
+
 // A headless phone-like screen with a page viewer on it, a pool of the test's own and the screen
 // views recorded. Density 1 and no safe areas unless a test changes them.
-class PagesTest : public testing::Test {
+class PagesTest : public ::testing::Test {
 protected:
     static constexpr int WIDTH = 320;
     static constexpr int HEIGHT = 480;
@@ -117,18 +131,8 @@ protected:
         }
         return condition();
     }
-    [[nodiscard]] QStringList pageNames() const {
-        QStringList names;
-        for (const auto& page : viewer->pages())
-            names << page->className();
-        return names;
-    }
-    [[nodiscard]] QStringList groups() const {
-        QStringList list;
-        for (const auto& g : viewer->currentGroups())
-            list << QStringLiteral("%1 %2 %3").arg(g.id).arg(g.startPage).arg(g.endPage);
-        return list;
-    }
+    [[nodiscard]] QStringList pageNames() const { return testing_pages::pageNames(*viewer); }
+    [[nodiscard]] QStringList groups() const { return testing_pages::groups(*viewer); }
 
     HeadlessHost host{WIDTH, HEIGHT};
     BitmapPoll poll;

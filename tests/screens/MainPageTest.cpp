@@ -91,17 +91,16 @@ TEST_F(MainPageTest, NewGameOpensTheWizardInItsGroupAndAboutOpensOutsideAny) {
 }
 
 TEST_F(MainPageTest, ASecondTapBeforeTheSlideAddsNothing) {
-    const QPointF centre = mainPage->buttonNew()->localToGlobal(
-        QPointF(mainPage->buttonNew()->width() / 2, mainPage->buttonNew()->height() / 2));
+    const QPointF centre = centreOf(*mainPage->buttonNew());
     host.tap(centre.x(), centre.y());
     host.advance(HeadlessHost::FRAME_MS);
     host.tap(centre.x(), centre.y());
-    host.advance(SETTLE_MS);
+    settle();
     EXPECT_EQ(pageNames(), (QStringList{"MainPage", "NewGame1MethodPage"}));
     EXPECT_EQ(groups(), QStringList{"newGame 0 -1"});
 }
 
-class AboutPageTest : public ScreensTest, public testing::WithParamInterface<OperatingSystem> {};
+class AboutPageTest : public ScreensTest, public ::testing::WithParamInterface<OperatingSystem> {};
 
 TEST_P(AboutPageTest, ShowsThePlatformsTextAndOnlyBack) {
     useDevice(GetParam());
@@ -129,7 +128,7 @@ TEST_P(AboutPageTest, ShowsThePlatformsTextAndOnlyBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, AboutPageTest,
-                         testing::Values(OperatingSystem::Android, OperatingSystem::IOS, OperatingSystem::Linux));
+                         ::testing::Values(OperatingSystem::Android, OperatingSystem::IOS, OperatingSystem::Linux));
 
 } // namespace
 } // namespace tessaru::testing_screens

@@ -68,7 +68,7 @@ struct DefaultNameCase {
     QString proposed;
 };
 
-class DefaultNameTest : public NamePageTest, public testing::WithParamInterface<DefaultNameCase> {};
+class DefaultNameTest : public NamePageTest, public ::testing::WithParamInterface<DefaultNameCase> {};
 
 TEST_P(DefaultNameTest, IsTheFirstFreeNameInAnyLetterCase) {
     for (const QString& name : GetParam().stored)
@@ -78,10 +78,10 @@ TEST_P(DefaultNameTest, IsTheFirstFreeNameInAnyLetterCase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, DefaultNameTest,
-                         testing::Values(DefaultNameCase{"empty", {}, "Player"},
-                                         DefaultNameCase{"otherNames", {"Aiko", "Player 2"}, "Player"},
-                                         DefaultNameCase{"defaultTaken", {"player", "PLAYER 2"}, "Player 3"},
-                                         DefaultNameCase{"gap", {"Player", "Player 3"}, "Player 2"}),
+                         ::testing::Values(DefaultNameCase{"empty", {}, "Player"},
+                                           DefaultNameCase{"otherNames", {"Aiko", "Player 2"}, "Player"},
+                                           DefaultNameCase{"defaultTaken", {"player", "PLAYER 2"}, "Player 3"},
+                                           DefaultNameCase{"gap", {"Player", "Player 3"}, "Player 2"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Replaces the two default-name texts for one test.
@@ -139,14 +139,13 @@ TEST_F(NamePageTest, NextStoresTheProfileOnceAndPlaysIt) {
     host.type(QStringLiteral("Aiko"));
     host.advance(SETTLE_MS);
     auto page = top<NewGame6NamePage>();
-    const auto& next = page->footer()->buttonRight();
-    const QPointF centre = next->localToGlobal(QPointF(next->width() / 2, next->height() / 2));
+    const QPointF centre = centreOf(*page->footer()->buttonRight());
     host.tap(centre.x(), centre.y());
     // A second tap before the slide starts, and a second "Next" however it comes.
     host.advance(HeadlessHost::FRAME_MS);
     host.tap(centre.x(), centre.y());
     page->footer()->dispatchEvent(PageFooter::EVENT_CLICK_BUTTON_RIGHT);
-    host.advance(SETTLE_MS);
+    settle();
 
     EXPECT_EQ(GameState::profileManager->numProfiles(), 1);
     EXPECT_EQ(navigation.calls, QStringList{"startGame " + id});
@@ -159,7 +158,7 @@ TEST_F(NamePageTest, NextStoresTheProfileOnceAndPlaysIt) {
     EXPECT_EQ(stored->method, QStringLiteral("read"));
     EXPECT_EQ(stored->system, QStringLiteral("hepburn"));
     EXPECT_EQ(stored->alphabets, (QStringList{"katakana", "hiragana"}));
-    EXPECT_EQ(stored->includeGroups, (QStringList{"gojuon", "yoon", "dakuten", "handakuten", "rare"}));
+    EXPECT_EQ(stored->includeGroups, (QStringList{"gojuon", "yoon", "dakuten", "rare"}));
     EXPECT_EQ(stored->excludeGroups, QStringList{"historical"});
     EXPECT_FALSE(stored->hasPlayed);
     EXPECT_FALSE(stored->hasCompleted);
@@ -167,7 +166,7 @@ TEST_F(NamePageTest, NextStoresTheProfileOnceAndPlaysIt) {
 
     // Back from the game: the main menu, now with a profile to continue.
     viewer->goBack();
-    host.advance(SETTLE_MS);
+    settle();
     EXPECT_EQ(pageNames(), QStringList{"MainPage"});
     EXPECT_TRUE(groups().isEmpty());
     EXPECT_EQ(mainPage->buttonContinue()->enabled(), 1.0);
@@ -179,34 +178,35 @@ TEST_F(NamePageTest, TheWizardReportsEveryScreenAndChoiceInOrder) {
     EXPECT_EQ(screenViews(),
               (QStringList{"MainPage", "NewGame1MethodPage", "NewGame2AlphabetsPage", "NewGame3SystemPage",
                            "NewGame4Groups", "NewGame5Learning", "NewGame6NamePage", "GamePage"}));
-    EXPECT_EQ(designEvents(), (QStringList{"new-game:method-selected:read", "new-game:alphabet-selected:katakana",
-                                           "new-game:alphabet-selected:hiragana", "new-game:system-selected:hepburn",
-                                           "new-game:groups-included:gojuon,yoon,dakuten,handakuten,rare",
-                                           "new-game:groups-excluded:historical", "new-game:learning-mode:learn",
-                                           "new-game:tips-disabled:false", "new-game:font:calligraphic",
-                                           "new-game:answers-hidden:false"}));
+    EXPECT_EQ(designEvents(),
+              (QStringList{"new-game:method-selected:read", "new-game:alphabet-selected:katakana",
+                           "new-game:alphabet-selected:hiragana", "new-game:system-selected:hepburn",
+                           "new-game:groups-included:gojuon,yoon,dakuten,rare", "new-game:groups-excluded:historical",
+                           "new-game:learning-mode:learn", "new-game:tips-disabled:false", "new-game:font:calligraphic",
+                           "new-game:answers-hidden:false"}));
 }
 
 // Back, by the footer button or the back key, from each wizard page.
-class WizardBackTest : public WizardTest, public testing::WithParamInterface<std::tuple<int, bool>> {};
+class WizardBackTest : public WizardTest, public ::testing::WithParamInterface<std::tuple<int, bool>> {};
 
 TEST_P(WizardBackTest, GoesToThePreviousPage) {
     const auto [page, key] = GetParam();
     walkTo(page);
     QStringList expected = pageNames();
     expected.removeLast();
-    if (key)
+    if (key) {
         EXPECT_TRUE(host.back());
-    else
-        tapBack(0);
-    host.advance(SETTLE_MS);
+        settle();
+    } else {
+        tapBack();
+    }
     EXPECT_EQ(pageNames(), expected);
     EXPECT_EQ(groups(), page == 1 ? QStringList{} : QStringList{"newGame 0 -1"});
     EXPECT_EQ(GameState::profileManager->numProfiles(), 0);
     EXPECT_TRUE(navigation.calls.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, WizardBackTest, testing::Combine(testing::Range(1, 7), testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(Pages, WizardBackTest, ::testing::Combine(::testing::Range(1, 7), ::testing::Bool()),
                          [](const auto& info) {
                              return "page" + std::to_string(std::get<0>(info.param)) +
                                     (std::get<1>(info.param) ? "Key" : "Button");

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "../model/ModelFixtures.h"
+#include "../pages/PagesTestSupport.h"
+
 #include "analytics/AnalyticsUtils.h"
 #include "analytics/FileAnalyticsClient.h"
 #include "foundation/AppUtils.h"
@@ -61,61 +64,23 @@ public:
     void showSettings() override { calls << QStringLiteral("showSettings"); }
 };
 
-// The application's systems, alphabets and groups with a few characters: with hiragana alone only
-// "gojuon" and "dakuten" have characters.
-inline QByteArray smallScriptXml() {
-    return QByteArrayLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<root id="kana">
-  <systems>
-    <system id="hepburn" name="Revised Hepburn" default="true"/>
-    <system id="nihon-shiki" name="Nihon-shiki" old-ids="nippon-shiki"/>
-    <system id="kunrei-shiki" name="Kunrei-shiki"/>
-  </systems>
-  <alphabets>
-    <alphabet id="katakana" name="Katakana" default="true"/>
-    <alphabet id="hiragana" name="Hiragana" default="true"/>
-  </alphabets>
-  <groups>
-    <group id="gojuon" name="Gojuon" default="true"/>
-    <group id="yoon" name="Yoon" default="true"/>
-    <group id="dakuten" name="Dakuten" default="true"/>
-    <group id="handakuten" name="Handakuten" default="true"/>
-    <group id="rare" name="Rare" default="true"/>
-    <group id="historical" name="Historical" default="false"/>
-  </groups>
-  <characters>
-    <character symbol="ア" roman="a" level="1" alphabet="katakana" groups="gojuon"/>
-    <character symbol="イ" roman="i" level="1" alphabet="katakana" groups="gojuon"/>
-    <character symbol="シ" roman="shi" level="3" alphabet="katakana" groups="gojuon" systems="hepburn"/>
-    <character symbol="シ" roman="si" level="3" alphabet="katakana" groups="gojuon" systems="nihon-shiki,kunrei-shiki"/>
-    <character symbol="キャ" roman="kya" level="5" alphabet="katakana" groups="yoon"/>
-    <character symbol="パ" roman="pa" level="5" alphabet="katakana" groups="handakuten"/>
-    <character symbol="ヲ" roman="wo" level="6" alphabet="katakana" groups="gojuon,rare"/>
-    <character symbol="ヰ" roman="wi" level="7" alphabet="katakana" groups="historical"/>
-    <character symbol="あ" roman="a" level="1" alphabet="hiragana" groups="gojuon"/>
-    <character symbol="じ" roman="ji" level="4" alphabet="hiragana" groups="dakuten" systems="hepburn"/>
-    <character symbol="じ" roman="zi" level="4" alphabet="hiragana" groups="dakuten" systems="nihon-shiki,kunrei-shiki"/>
-    <character symbol="が" roman="ga" level="4" alphabet="hiragana" groups="dakuten"/>
-  </characters>
-</root>)");
-}
-
 // A phone-like headless screen (density 1, no safe areas) with the page viewer showing the main
-// page; the small script, an empty profile store and the file analytics client in a folder of the
+// page; the model tests' small script (with hiragana alone only "gojuon" and "dakuten" have
+// characters, and "handakuten" has none), an empty profile store and the file analytics client in a folder of the
 // test's own; the navigation recorded.
-class ScreensTest : public testing::Test {
+class ScreensTest : public ::testing::Test {
 protected:
     static constexpr int WIDTH = 360;
     static constexpr int HEIGHT = 780;
-    // Longer than a slide (0.5 s, started a few frames after it is asked for) or a fade (0.3 s).
-    static constexpr double SETTLE_MS = 800;
+    // Longer than a fade (0.3 s).
+    static constexpr double SETTLE_MS = 400;
 
     ScreensTest() {
         useDevice(OperatingSystem::Android);
         PageServices::setBitmapPoll(&poll);
         PageServices::setPaddings(0, 0);
         LocalStore::setDataDirectory(dataDir.path());
-        GameState::script = ScriptInformation::fromXMLText(smallScriptXml());
+        GameState::script = ScriptInformation::fromXMLText(testing::smallScriptXml());
         GameState::profileManager = std::make_shared<ProfileManager>();
         AnalyticsUtils::reset();
         AnalyticsUtils::setVerbose(false);
@@ -129,7 +94,7 @@ protected:
         viewer->setHeight(HEIGHT);
         mainPage = AbstractPage::make<MainPage>();
         viewer->addPage(mainPage);
-        host.advance(SETTLE_MS);
+        settle();
     }
     ~ScreensTest() override {
         for (const auto& page : viewer->pages())
@@ -157,27 +122,33 @@ protected:
     template <class T = AbstractPage> [[nodiscard]] std::shared_ptr<T> top() const {
         return viewer->pages().empty() ? nullptr : std::dynamic_pointer_cast<T>(viewer->pages().back());
     }
-    [[nodiscard]] QStringList pageNames() const {
-        QStringList names;
-        for (const auto& page : viewer->pages())
-            names << page->className();
-        return names;
-    }
-    [[nodiscard]] QStringList groups() const {
-        QStringList list;
-        for (const auto& g : viewer->currentGroups())
-            list << QStringLiteral("%1 %2 %3").arg(g.id).arg(g.startPage).arg(g.endPage);
-        return list;
-    }
+    [[nodiscard]] QStringList pageNames() const { return testing_pages::pageNames(*viewer); }
+    [[nodiscard]] QStringList groups() const { return testing_pages::groups(*viewer); }
 
-    // A tap at the middle of a node, then time for what it starts.
-    void tap(const DisplayObject& node, double settleMs = SETTLE_MS) {
-        const QPointF centre = node.localToGlobal(QPointF(node.width() / 2, node.height() / 2));
-        host.tap(centre.x(), centre.y());
-        host.advance(settleMs);
+    // Whether a slide was asked for and has not ended (the pages take no taps meanwhile).
+    [[nodiscard]] bool sliding() const {
+        const auto* pages = viewer->pages().empty() ? nullptr : viewer->pages().front()->parent();
+        return viewer->isMoving() || (pages && !pages->mouseChildren());
     }
-    void tapNext(double settleMs = SETTLE_MS) { tap(*top<AbstractInfoPage>()->footer()->buttonRight(), settleMs); }
-    void tapBack(double settleMs = SETTLE_MS) { tap(*top<AbstractInfoPage>()->footer()->buttonLeft(), settleMs); }
+    // Runs frames until no slide is pending or running, then time for fades. A slide starts once
+    // the pages it moves are rasterized within a frame budget of real time: a few frames on a fast
+    // machine, more on a loaded one.
+    void settle() {
+        for (int i = 0; i < 600 && sliding(); ++i)
+            host.advance(HeadlessHost::FRAME_MS);
+        host.advance(SETTLE_MS);
+    }
+    [[nodiscard]] static QPointF centreOf(const DisplayObject& node) {
+        return node.localToGlobal(QPointF(node.width() / 2, node.height() / 2));
+    }
+    // A tap at the middle of a node, then time for what it starts.
+    void tap(const DisplayObject& node) {
+        const QPointF centre = centreOf(node);
+        host.tap(centre.x(), centre.y());
+        settle();
+    }
+    void tapNext() { tap(*top<AbstractInfoPage>()->footer()->buttonRight()); }
+    void tapBack() { tap(*top<AbstractInfoPage>()->footer()->buttonLeft()); }
     [[nodiscard]] double nextEnabled() const { return top<AbstractInfoPage>()->footer()->buttonRight()->enabled(); }
 
     // What reached the analytics file: the design events' ids, or the screens started.

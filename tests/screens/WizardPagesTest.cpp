@@ -13,7 +13,7 @@ struct MethodPick {
     bool read;
 };
 
-class MethodPageTest : public WizardTest, public testing::WithParamInterface<MethodPick> {};
+class MethodPageTest : public WizardTest, public ::testing::WithParamInterface<MethodPick> {};
 
 TEST_P(MethodPageTest, AChoiceEnablesNextWhichMakesTheProfile) {
     const MethodPick pick = GetParam();
@@ -57,9 +57,10 @@ TEST_P(MethodPageTest, AChoiceEnablesNextWhichMakesTheProfile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Picks, MethodPageTest,
-                         testing::Values(MethodPick{"readOption", false, true}, MethodPick{"writeOption", false, false},
-                                         MethodPick{"readPicture", true, true},
-                                         MethodPick{"writePicture", true, false}),
+                         ::testing::Values(MethodPick{"readOption", false, true},
+                                           MethodPick{"writeOption", false, false},
+                                           MethodPick{"readPicture", true, true},
+                                           MethodPick{"writePicture", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WizardTest, AlphabetsNeedOneCheckedBoxAndAreStoredInScriptOrder) {
@@ -113,14 +114,13 @@ QStringList values(const std::vector<std::shared_ptr<CheckBox>>& boxes) {
 TEST_F(WizardTest, GroupsListOnlyGroupsWithCharactersAndCountTheEligibleOnes) {
     walkTo(4);
     auto page = top<NewGame4Groups>();
-    // Both alphabets, Hepburn: the default groups included, the historical one left out.
-    EXPECT_EQ(values(page->includeBoxes()),
-              (QStringList{"gojuon+", "yoon+", "dakuten+", "handakuten+", "rare+", "historical"}));
-    EXPECT_EQ(values(page->excludeBoxes()),
-              (QStringList{"gojuon", "yoon", "dakuten", "handakuten", "rare", "historical+"}));
+    // Both alphabets, Hepburn: the default groups included, the historical one left out, and no
+    // boxes for "handakuten", which has no character.
+    EXPECT_EQ(values(page->includeBoxes()), (QStringList{"gojuon+", "yoon+", "dakuten+", "rare+", "historical"}));
+    EXPECT_EQ(values(page->excludeBoxes()), (QStringList{"gojuon", "yoon", "dakuten", "rare", "historical+"}));
     EXPECT_EQ(page->includeBoxes()[0]->caption(), QStringLiteral("Gojuon <small>– 5 kana</small>"));
-    EXPECT_EQ(page->bottomText()->text(), QStringLiteral("You will study 9 characters."));
-    EXPECT_EQ(profile().includeGroups, (QStringList{"gojuon", "yoon", "dakuten", "handakuten", "rare"}));
+    EXPECT_EQ(page->bottomText()->text(), QStringLiteral("You will study 7 characters."));
+    EXPECT_EQ(profile().includeGroups, (QStringList{"gojuon", "yoon", "dakuten", "rare"}));
     EXPECT_EQ(profile().excludeGroups, QStringList{"historical"});
 
     // Leaving out every group leaves nothing to study.
@@ -142,8 +142,8 @@ TEST_F(WizardTest, GroupsListOnlyGroupsWithCharactersAndCountTheEligibleOnes) {
     tapNext();
     ASSERT_TRUE(top<NewGame5Learning>());
     EXPECT_EQ(designEvents().mid(designEvents().size() - 2),
-              (QStringList{"new-game:groups-included:gojuon,yoon,dakuten,handakuten,rare",
-                           "new-game:groups-excluded:yoon,dakuten,handakuten,rare,historical"}));
+              (QStringList{"new-game:groups-included:gojuon,yoon,dakuten,rare",
+                           "new-game:groups-excluded:yoon,dakuten,rare,historical"}));
 }
 
 TEST_F(WizardTest, GroupsOfHiraganaAloneInHepburn) {
@@ -154,8 +154,8 @@ TEST_F(WizardTest, GroupsOfHiraganaAloneInHepburn) {
     auto page = top<NewGame4Groups>();
     EXPECT_EQ(values(page->includeBoxes()), (QStringList{"gojuon+", "dakuten+"}));
     EXPECT_EQ(values(page->excludeBoxes()), (QStringList{"gojuon", "dakuten"}));
-    EXPECT_EQ(page->includeBoxes()[1]->caption(), QStringLiteral("Dakuten <small>– 2 kana</small>"));
-    EXPECT_EQ(page->bottomText()->text(), QStringLiteral("You will study 3 characters."));
+    EXPECT_EQ(page->includeBoxes()[1]->caption(), QStringLiteral("Dakuten <small>– 1 kana</small>"));
+    EXPECT_EQ(page->bottomText()->text(), QStringLiteral("You will study 2 characters."));
 
     // With nothing left out, the excluded event has no label.
     tapNext();
@@ -173,7 +173,7 @@ struct LearningCase {
     QStringList events;
 };
 
-class LearningPageTest : public WizardTest, public testing::WithParamInterface<LearningCase> {};
+class LearningPageTest : public WizardTest, public ::testing::WithParamInterface<LearningCase> {};
 
 TEST_P(LearningPageTest, OptionsAreAppliedOnNext) {
     const LearningCase& c = GetParam();
@@ -221,42 +221,42 @@ const QStringList kAllTips{"tooltipGameIntro 1",          "tooltipGameMatchWrong
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LearningPageTest,
-    testing::Values(LearningCase{"learn",
-                                 false,
-                                 false,
-                                 true,
-                                 false,
-                                 {},
-                                 {"new-game:learning-mode:learn", "new-game:tips-disabled:false",
-                                  "new-game:font:calligraphic", "new-game:answers-hidden:false"}},
-                    LearningCase{"practice",
-                                 true,
-                                 false,
-                                 true,
-                                 false,
-                                 {"tooltipGamePiecesMore 1", "tooltipGamePiecesMoreRight 1", "tooltipCharacterNew 1",
-                                  "tooltipGamePiecesHidden 1"},
-                                 {"new-game:learning-mode:practice", "new-game:tips-disabled:false",
-                                  "new-game:font:calligraphic", "new-game:answers-hidden:false"}},
-                    LearningCase{"practiceWithoutTips",
-                                 true,
-                                 true,
-                                 true,
-                                 false,
-                                 {"tooltipGamePiecesMore 2", "tooltipGamePiecesMoreRight 2", "tooltipCharacterNew 2",
-                                  "tooltipGamePiecesHidden 2", "tooltipGameIntro 1", "tooltipGameMatchWrong 1",
-                                  "tooltipGameMatchRight 1", "tooltipGamePieceFontStyle 1",
-                                  "tooltipCharacterProficiency 1"},
-                                 {"new-game:learning-mode:practice", "new-game:tips-disabled:true",
-                                  "new-game:font:calligraphic", "new-game:answers-hidden:false"}},
-                    LearningCase{"learnGothicHiddenWithoutTips",
-                                 false,
-                                 true,
-                                 false,
-                                 true,
-                                 kAllTips,
-                                 {"new-game:learning-mode:learn", "new-game:tips-disabled:true", "new-game:font:gothic",
-                                  "new-game:answers-hidden:true"}}),
+    ::testing::Values(LearningCase{"learn",
+                                   false,
+                                   false,
+                                   true,
+                                   false,
+                                   {},
+                                   {"new-game:learning-mode:learn", "new-game:tips-disabled:false",
+                                    "new-game:font:calligraphic", "new-game:answers-hidden:false"}},
+                      LearningCase{"practice",
+                                   true,
+                                   false,
+                                   true,
+                                   false,
+                                   {"tooltipGamePiecesMore 1", "tooltipGamePiecesMoreRight 1", "tooltipCharacterNew 1",
+                                    "tooltipGamePiecesHidden 1"},
+                                   {"new-game:learning-mode:practice", "new-game:tips-disabled:false",
+                                    "new-game:font:calligraphic", "new-game:answers-hidden:false"}},
+                      LearningCase{"practiceWithoutTips",
+                                   true,
+                                   true,
+                                   true,
+                                   false,
+                                   {"tooltipGamePiecesMore 2", "tooltipGamePiecesMoreRight 2", "tooltipCharacterNew 2",
+                                    "tooltipGamePiecesHidden 2", "tooltipGameIntro 1", "tooltipGameMatchWrong 1",
+                                    "tooltipGameMatchRight 1", "tooltipGamePieceFontStyle 1",
+                                    "tooltipCharacterProficiency 1"},
+                                   {"new-game:learning-mode:practice", "new-game:tips-disabled:true",
+                                    "new-game:font:calligraphic", "new-game:answers-hidden:false"}},
+                      LearningCase{"learnGothicHiddenWithoutTips",
+                                   false,
+                                   true,
+                                   false,
+                                   true,
+                                   kAllTips,
+                                   {"new-game:learning-mode:learn", "new-game:tips-disabled:true",
+                                    "new-game:font:gothic", "new-game:answers-hidden:true"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
