@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 
 namespace tessaru {
@@ -31,21 +32,17 @@ namespace tessaru {
 namespace {
 
 // Window and screen sizes a phone or a desktop window may take, the odd ones included.
-constexpr std::array<QSize, 9> SIZES{{{320, 480}, {360, 640}, {412, 915}, {640, 360}, {768, 1024},
-                                      {200, 300}, {480, 320}, {1024, 600}, {120, 90}}};
+constexpr std::array<QSize, 9> SIZES{
+    {{320, 480}, {360, 640}, {412, 915}, {640, 360}, {768, 1024}, {200, 300}, {480, 320}, {1024, 600}, {120, 90}}};
 
-const std::array<QString, 10> TEXTS{QStringLiteral("Aiko"),
-                                    QStringLiteral(" "),
-                                    QStringLiteral("かなカナ"),
-                                    QStringLiteral("<b>bold</b> &amp; [[name]]"),
-                                    QStringLiteral("🙂👍🏽"),
-                                    QStringLiteral("A very long name that goes on past thirty characters"),
-                                    QStringLiteral("\u202Eabc"),
-                                    QStringLiteral("x"),
-                                    QStringLiteral("%1 %2 \\n"),
-                                    QStringLiteral("Ünïcödé")};
+const std::array<QString, 10> TEXTS{
+    QStringLiteral("Aiko"),         QStringLiteral(" "),
+    QStringLiteral("かなカナ"),     QStringLiteral("<b>bold</b> &amp; [[name]]"),
+    QStringLiteral("🙂👍🏽"), QStringLiteral("A very long name that goes on past thirty characters"),
+    QStringLiteral("\u202Eabc"),    QStringLiteral("x"),
+    QStringLiteral("%1 %2 \\n"),    QStringLiteral("Ünïcödé")};
 
-const std::array<int, 9> KEYS{Qt::Key_Escape, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Return, Qt::Key_Space,
+const std::array<int, 9> KEYS{Qt::Key_Escape, Qt::Key_Tab,  Qt::Key_Backtab,  Qt::Key_Return,   Qt::Key_Space,
                               Qt::Key_Up,     Qt::Key_Down, Qt::Key_PageDown, Qt::Key_Backspace};
 
 QString typeName(const DisplayObject& node) {
@@ -111,21 +108,43 @@ void Monkey::oneEvent() {
     static const std::array<double, 13> weights{40, 6, 4, 6, 8, 7, 5, 4, 4, 3, 8, 3, 0.7};
     std::discrete_distribution<int> kind(weights.begin(), weights.end());
     switch (kind(m_random)) {
-    case 0: tapTarget(); break;
-    case 1: tapRightAnswer(); break;
-    case 2: longPressTarget(); break;
-    case 3: tapAnywhere(); break;
-    case 4: dragAnywhere(); break;
-    case 5: changeSettings(); break;
+    case 0:
+        tapTarget();
+        break;
+    case 1:
+        tapRightAnswer();
+        break;
+    case 2:
+        longPressTarget();
+        break;
+    case 3:
+        tapAnywhere();
+        break;
+    case 4:
+        dragAnywhere();
+        break;
+    case 5:
+        changeSettings();
+        break;
     case 6:
         note(QStringLiteral("back"));
         m_host.back();
         break;
-    case 7: pressKey(); break;
-    case 8: typeText(); break;
-    case 9: deactivate(); break;
-    case 10: wait(); break;
-    case 11: resize(); break;
+    case 7:
+        pressKey();
+        break;
+    case 8:
+        typeText();
+        break;
+    case 9:
+        deactivate();
+        break;
+    case 10:
+        wait();
+        break;
+    case 11:
+        resize();
+        break;
     default:
         note(QStringLiteral("relaunch"));
         relaunch();
@@ -233,8 +252,8 @@ void Monkey::tapTarget() {
 
 void Monkey::tapRightAnswer() {
     PageViewer* pages = viewer();
-    const auto game = pages && !pages->pages().empty() ? std::dynamic_pointer_cast<GamePage>(pages->pages().back())
-                                                       : nullptr;
+    const auto game =
+        pages && !pages->pages().empty() ? std::dynamic_pointer_cast<GamePage>(pages->pages().back()) : nullptr;
     const auto top = game && game->field() ? game->field()->topPiece() : nullptr;
     if (!top || !top->character()) {
         tapTarget();
@@ -279,15 +298,19 @@ void Monkey::dragAnywhere() {
         (void)reachable(*found[pick(static_cast<int>(found.size()))].node, from);
     const QPointF to = uniform(0, 1) < 0.5 ? QPointF(uniform(0, m_host.stage().width()), from.y()) : randomPoint();
     const int steps = 1 + pick(20);
-    note(QStringLiteral("drag (%1, %2) → (%3, %4) in %5 steps").arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y()).arg(steps));
+    note(QStringLiteral("drag (%1, %2) → (%3, %4) in %5 steps")
+             .arg(from.x())
+             .arg(from.y())
+             .arg(to.x())
+             .arg(to.y())
+             .arg(steps));
     m_host.drag(from, to, steps, uniform(20, 800));
 }
 
 void Monkey::changeSettings() {
     PageViewer* pages = viewer();
-    const auto settings = pages && !pages->pages().empty()
-                              ? std::dynamic_pointer_cast<SettingsPage>(pages->pages().back())
-                              : nullptr;
+    const auto settings =
+        pages && !pages->pages().empty() ? std::dynamic_pointer_cast<SettingsPage>(pages->pages().back()) : nullptr;
     if (!settings) {
         tapTarget();
         return;
@@ -371,6 +394,11 @@ void Monkey::note(const QString& event) {
     m_recent << QStringLiteral("[%1] %2 on %3").arg(m_progress.load() + 1).arg(event, topName());
     if (m_recent.size() > 30)
         m_recent.removeFirst();
+    // With TESSARU_MONKEY_TRACE set, every event goes to standard error as it happens (to see what
+    // led to a crash).
+    static const bool trace = qEnvironmentVariableIsSet("TESSARU_MONKEY_TRACE");
+    if (trace)
+        std::fprintf(stderr, "%s\n", qPrintable(m_recent.last()));
 }
 
 } // namespace tessaru
