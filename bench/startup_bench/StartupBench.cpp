@@ -5,6 +5,7 @@
 //                          and reports wall time and peak memory of each, and their ratio
 //   startup_bench --app    one start of the game (phone-sized, offscreen, empty store)
 //   startup_bench --bare   one bare process
+//   (either with --trace after it: the moments of its start on standard error)
 //
 // A child exits at once after its frame, so that tearing down is not counted.
 
@@ -12,6 +13,7 @@
 
 #include "analytics/AnalyticsUtils.h"
 #include "analytics/DroppingAnalyticsClient.h"
+#include "app/ApplicationFrame1.h"
 #include "app/ApplicationFrame2.h"
 #include "app/HeadlessLaunch.h"
 #include "app/Main.h"
@@ -42,7 +44,20 @@ constexpr int WIDTH = 1080;
 constexpr int HEIGHT = 2340;
 constexpr double DPI = 460;
 
+QElapsedTimer& sinceMain() {
+    static QElapsedTimer timer;
+    return timer;
+}
+
+// With --trace, a child names the moments of its start (milliseconds since main()).
+bool g_trace = false;
+void mark(const char* what) {
+    if (g_trace)
+        std::fprintf(stderr, "%8.2f ms  %s\n", static_cast<double>(sinceMain().nsecsElapsed()) / 1e6, what);
+}
+
 [[noreturn]] void finish() {
+    mark("frame painted");
     std::printf("peak_rss_kb %ld\n", bench::peakRssKb());
     std::fflush(stdout);
     std::_Exit(0);
@@ -50,6 +65,7 @@ constexpr double DPI = 460;
 
 int runBare(int argc, char** argv) {
     auto app = bench::startProcess(argc, argv);
+    mark("application and fonts");
     QImage frame(WIDTH, HEIGHT, QImage::Format_RGB32);
     QPainter painter(&frame);
     painter.fillRect(frame.rect(), QColor(0x2A1D14));
@@ -62,6 +78,7 @@ int runBare(int argc, char** argv) {
 
 int runApp(int argc, char** argv) {
     auto app = bench::startProcess(argc, argv);
+    mark("application and fonts");
     DeviceInfo phone;
     phone.system = OperatingSystem::Android;
     phone.operatingSystemText = QStringLiteral("Android 13");
@@ -76,11 +93,20 @@ int runApp(int argc, char** argv) {
     AssetLoader::setBaseDirectory(QStringLiteral(TESSARU_ASSETS_DIR));
     HeadlessHost host(WIDTH, HEIGHT);
     HeadlessLaunch launch(host);
+    mark("stage 1 started");
+    for (int i = 0; i < 1000 && !launch.frame1()->dataLoaded(); ++i)
+        HeadlessLaunch::processEvents();
+    mark("data files in, main menu built");
+    bool mainMarked = false;
     // Until Main is up and a frame has painted the menu through the fading cover.
     for (int i = 0; i < 2000; ++i) {
         const int64_t paintsBefore = host.stage().paintCount();
         launch.advance(HeadlessHost::FRAME_MS);
         const Main* main = launch.main();
+        if (main && !mainMarked) {
+            mark("first frame");
+            mainMarked = true;
+        }
         if (main && main->cover()->alpha() < 1.0 && host.stage().paintCount() > paintsBefore)
             finish();
     }
@@ -152,6 +178,8 @@ int runBoth(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    sinceMain().start();
+    g_trace = argc > 2 && std::string_view(argv[2]) == "--trace";
     if (argc > 1 && std::string_view(argv[1]) == "--app")
         return runApp(argc, argv);
     if (argc > 1 && std::string_view(argv[1]) == "--bare")

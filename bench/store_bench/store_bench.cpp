@@ -1,18 +1,23 @@
 // Cost of saving one profile (ProfileManager::updateProfile) with 20 stored profiles of 300 answered
-// characters (20 answers each), next to writing the same bytes with a bare QSaveFile, and a
-// full-screen image blit as the common yardstick. Usage: store_bench [iterations] [folder]
+// characters (20 answers each): on the interface thread, and until the background writer has it on
+// disk, next to a bare QSaveFile plus folder sync of the same bytes, with the full-screen image blit
+// as the common yardstick. Usage: store_bench [iterations] [folder]
+#include "../common/BenchSupport.h"
 #include "foundation/Clock.h"
 #include "model/LearningProfile.h"
 #include "model/LocalStore.h"
 #include "model/ProfileManager.h"
+#include "platform/ProcessMemory.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
-#include <QPainter>
 #include <QSaveFile>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,24 +28,23 @@ using namespace tessaru;
 
 namespace {
 
-struct Figures {
-    double median{0};
-    double p99{0};
-};
-
-Figures measure(int iterations, const std::function<void(int)>& step) {
-    std::vector<double> samples;
-    samples.reserve(static_cast<size_t>(iterations));
-    QElapsedTimer timer;
-    for (int i = 0; i < iterations; ++i) {
-        timer.start();
-        step(i);
-        samples.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(samples.begin(), samples.end());
-    const auto at = [&](double q) { return samples[static_cast<size_t>(q * (samples.size() - 1))]; };
-    return {at(0.5), at(0.99)};
+// Milliseconds since `timer` started.
+double msSince(const QElapsedTimer& timer) {
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
+
+struct Samples {
+    std::vector<double> ms;
+
+    void add(double value) { ms.push_back(value); }
+    [[nodiscard]] double median() { return at(0.5); }
+    // p99 over at least 200 samples, else the worst of them.
+    [[nodiscard]] double tail() { return ms.size() >= 200 ? at(0.99) : at(1.0); }
+    [[nodiscard]] double at(double p) {
+        std::sort(ms.begin(), ms.end());
+        return bench::percentile(ms, p);
+    }
+};
 
 LearningProfile makeProfile(int index) {
     LearningProfile profile;
@@ -70,9 +74,18 @@ LearningProfile makeProfile(int index) {
     return profile;
 }
 
+void syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    ProcessMemory::configure(); // the app's allocator settings: a large buffer is fresh memory each time
     const int iterations = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
     QTemporaryDir temporary;
     const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : temporary.path();
@@ -89,49 +102,96 @@ int main(int argc, char** argv) {
         }
     }
 
-    // A fresh start: the first save encodes every record once.
+    // A fresh start: the first save after opening the store.
     ProfileManager manager;
-    QElapsedTimer first;
-    first.start();
+    QElapsedTimer timer;
+    timer.start();
     manager.updateProfile(profile);
-    const double firstSaveMs = static_cast<double>(first.nsecsElapsed()) / 1e6;
+    const double firstCall = msSince(timer);
+    manager.waitForPendingWrites();
+    const double firstOnDisk = msSince(timer);
 
-    const Figures toObject = measure(iterations, [&](int) { (void)profile.toObject(); });
-    const Figures update = measure(iterations, [&](int i) {
-        profile.markCharacterProficiency(QStringLiteral("3041"), i % 2 == 0);
-        manager.updateProfile(profile);
-    });
+    Samples toObject;
+    for (int i = 0; i < iterations; ++i) {
+        timer.start();
+        (void)profile.toObject();
+        toObject.add(msSince(timer));
+    }
 
     QFile stored(manager.store().filePath());
     stored.open(QIODevice::ReadOnly);
     const QByteArray bytes = stored.readAll();
     const QString barePath = QDir(folder).filePath("bare.json");
-    const Figures bare = measure(iterations, [&](int) {
+
+    // One save at a time: the call on the interface thread, then the rest of the way to the disk;
+    // each followed by a bare write of the same bytes, so that both meet the same disk.
+    Samples call;
+    Samples diskPart;
+    Samples onDisk;
+    Samples bare;
+    for (int i = 0; i < iterations; ++i) {
+        profile.markCharacterProficiency(QStringLiteral("3041"), i % 2 == 0);
+        timer.start();
+        manager.updateProfile(profile);
+        const double returned = msSince(timer);
+        manager.waitForPendingWrites();
+        const double written = msSince(timer);
+        call.add(returned);
+        diskPart.add(written - returned);
+        onDisk.add(written);
+
+        timer.start();
         QSaveFile file(barePath);
         file.open(QIODevice::WriteOnly);
         file.write(bytes);
         file.commit();
-    });
+        syncFolder(folder);
+        bare.add(msSince(timer));
+    }
+    QFile::remove(barePath);
 
-    QImage screen(1080, 2340, QImage::Format_ARGB32_Premultiplied);
+    // Bursts of 10 saves, one per answer as fast as the interface thread makes them: the writer
+    // coalesces them.
+    Samples burstCalls;
+    Samples burstOnDisk;
+    for (int i = 0; i < std::max(1, iterations / 10); ++i) {
+        timer.start();
+        for (int s = 0; s < 10; ++s) {
+            profile.markCharacterProficiency(QStringLiteral("3042"), s % 2 == 0);
+            QElapsedTimer one;
+            one.start();
+            manager.updateProfile(profile);
+            burstCalls.add(msSince(one));
+        }
+        manager.waitForPendingWrites();
+        burstOnDisk.add(msSince(timer));
+    }
+
     QImage picture(1080, 2340, QImage::Format_ARGB32_Premultiplied);
-    screen.fill(Qt::white);
-    picture.fill(QColor(40, 80, 120, 200));
-    const Figures blit = measure(iterations, [&](int) {
-        QPainter painter(&screen);
-        painter.drawImage(0, 0, picture);
-    });
+    picture.fill(QColor(40, 80, 120, 255));
+    std::vector<double> blits = bench::timeFullScreenBlits(picture, std::max(200, iterations));
+    std::sort(blits.begin(), blits.end());
+    const double blit = bench::percentile(blits, 0.5);
 
+    const char* tailName = iterations >= 200 ? "p99 ms" : "worst ms";
     std::printf("store: %d profiles, %lld bytes, in %s\n", manager.numProfiles(), static_cast<long long>(bytes.size()),
                 qPrintable(folder));
-    std::printf("%-34s %9s %9s %12s\n", "operation", "median ms", "p99 ms", "median/blit");
-    const auto row = [&](const char* name, const Figures& f) {
-        std::printf("%-34s %9.3f %9.3f %12.2f\n", name, f.median, f.p99, f.median / blit.median);
+    std::printf("%-44s %9s %9s %12s\n", "operation", "median ms", tailName, "median/blit");
+    const auto row = [&](const char* name, Samples& f) {
+        const double median = f.median();
+        std::printf("%-44s %9.3f %9.3f %12.2f\n", name, median, f.tail(), median / blit);
     };
-    row("updateProfile (encode+write+sync)", update);
-    row("bare QSaveFile of the same bytes", bare);
+    row("updateProfile: interface thread", call);
+    row("updateProfile: disk part (after the call)", diskPart);
+    row("updateProfile: until on disk", onDisk);
+    row("bare QSaveFile + folder sync, same bytes", bare);
+    row("updateProfile in a burst of 10: each call", burstCalls);
+    row("burst of 10 saves: until all on disk", burstOnDisk);
     row("LearningProfile::toObject", toObject);
-    row("full-screen QImage blit", blit);
-    std::printf("first save after opening the store: %.3f ms\n", firstSaveMs);
+    std::printf("%-44s %9.3f %9.3f %12.2f\n", "full-screen QImage blit (yardstick)", blit,
+                bench::percentile(blits, 0.99), 1.0);
+    std::printf("disk part / bare: %.2f\n", diskPart.median() / bare.median());
+    std::printf("first save after opening the store: %.3f ms on the interface thread, %.3f ms until on disk\n",
+                firstCall, firstOnDisk);
     return 0;
 }

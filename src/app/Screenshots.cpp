@@ -9,13 +9,22 @@
 #include "analytics/DroppingAnalyticsClient.h"
 #include "foundation/AppUtils.h"
 #include "foundation/AssetLoader.h"
+#include "game/FinishPage.h"
+#include "game/GameField.h"
+#include "game/GamePage.h"
+#include "game/GamePiece.h"
+#include "game/HeadsUpDisplay.h"
+#include "game/StatsPage.h"
+#include "model/GameState.h"
 #include "model/LearningProfile.h"
 #include "model/LocalStore.h"
 #include "model/ProfileManager.h"
 #include "pages/PageViewer.h"
+#include "pages/TooltipViewer.h"
 #include "platform/HeadlessHost.h"
 #include "screens/AboutPage.h"
 #include "screens/MainPage.h"
+#include "ui/EmptyMobileButton.h"
 #include "ui/ImageLibrary.h"
 
 #include <QDir>
@@ -77,8 +86,46 @@ public:
         return false;
     }
     void settle(double ms = SETTLE_MS) { m_launch.advance(ms); }
+    // A frame without moving the clock.
+    void frameNow() { m_host.frame(); }
     [[nodiscard]] MainPage* menu() const {
         return viewer() ? dynamic_cast<MainPage*>(viewer()->pages().front().get()) : nullptr;
+    }
+    [[nodiscard]] GamePage* game() const { return dynamic_cast<GamePage*>(top()); }
+    // The menu's "Continue game", then the game page at rest.
+    bool play() {
+        return until([&] { return menu() != nullptr; }) && tap(menu()->buttonContinue().get()) &&
+               until([&] { return game() != nullptr; });
+    }
+    // A round's pieces are in and its right answer takes a tap.
+    [[nodiscard]] bool roundReady() const {
+        const GamePage* page = game();
+        if (!page || !still())
+            return false;
+        const RoundEngine& engine = page->field()->engine();
+        const PieceModel* right = engine.rightPiece();
+        return engine.isRoundStarted() && engine.piecesExitState() == 0 && right && right->takesInput();
+    }
+    [[nodiscard]] GamePiece* piece(PieceModel* model) const { return dynamic_cast<GamePiece*>(model); }
+    [[nodiscard]] GamePiece* rightPiece() const { return piece(game()->field()->engine().rightPiece()); }
+    // A wrong answer of the round that takes a tap (new characters start with theirs dimmed).
+    [[nodiscard]] GamePiece* wrongPiece() const {
+        const RoundEngine& engine = game()->field()->engine();
+        for (const auto& model : engine.bottomPieces())
+            if (model.get() != engine.rightPiece() && model->takesInput())
+                return piece(model.get());
+        return nullptr;
+    }
+    // Plays right answers until a round offers a wrong answer that takes a tap.
+    bool roundWithAWrongAnswer() {
+        for (int round = 0; round < 60; ++round) {
+            if (!until([&] { return roundReady(); }))
+                return false;
+            if (wrongPiece())
+                return true;
+            tap(rightPiece());
+        }
+        return false;
     }
 
 private:
@@ -104,6 +151,52 @@ const std::vector<Scene>& scenes() {
          [](Tour& tour) {
              return tour.until([&] { return tour.menu() != nullptr; }) && tour.tap(tour.menu()->buttonAbout().get()) &&
                     tour.until([&] { return dynamic_cast<AboutPage*>(tour.top()) != nullptr; });
+         }},
+        {"round", Seed::Quiet,
+         [](Tour& tour) {
+             if (!tour.play() || !tour.until([&] { return tour.roundReady(); }))
+                 return false;
+             tour.settle(500);
+             return true;
+         }},
+        {"tip", Seed::Tips,
+         [](Tour& tour) {
+             return tour.play() && tour.until([&] { return tour.viewer()->tooltipViewer().isVisible(); }) &&
+                    (tour.settle(600), true);
+         }},
+        {"wrong-pick", Seed::Quiet,
+         [](Tour& tour) {
+             if (!tour.play() || !tour.roundWithAWrongAnswer() || !tour.tap(tour.wrongPiece()))
+                 return false;
+             tour.settle(400);
+             return true;
+         }},
+        {"right-pick", Seed::Quiet,
+         [](Tour& tour) {
+             if (!tour.play() || !tour.roundWithAWrongAnswer() || !tour.tap(tour.wrongPiece()))
+                 return false;
+             tour.settle(400);
+             if (!tour.tap(tour.rightPiece()))
+                 return false;
+             // The moment of the pick: the answers leave at once.
+             tour.frameNow();
+             return true;
+         }},
+        {"statistics", Seed::Quiet,
+         [](Tour& tour) {
+             if (!tour.play() || !tour.roundWithAWrongAnswer())
+                 return false;
+             return tour.tap(tour.game()->headsUpDisplay()->statsButton().get()) &&
+                    tour.until([&] { return dynamic_cast<StatsPage*>(tour.top()) != nullptr; });
+         }},
+        {"finish", Seed::Quiet,
+         [](Tour& tour) {
+             if (!tour.play() || !tour.until([&] { return tour.roundReady(); }))
+                 return false;
+             // As when the last character reaches its full grade.
+             GameState::currentProfile->hasCompleted = true;
+             Navigation::get().finishGame();
+             return tour.until([&] { return dynamic_cast<FinishPage*>(tour.top()) != nullptr; });
          }},
         {"bad-data", Seed::Quiet, [](Tour&) { return true; }, true},
     };

@@ -57,6 +57,12 @@ public:
     [[nodiscard]] double lastTimePlayedMs() const { return m_lastTimePlayedMs; }
 
     [[nodiscard]] QJsonObject toObject() const;
+    // Gives this record its own copy of any data it shares with others, so that it can be used on
+    // another thread while they change.
+    void detach() {
+        m_characterId.detach();
+        m_answers.detach();
+    }
     // Reads any stored form: missing or mistyped keys take their defaults, and only the latest 20
     // boolean answers are kept.
     [[nodiscard]] static CharacterProficiency fromObject(const QJsonValue& record);

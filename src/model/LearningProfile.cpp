@@ -184,6 +184,32 @@ QJsonObject LearningProfile::toObject() const {
     return record;
 }
 
+LearningProfile LearningProfile::unsharedCopy() const {
+    LearningProfile copy = *this;
+    for (QString* text : {&copy.name, &copy.id, &copy.scriptId, &copy.method, &copy.system}) {
+        text->detach();
+    }
+    for (QStringList* list : {&copy.alphabets, &copy.groups, &copy.includeGroups, &copy.excludeGroups}) {
+        list->detach();
+        for (QString& text : *list) {
+            text.detach();
+        }
+    }
+    copy.proficiencies.detach();
+    for (CharacterProficiency& proficiency : copy.proficiencies) {
+        proficiency.detach();
+    }
+    copy.tipsRead.detach();
+    for (TipRead& tip : copy.tipsRead) {
+        tip.id.detach();
+    }
+    // The caches share script data and are rebuilt on use.
+    copy.m_proficiencyIndex.clear();
+    copy.m_eligibleCharacters.clear();
+    copy.m_eligibleKnown = false;
+    return copy;
+}
+
 LearningProfile LearningProfile::fromObject(const QJsonValue& value) {
     LearningProfile profile;
     if (!value.isObject()) {

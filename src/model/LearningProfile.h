@@ -107,6 +107,9 @@ public:
     [[nodiscard]] const ScriptSystem* getSystemInfo() const;
 
     [[nodiscard]] QJsonObject toObject() const;
+    // A copy that shares no data with this profile (Qt's shared data is not safe to change on one
+    // thread while another reads it), for reading on another thread; its caches start empty.
+    [[nodiscard]] LearningProfile unsharedCopy() const;
     // Reads any stored form (a value that is not an object gives a new profile) and upgrades older
     // layouts against GameState::script.
     [[nodiscard]] static LearningProfile fromObject(const QJsonValue& record);

@@ -176,7 +176,16 @@ void LocalStore::keepEncodings(const QByteArray& bytes) {
         if (found->isList && found->items.size() != it.value().toArray().size()) {
             continue;
         }
-        m_encoded.insert(it.key(), Encoded{found->isList, found->whole, found->items});
+        Encoded encoded{found->isList, {}, {}};
+        if (found->isList) {
+            encoded.items.reserve(found->items.size());
+            for (const QByteArray& item : found->items) {
+                encoded.items.append(std::make_shared<const StorePart>(item));
+            }
+        } else {
+            encoded.whole = std::make_shared<const StorePart>(found->whole);
+        }
+        m_encoded.insert(it.key(), std::move(encoded));
     }
 }
 
@@ -225,21 +234,21 @@ LocalStore::Encoded& LocalStore::listEncoding(const QString& key) {
     Encoded& encoded = m_encoded[key];
     const qsizetype size = m_data.value(key).toArray().size();
     if (!encoded.isList || encoded.items.size() != size) {
-        encoded = Encoded{true, {}, QList<QByteArray>(size)};
+        encoded = Encoded{true, {}, QList<StorePartPtr>(size)};
     }
     return encoded;
 }
 
-void LocalStore::appendToList(const QString& key, const QJsonValue& item) {
+void LocalStore::appendToList(const QString& key, const QJsonValue& item, Encoder encoder) {
     Encoded& encoded = listEncoding(key);
     // Taken out and put back so that the array is changed in place, not copied.
     QJsonArray list = m_data.take(key).toArray();
     list.append(item);
     m_data.insert(key, list);
-    encoded.items.append(QByteArray());
+    encoded.items.append(encoder ? std::make_shared<const StorePart>(std::move(encoder)) : nullptr);
 }
 
-void LocalStore::replaceInList(const QString& key, qsizetype index, const QJsonValue& item) {
+void LocalStore::replaceInList(const QString& key, qsizetype index, const QJsonValue& item, Encoder encoder) {
     Encoded& encoded = listEncoding(key);
     if (index < 0 || index >= encoded.items.size()) {
         error("No element", index, "in the list", key);
@@ -248,7 +257,7 @@ void LocalStore::replaceInList(const QString& key, qsizetype index, const QJsonV
     QJsonArray list = m_data.take(key).toArray();
     list.replace(index, item);
     m_data.insert(key, list);
-    encoded.items[index] = QByteArray();
+    encoded.items[index] = encoder ? std::make_shared<const StorePart>(std::move(encoder)) : nullptr;
 }
 
 void LocalStore::removeFromList(const QString& key, qsizetype index) {
@@ -263,41 +272,48 @@ void LocalStore::removeFromList(const QString& key, qsizetype index) {
     encoded.items.removeAt(index);
 }
 
-QByteArray LocalStore::encodeDocument() {
-    QByteArray out;
-    out.reserve(m_sizeInBytes + 4096);
-    out += '{';
+std::vector<StorePartPtr> LocalStore::encodeDocument() {
+    // The document in parts: the kept encodings are shared with the writer, not copied.
+    std::vector<StorePartPtr> parts;
+    parts.reserve(2 * static_cast<size_t>(m_data.size()) + 64);
+    QByteArray glue("{");
+    const auto append = [&](const StorePartPtr& encoded) {
+        parts.push_back(std::make_shared<const StorePart>(std::move(glue)));
+        parts.push_back(encoded);
+        glue = QByteArray();
+    };
     for (auto it = m_data.constBegin(); it != m_data.constEnd(); ++it) {
         if (it != m_data.constBegin()) {
-            out += ',';
+            glue += ',';
         }
-        out += encodeValue(QJsonValue(it.key()));
-        out += ':';
+        glue += encodeValue(QJsonValue(it.key()));
+        glue += ':';
         const QJsonValue value = it.value();
         if (!value.isArray()) {
             Encoded& encoded = m_encoded[it.key()];
-            if (encoded.isList || encoded.whole.isNull()) {
-                encoded = Encoded{false, encodeValue(value), {}};
+            if (encoded.isList || !encoded.whole) {
+                encoded = Encoded{false, std::make_shared<const StorePart>(encodeValue(value)), {}};
             }
-            out += encoded.whole;
+            append(encoded.whole);
             continue;
         }
         Encoded& encoded = listEncoding(it.key());
         const QJsonArray list = value.toArray();
-        out += '[';
+        glue += '[';
         for (qsizetype i = 0; i < list.size(); ++i) {
             if (i > 0) {
-                out += ',';
+                glue += ',';
             }
-            if (encoded.items[i].isNull()) {
-                encoded.items[i] = encodeValue(list.at(i));
+            if (!encoded.items[i]) {
+                encoded.items[i] = std::make_shared<const StorePart>(encodeValue(list.at(i)));
             }
-            out += encoded.items[i];
+            append(encoded.items[i]);
         }
-        out += ']';
+        glue += ']';
     }
-    out += '}';
-    return out;
+    glue += '}';
+    parts.push_back(std::make_shared<const StorePart>(std::move(glue)));
+    return parts;
 }
 
 uint64_t LocalStore::requestWrite() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/StorePart.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
@@ -49,9 +51,11 @@ public:
     void setValue(const QString& key, const QJsonValue& value);
 
     // Changes to one element of an array value; the other elements keep their encoded form, so a
-    // write re-encodes only what changed.
-    void appendToList(const QString& key, const QJsonValue& item);
-    void replaceInList(const QString& key, qsizetype index, const QJsonValue& item);
+    // write re-encodes only what changed. `encoder`, when given, makes the element's encoded form
+    // (the same value as `item`) on the writer thread; it must use only its own copies.
+    using Encoder = std::function<QByteArray()>;
+    void appendToList(const QString& key, const QJsonValue& item, Encoder encoder = {});
+    void replaceInList(const QString& key, qsizetype index, const QJsonValue& item, Encoder encoder = {});
     void removeFromList(const QString& key, qsizetype index);
 
     // Hands the whole document to the writer and returns at once; whenWritten() tells when it is on disk.
@@ -88,8 +92,8 @@ private:
     // encoded at the next write).
     struct Encoded {
         bool isList{false};
-        QByteArray whole;
-        QList<QByteArray> items;
+        StorePartPtr whole;
+        QList<StorePartPtr> items;
     };
     struct PendingCallback {
         uint64_t generation;
@@ -102,7 +106,7 @@ private:
     void keepEncodings(const QByteArray& bytes);
     [[nodiscard]] bool moveAside(const QString& path);
     [[nodiscard]] Encoded& listEncoding(const QString& key);
-    [[nodiscard]] QByteArray encodeDocument();
+    [[nodiscard]] std::vector<StorePartPtr> encodeDocument();
     [[nodiscard]] uint64_t requestWrite();
 
     QString m_name;
@@ -117,7 +121,8 @@ private:
     bool m_writeBlocked{false};
 
     std::unique_ptr<StoreWriter> m_writer;
-    // Generations: the newest asked for, and the newest whose outcome was taken.
+    // Generations of the document: the newest asked for, the newest whose outcome was taken, and
+    // the newest known to be on disk.
     uint64_t m_requested{0};
     uint64_t m_acknowledged{0};
     uint64_t m_lastWritten{0};

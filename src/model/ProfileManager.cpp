@@ -20,6 +20,11 @@ bool isValidStore(const QJsonObject& content) {
     return list.isUndefined() || list.isArray();
 }
 
+// The encoded record of a profile, made from a copy of it on the store's writer thread.
+LocalStore::Encoder recordEncoder(const LearningProfile& profile) {
+    return [copy = profile.unsharedCopy()] { return QJsonDocument(copy.toObject()).toJson(QJsonDocument::Compact); };
+}
+
 // The id or name a record reads as; the same as reading the whole record first.
 QString recordText(const QJsonValue& record, QLatin1StringView key) {
     return RecordFields::readText(record.toObject(), key);
@@ -107,7 +112,7 @@ bool ProfileManager::addProfile(const LearningProfile& profile) {
         return false;
     }
     const QJsonObject record = profile.toObject();
-    m_store.appendToList(LIST_NAME, record);
+    m_store.appendToList(LIST_NAME, record, recordEncoder(profile));
     m_store.writeInBackground();
     log("Adding profile to list:", QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)));
     return true;
@@ -118,7 +123,7 @@ void ProfileManager::updateProfile(const LearningProfile& profile) {
     if (index < 0) {
         return;
     }
-    m_store.replaceInList(LIST_NAME, index, profile.toObject());
+    m_store.replaceInList(LIST_NAME, index, profile.toObject(), recordEncoder(profile));
     m_store.writeInBackground();
 }
 

@@ -54,12 +54,12 @@ StoreWriter::~StoreWriter() {
     m_thread.join();
 }
 
-uint64_t StoreWriter::submit(QByteArray bytes) {
+uint64_t StoreWriter::submit(std::vector<StorePartPtr> parts) {
     uint64_t generation = 0;
     {
         const std::lock_guard lock(m_mutex);
         generation = ++m_lastGeneration;
-        m_pending = std::move(bytes);
+        m_pending = std::move(parts);
         m_pendingGeneration = generation;
     }
     m_wake.notify_one();
@@ -100,8 +100,8 @@ void StoreWriter::run() {
         if (m_pendingGeneration == 0) {
             return; // stopping, with nothing left to write
         }
-        const QByteArray bytes = std::move(m_pending);
-        m_pending = QByteArray();
+        const std::vector<StorePartPtr> parts = std::move(m_pending);
+        m_pending.clear();
         const uint64_t generation = m_pendingGeneration;
         m_pendingGeneration = 0;
         m_writing = true;
@@ -110,7 +110,7 @@ void StoreWriter::run() {
         Outcome outcome;
         {
             const std::lock_guard fileLock(g_fileWrites);
-            outcome = write(bytes);
+            outcome = write(parts);
         }
         outcome.generation = generation;
 
@@ -121,8 +121,17 @@ void StoreWriter::run() {
     }
 }
 
-StoreWriter::Outcome StoreWriter::write(const QByteArray& bytes) const {
+StoreWriter::Outcome StoreWriter::write(const std::vector<StorePartPtr>& parts) const {
     Outcome outcome;
+    qsizetype size = 0;
+    for (const StorePartPtr& part : parts) {
+        size += part->bytes().size();
+    }
+    QByteArray bytes;
+    bytes.reserve(size);
+    for (const StorePartPtr& part : parts) {
+        bytes += part->bytes();
+    }
     keepBackup(outcome.warnings);
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -134,15 +143,7 @@ StoreWriter::Outcome StoreWriter::write(const QByteArray& bytes) const {
         file.cancelWriting();
         return outcome;
     }
-#ifdef Q_OS_UNIX
-    // The bytes are on disk before the rename makes them the store.
-    if (::fdatasync(file.handle()) != 0) {
-        outcome.error =
-            QStringLiteral("Could not sync %1: %2").arg(m_filePath, QString::fromLocal8Bit(strerror(errno)));
-        file.cancelWriting();
-        return outcome;
-    }
-#endif
+    // commit() syncs the bytes to disk (fdatasync) before the rename makes them the store.
     if (!file.commit()) {
         outcome.error = QStringLiteral("Could not replace %1: %2").arg(m_filePath, file.errorString());
         return outcome;

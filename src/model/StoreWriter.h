@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/StorePart.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -37,8 +39,8 @@ public:
     StoreWriter(const StoreWriter&) = delete;
     StoreWriter& operator=(const StoreWriter&) = delete;
 
-    // Queues the document; returns its generation.
-    uint64_t submit(QByteArray bytes);
+    // Queues the document, given as the parts to join; returns its generation.
+    uint64_t submit(std::vector<StorePartPtr> parts);
     // A generation that fails at once with `reason`, without touching the disk.
     uint64_t refuse(const QString& reason);
     // Blocks until every generation submitted so far has its outcome.
@@ -50,7 +52,7 @@ public:
 
 private:
     void run();
-    [[nodiscard]] Outcome write(const QByteArray& bytes) const;
+    [[nodiscard]] Outcome write(const std::vector<StorePartPtr>& parts) const;
     void keepBackup(QStringList& warnings) const;
 
     // The writer thread's own copies, made before it starts.
@@ -60,7 +62,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_settled;
-    QByteArray m_pending;
+    std::vector<StorePartPtr> m_pending;
     uint64_t m_pendingGeneration{0};
     uint64_t m_lastGeneration{0};
     uint64_t m_settledGeneration{0};

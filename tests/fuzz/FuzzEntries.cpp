@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -123,7 +125,8 @@ void runStrings(const QByteArray& bytes) {
 }
 
 // The store file (and after a NUL its previous generation) in a data folder of its own, read by a
-// new profile manager; every profile is then looked up and used as the screens use it.
+// new profile manager; every profile is then looked up and used as the screens use it, and one is
+// saved.
 void runStore(const QByteArray& bytes) {
     const TwoFiles files = splitAtNul(bytes);
     QDir folder(process().dataFolder->path());
@@ -153,6 +156,18 @@ void runStore(const QByteArray& bytes) {
         (void)LearningProfile::fromObject(profile->toObject());
     }
     (void)manager.getProfileAt(count);
+
+    // Saving one profile writes the others back as they were read, without encoding them again:
+    // the file must still hold exactly what the store holds.
+    if (count > 0) {
+        manager.updateProfile(*manager.getProfileAt(0));
+        manager.waitForPendingWrites();
+        QFile stored(folder.filePath(QStringLiteral("profile_manager.json")));
+        if (!manager.store().lastWriteFailed() && stored.open(QIODevice::ReadOnly)) {
+            const QJsonDocument written = QJsonDocument::fromJson(stored.readAll());
+            require(written.object() == manager.store().data(), "a save writes back exactly what the store holds");
+        }
+    }
 }
 
 // The text as markup can show it: line ends as line feeds, characters that XML cannot hold as U+FFFD.

@@ -129,7 +129,8 @@ protected:
     void openGamePage(int basePages = 1) {
         for (int i = 0; i < basePages; ++i) {
             viewer->addPage(AbstractPage::make<BasePage>());
-            host->advance(SETTLE_MS);
+            const double shown = i;
+            ASSERT_TRUE(advanceUntil([this, shown] { return viewer->position() == shown && !viewer->isMoving(); }));
         }
         page = AbstractPage::make<GamePage>();
         viewer->addPage(page);

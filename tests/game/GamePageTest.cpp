@@ -190,13 +190,19 @@ TEST_F(GamePageTest, EachButtonActsOnceWhileTheMoveItAskedForIsPendingOrRunning)
                     tap(c.button(*page->headsUpDisplay()));
                 }
             };
+            const auto settled = [&] {
+                return advanceUntil([&] {
+                    return viewer->position() == c.position && !viewer->isMoving() && viewer->pages().size() == c.pages;
+                });
+            };
             request();
             request();
             host->advance(100);
             request();
-            host->advance(SETTLE_MS);
+            EXPECT_TRUE(settled());
             request();
             host->advance(SETTLE_MS);
+            EXPECT_TRUE(settled());
             EXPECT_EQ(viewer->pages().size(), c.pages);
             EXPECT_EQ(viewer->position(), c.position);
             EXPECT_LE(navigation.calls.size(), 1);
@@ -233,7 +239,7 @@ TEST_F(GamePageTest, AGameFinishedWhileAwayFinishesWhenThePageIsBack) {
     tap(*rightPiece());
     page->headsUpDisplay()->dispatchEvent(HeadsUpDisplay::EVENT_REQUEST_STATS);
     ASSERT_TRUE(advanceUntil([this] { return field->profile().hasCompleted; }));
-    host->advance(SETTLE_MS);
+    ASSERT_TRUE(advanceUntil([this] { return onTop("StatsPage"); }));
     EXPECT_TRUE(navigation.calls.isEmpty());
     backToGame();
     EXPECT_EQ(navigation.calls, QStringList{"finishGame"});

@@ -185,6 +185,43 @@ TEST_F(LearningProfileTest, RecordRoundTripKeepsEverythingStored) {
     EXPECT_EQ(reread.statistics.firstPlayTime, kNow - 1000);
 }
 
+// The store's writer thread encodes such a copy while the interface thread goes on changing the
+// profile: equal in its record, it must share no buffer that the original may change in place.
+TEST_F(LearningProfileTest, UnsharedCopyHasTheSameRecordAndNoSharedData) {
+    LearningProfile profile = katakanaProfile();
+    profile.name = QStringLiteral("Anna");
+    profile.id = QStringLiteral("id-1");
+    profile.markCharacterProficiency("30a2", true);
+    profile.markTipAsRead("tooltipGameIntro");
+    profile.groups = {QStringLiteral("gojuon")};
+    (void)profile.getEligibleCharacters();
+
+    const LearningProfile copy = profile.unsharedCopy();
+    EXPECT_EQ(copy.toObject(), profile.toObject());
+    const struct {
+        const char* what;
+        const void* original;
+        const void* copied;
+    } buffers[] = {
+        {"name", profile.name.constData(), copy.name.constData()},
+        {"id", profile.id.constData(), copy.id.constData()},
+        {"system", profile.system.constData(), copy.system.constData()},
+        {"alphabets", profile.alphabets.constData(), copy.alphabets.constData()},
+        {"an alphabet", profile.alphabets.at(0).constData(), copy.alphabets.at(0).constData()},
+        {"groups", profile.groups.constData(), copy.groups.constData()},
+        {"includeGroups", profile.includeGroups.constData(), copy.includeGroups.constData()},
+        {"proficiencies", profile.proficiencies.constData(), copy.proficiencies.constData()},
+        {"answers", profile.proficiencies.at(0).answers().constData(), copy.proficiencies.at(0).answers().constData()},
+        {"character id", profile.proficiencies.at(0).characterId().constData(),
+         copy.proficiencies.at(0).characterId().constData()},
+        {"tips", profile.tipsRead.constData(), copy.tipsRead.constData()},
+        {"tip id", profile.tipsRead.at(0).id.constData(), copy.tipsRead.at(0).id.constData()},
+    };
+    for (const auto& buffer : buffers) {
+        EXPECT_NE(buffer.original, buffer.copied) << buffer.what;
+    }
+}
+
 LearningProfile readRecord(QJsonObject record) {
     return LearningProfile::fromObject(record);
 }

@@ -1,0 +1,188 @@
+// Whole-game scenarios on the headless host: from launch through the main menu into play and back,
+// to the finish page and on into practice, with the application sent to the background and on a
+// landscape screen, driven by taps on what the learner sees.
+
+#include "../app/AppTestSupport.h"
+
+#include "game/FinishPage.h"
+#include "game/GameField.h"
+#include "game/GamePage.h"
+#include "game/GamePiece.h"
+#include "game/HUDBar.h"
+#include "game/HeadsUpDisplay.h"
+#include "game/StatsPage.h"
+#include "pages/PageFooter.h"
+#include "pages/TooltipViewer.h"
+#include "screens/MainPage.h"
+#include "ui/IconTextButton.h"
+
+#include <functional>
+
+namespace tessaru::testing_app {
+namespace {
+
+const QString ID = QStringLiteral("cccccccc-cccc-cccc-cccc-ccccccccccc");
+
+class ScenarioTest : public AppTest {
+protected:
+    // A stored profile that shows no tips, so that rounds follow one another.
+    static LearningProfile quietProfile() {
+        LearningProfile profile = playableProfile(ID, QStringLiteral("Aiko"));
+        profile.canShowTips = false;
+        return profile;
+    }
+
+    void tapOn(const DisplayObject& node) {
+        const QPointF p = node.getBounds(&host.stage()).center();
+        host.tap(p.x(), p.y());
+    }
+    // Runs frames (delivering events) until `condition` holds, at most `ms` of the clock.
+    bool advanceUntil(const std::function<bool()>& condition, double ms = 5000) {
+        for (double t = 0; t < ms && !condition(); t += HeadlessHost::FRAME_MS)
+            advance(HeadlessHost::FRAME_MS);
+        return condition();
+    }
+    // The viewer holds these pages and rests on the top one (a slide starts a few frames after it
+    // is asked for: until then the viewer is not moving either).
+    [[nodiscard]] bool showing(const QStringList& pages) const {
+        return pageNames() == pages && !viewer().isMoving() &&
+               viewer().position() == static_cast<double>(pages.size() - 1);
+    }
+    [[nodiscard]] GamePage* gamePage() const { return dynamic_cast<GamePage*>(viewer().pages().back().get()); }
+    [[nodiscard]] RoundEngine& engine() const { return gamePage()->field()->engine(); }
+    // The round's pieces are in and the right one takes a tap.
+    [[nodiscard]] bool roundReady() const {
+        const GamePage* page = gamePage();
+        if (!page || viewer().isMoving() || !engine().isRoundStarted() || engine().piecesExitState() != 0)
+            return false;
+        const PieceModel* right = engine().rightPiece();
+        return right && right->takesInput();
+    }
+    void pickRight() {
+        auto* piece = dynamic_cast<GamePiece*>(engine().rightPiece());
+        ASSERT_NE(piece, nullptr);
+        tapOn(*piece);
+    }
+    void continueFromTheMenu() {
+        ASSERT_TRUE(advanceUntil([&] { return showing({"MainPage"}); }));
+        const auto menu = std::dynamic_pointer_cast<MainPage>(viewer().pages().front());
+        ASSERT_NE(menu, nullptr);
+        tapOn(*menu->buttonContinue());
+        ASSERT_TRUE(advanceUntil([&] { return showing({"MainPage", "GamePage"}); }));
+    }
+};
+
+TEST_F(ScenarioTest, StoredProfileIsPlayedFromTheMenuWithStatisticsBetweenRoundsAndClosedBackToTheMenu) {
+    storeProfiles({quietProfile()});
+    launch();
+    advance(SETTLE_MS);
+    continueFromTheMenu();
+    const auto& bar = gamePage()->headsUpDisplay()->getBar();
+    const double barBefore = bar->phaseChar();
+
+    constexpr int ROUNDS = 4;
+    for (int round = 0; round < ROUNDS; ++round) {
+        ASSERT_TRUE(advanceUntil([&] { return roundReady(); })) << "round " << round;
+        pickRight();
+    }
+    ASSERT_TRUE(advanceUntil([&] { return roundReady(); }));
+    EXPECT_EQ(GameState::currentProfile->statistics.pickRight, ROUNDS);
+    EXPECT_EQ(GameState::profileManager->getProfile(ID)->statistics.pickRight, ROUNDS); // saved
+    EXPECT_GT(bar->phaseChar(), barBefore); // the share of proficiency has grown
+
+    // The statistics page and back: the same round goes on, its timer stopped while away.
+    const auto character = engine().currentCharacter();
+    tapOn(*gamePage()->headsUpDisplay()->statsButton());
+    ASSERT_TRUE(advanceUntil([&] { return showing({"MainPage", "GamePage", "StatsPage"}); }));
+    advance(300);
+    RoundEngine& round = dynamic_cast<GamePage&>(*viewer().pages()[1]).field()->engine();
+    EXPECT_TRUE(round.isRoundPaused());
+    EXPECT_TRUE(host.back());
+    ASSERT_TRUE(advanceUntil([&] { return showing({"MainPage", "GamePage"}); })) << pageNames().join(' ').toStdString();
+    EXPECT_EQ(engine().currentCharacter(), character);
+    EXPECT_FALSE(engine().isRoundPaused());
+    pickRight();
+    ASSERT_TRUE(advanceUntil([&] { return roundReady(); }));
+    EXPECT_EQ(GameState::currentProfile->statistics.pickRight, ROUNDS + 1);
+
+    tapOn(*gamePage()->headsUpDisplay()->closeButton());
+    ASSERT_TRUE(advanceUntil([&] { return showing({"MainPage"}); }));
+    EXPECT_TRUE(viewer().currentGroups().empty());
+    EXPECT_EQ(GameState::profileManager->getProfile(ID)->statistics.pickRight, ROUNDS + 1);
+    EXPECT_TRUE(GameState::profileManager->getProfile(ID)->hasPlayed);
+}
+
+TEST_F(ScenarioTest, CompletedProfileReachesTheFinishPageAndPlaysOnInPractice) {
+    if (!ApplicationConstants::DEBUG_GAME_FEWER_CORRECT_ANSWERS_NEEDED)
+        GTEST_SKIP() << "needs a debug build with TESSARU_DEBUG_GAME_FEWER_CORRECT_ANSWERS_NEEDED=ON";
+    LearningProfile profile = quietProfile();
+    profile.alphabets = {QStringLiteral("hiragana")};
+    profile.includeGroups = {QStringLiteral("handakuten")};
+    storeProfiles({profile});
+    launch();
+    advance(SETTLE_MS);
+    continueFromTheMenu();
+
+    for (int round = 0; round < 300 && !showing({"MainPage", "FinishPage"}); ++round) {
+        ASSERT_TRUE(advanceUntil([&] {
+            return roundReady() || showing({"MainPage", "FinishPage"});
+        })) << "round "
+            << round;
+        if (roundReady())
+            pickRight();
+    }
+    ASSERT_TRUE(showing({"MainPage", "FinishPage"}));
+    EXPECT_TRUE(GameState::profileManager->getProfile(ID)->hasCompleted);
+    EXPECT_EQ(viewer().currentGroups().size(), 1u);
+
+    const auto finish = std::dynamic_pointer_cast<FinishPage>(viewer().pages().back());
+    ASSERT_NE(finish, nullptr);
+    advance(SETTLE_MS);
+    tapOn(*finish->footer()->buttonRight());
+    ASSERT_TRUE(advanceUntil([&] { return showing({"MainPage", "GamePage"}); }));
+    ASSERT_TRUE(advanceUntil([&] { return roundReady(); }));
+    EXPECT_TRUE(GameState::currentProfile->hasCompleted);
+    const int32_t right = GameState::currentProfile->statistics.pickRight;
+    pickRight();
+    ASSERT_TRUE(advanceUntil([&] { return roundReady(); }));
+    EXPECT_EQ(GameState::currentProfile->statistics.pickRight, right + 1);
+    EXPECT_TRUE(showing({"MainPage", "GamePage"}));
+}
+
+TEST_F(ScenarioTest, DeactivationStopsTheRoundTimer) {
+    storeProfiles({quietProfile()});
+    launch();
+    advance(SETTLE_MS);
+    continueFromTheMenu();
+    ASSERT_TRUE(advanceUntil([&] { return roundReady(); }));
+    const int32_t playTime = GameState::currentProfile->statistics.playTime;
+    host.deactivate();
+    EXPECT_TRUE(engine().isRoundPaused());
+    advance(60000);
+    host.activate();
+    EXPECT_FALSE(engine().isRoundPaused());
+    advance(500);
+    pickRight();
+    ASSERT_TRUE(advanceUntil([&] { return roundReady(); }));
+    // The round lasted seconds on screen; the minute in the background is not play.
+    EXPECT_LT(GameState::currentProfile->statistics.playTime - playTime, 20000);
+}
+
+TEST_F(ScenarioTest, ALandscapeWindowPlaysRotated) {
+    host.stage().resize(HEIGHT, WIDTH);
+    storeProfiles({quietProfile()});
+    launch();
+    advance(SETTLE_MS);
+    EXPECT_EQ(main()->rotation(), 90);
+    continueFromTheMenu();
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(advanceUntil([&] { return roundReady(); })) << "round " << round;
+        pickRight();
+    }
+    ASSERT_TRUE(advanceUntil([&] { return roundReady(); }));
+    EXPECT_EQ(GameState::currentProfile->statistics.pickRight, 3);
+    EXPECT_EQ(GameState::currentProfile->statistics.pickWrong, 0);
+}
+
+} // namespace
+} // namespace tessaru::testing_app
