@@ -358,10 +358,12 @@ void Monkey::typeText() {
 
 void Monkey::deactivate() {
     note(QStringLiteral("deactivate"));
+    // A confirmed deletion may land while the app is in the background (its dialog fades out first).
+    const bool mayDelete = deletionPending();
     m_host.deactivate();
     m_launch->advance(uniform(0, 3000));
     // The app saved when it went to the background: that is on disk now.
-    if (QString problem = m_audit.check(GameState::profileManager.get(), deletionPending()); !problem.isEmpty())
+    if (QString problem = m_audit.check(GameState::profileManager.get(), mayDelete); !problem.isEmpty())
         m_fault = QStringLiteral("while deactivated: ") + problem;
     m_host.activate();
 }
