@@ -207,6 +207,11 @@ QImage ImageLibrary::imageAt(const QString& name, QSize size) {
     return image(name).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+bool ImageLibrary::isPaintedTexture(const QString& name) {
+    const Asset* a = find(name);
+    return a != nullptr && (a->source == Source::Wood || a->source == Source::Paper || a->source == Source::Game);
+}
+
 uint64_t ImageLibrary::generation() {
     return g_generation;
 }

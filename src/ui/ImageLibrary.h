@@ -50,6 +50,9 @@ public:
     // drawn at the screen's density are their image() resampled smoothly. Null for an unknown name
     // or an empty size.
     [[nodiscard]] static QImage imageAt(const QString& name, QSize size);
+    // Whether imageAt(name, …) only paints by code, with no state shared with other calls (the
+    // textures): it may then run on another thread.
+    [[nodiscard]] static bool isPaintedTexture(const QString& name);
     // Counts clearCache() calls: images made from the library under another count are stale.
     [[nodiscard]] static uint64_t generation();
     // Forgets the made images (after the density changed, or to free memory).
