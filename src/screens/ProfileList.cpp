@@ -78,6 +78,8 @@ void ProfileList::onItemLongClick(MobileButton& button) {
         return;
     _selectedProfileContextual = idOf(button);
     m_asking = true;
+    // The menu's still background would otherwise keep the entry's pressed frame while it is open.
+    button.cancelPress();
     viewer->addEventListener(QString::fromLatin1(PageViewer::EVENT_CLOSED_MENU), this,
                              [this](const Event&) { onClosedMenu(); });
     viewer->showMenu({text("menu-delete"), text("menu-cancel")}, {MENU_DELETE, MENU_CANCEL}, true);

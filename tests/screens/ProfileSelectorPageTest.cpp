@@ -393,7 +393,13 @@ TEST_F(ProfileSelectorTest, WhileAMenuIsOpenOrAfterAPickEntriesTakeNoGestures) {
     storeProfile("Aiko");
     storeProfile("Ben");
     open();
-    longPress(*items().at(0));
+    const QPointF at = centreOf(*items().at(0));
+    host.press(at.x(), at.y());
+    host.advance(800);
+    // The menu opens over the entry without its pressed frame.
+    EXPECT_EQ(items().at(0)->pressed(), 0.0);
+    host.release(at.x(), at.y());
+    settle();
     ASSERT_TRUE(viewer->menuViewer().isVisible());
     // A gesture that still reaches an entry (the finger that long-pressed moving on) asks nothing more.
     items().at(1)->dispatchEvent(MobileButton::EVENT_TOUCH_SWIPE_HORIZONTAL);
