@@ -91,8 +91,8 @@ TEST_F(SettingsScenarioTest, ANewSystemIsWhatTheNextRoundsUse) {
     EXPECT_EQ(storedOnDisk().front().system, QStringLiteral("kunrei-shiki"));
     roundsUse([](const ScriptCharacter& c) { return c.appliesToSystem(QStringLiteral("kunrei-shiki")); });
     const auto& eligible = GameState::currentProfile->getEligibleCharacters();
-    EXPECT_TRUE(std::any_of(eligible.begin(), eligible.end(),
-                            [](const auto& c) { return c->roman == QStringLiteral("si"); }));
+    EXPECT_TRUE(
+        std::any_of(eligible.begin(), eligible.end(), [](const auto& c) { return c->roman == QStringLiteral("si"); }));
     EXPECT_TRUE(std::none_of(eligible.begin(), eligible.end(),
                              [](const auto& c) { return c->roman == QStringLiteral("shi"); }));
 }
