@@ -216,6 +216,9 @@ bool PageViewerOverlay::prepareFade(const QElapsedTimer& frame, const DisplayObj
     if (!Renderer::prepareSubtreeWithin(subtree, subtree.concatenatedTransform(), frame, PREPARATION_BUDGET_NS))
         return false;
     for (const DisplayObject* group : groups) {
+        // An outgoing element may already be gone (an earlier fade's end removed it).
+        if (!group)
+            continue;
         const QTransform toDevice = group->concatenatedTransform();
         if (Renderer::layerIsCurrent(*group, toDevice))
             continue;

@@ -15,6 +15,10 @@ void ScreenPreparation::prepareAhead(double width, double height) {
     StretchedImages::prepare(ImageLibrary::BACKGROUND_WOOD, w, h);
     StretchedImages::prepare(ImageLibrary::BACKGROUND_GAME, w, h);
     AbstractInfoPage::prepareAhead(width, height);
+    // The game pieces' faces, drawn at the screen's density.
+    for (const char* face : {ImageLibrary::BACKGROUND_PIECE_BIG, ImageLibrary::BACKGROUND_PIECE_SMALL_A,
+                             ImageLibrary::BACKGROUND_PIECE_SMALL_B, ImageLibrary::BACKGROUND_PIECE_SMALL_C})
+        ImageLibrary::prepare(QString::fromLatin1(face));
 }
 
 } // namespace tessaru

@@ -112,6 +112,23 @@ TEST_F(OverlayTest, SecondDialogCrossFadesAndOneCloseEventFollows) {
     EXPECT_EQ(events, (QStringList{"onClickedDialogButton=ok", "onClosedDialog=ok"}));
 }
 
+TEST_F(OverlayTest, AThirdDialogWhileTheFirstStillFadesOutCrossFadesFromTheSecond) {
+    showTwoButtonDialog(false);
+    const auto first = current(viewer->dialogViewer());
+    viewer->showDialog("Second", "Another question.", {"OK"}, {"ok"}, {}, false);
+    ASSERT_TRUE(advanceUntil([&] { return first->visibility() < 0.1; }));
+    // The first one's fade ends before the third is ready: it takes the second, on its way out, with it.
+    viewer->showDialog("Third", "One more.", {"OK"}, {"third"}, {}, true);
+    const auto third = current(viewer->dialogViewer());
+    host.advance(SETTLE_MS);
+    EXPECT_EQ(viewer->dialogViewer().elements().size(), 1u);
+    EXPECT_EQ(current(viewer->dialogViewer()), third);
+    EXPECT_EQ(third->visibility(), 1.0);
+    pressButton(*third, 0);
+    host.advance(SETTLE_MS);
+    EXPECT_EQ(events, (QStringList{"onClickedDialogButton=third", "onClosedDialog=third"}));
+}
+
 TEST_F(OverlayTest, TapsOutsideTheBoxReachNeitherTheDialogNorThePage) {
     auto hit = viewer->pages().front()->contentContainer()->addChild(std::make_shared<Box>(WIDTH, HEIGHT, 0x00FF00));
     int pageClicks = 0;
