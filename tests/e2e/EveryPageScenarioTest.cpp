@@ -117,8 +117,9 @@ protected:
                 swipe(*items.at(0));
         }
         ASSERT_TRUE(arrivesAt(place.pages));
-        if (PageViewerOverlay* layer = overlayOf(place))
+        if (PageViewerOverlay* layer = overlayOf(place)) {
             ASSERT_TRUE(advanceUntil([&] { return layer->isVisible() && layer->visibility() == 1.0; }));
+        }
     }
     [[nodiscard]] PageViewerOverlay* overlayOf(const Place& place) const {
         switch (place.overlay) {
@@ -191,14 +192,16 @@ TEST_F(EveryPageScenarioTest, TheBackgroundAndBackLeaveEveryPageAsItWas) {
             ASSERT_EQ(onDisk.size(), 2);
             EXPECT_EQ(onDisk.front().alphabets.size(), 2);
         }
-        if (place.pages.back() == QStringLiteral("GamePage"))
+        if (place.pages.back() == QStringLiteral("GamePage")) {
             EXPECT_TRUE(engine().isRoundPaused());
+        }
         advance(30000);
         host.activate();
         advance(SETTLE_MS);
         EXPECT_TRUE(showing(place.pages)) << pageNames().join(' ').toStdString();
-        if (PageViewerOverlay* layer = overlayOf(place))
+        if (PageViewerOverlay* layer = overlayOf(place)) {
             EXPECT_TRUE(layer->isVisible());
+        }
         if (place.pages.back() == QStringLiteral("GamePage")) {
             EXPECT_FALSE(engine().isRoundPaused());
             const int32_t right = GameState::currentProfile->statistics.pickRight;

@@ -45,10 +45,11 @@ protected:
     }
     // Back in the game, a new round (not the one left) is ready.
     void backToANewRound(bool byBackKey) {
-        if (byBackKey)
+        if (byBackKey) {
             EXPECT_TRUE(host.back());
-        else
+        } else {
             tapFooterBack();
+        }
         ASSERT_TRUE(arrivesAt({"MainPage", "GamePage"}));
         ASSERT_TRUE(advanceUntil([&] { return roundReady(); }));
         EXPECT_NE(engine().topPiece(), m_pieceBefore);
