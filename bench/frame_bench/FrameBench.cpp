@@ -1,7 +1,10 @@
-// Frame costs of the display layer on the headless host at phone size (1080 × 2340, 460 DPI):
-// seven 444-pixel game pieces sliding over the game background, a page slide of two full-screen
-// snapshots, an idle frame, next to one full-screen QImage blit measured in the same run, and the
-// peak resident memory. Build in Release and run: build/<dir>/bench/frame_bench/frame_bench
+// Frame costs of the display layer on the headless host (1080 × 2340 unless --size): seven game
+// pieces (444 px at 1080 wide) sliding over the game background, seven new pieces shown in one
+// frame, a page slide of two full-screen snapshots, idle frames, next to the yardstick (one opaque
+// full-screen QImage blit) measured in the same run, and the peak resident memory. Each run starts
+// with the frame after the movement is asked for (its first-frame work is in the figure) and gives
+// the delay to the first frame whose pixels change.
+// Build in Release and run: build/<dir>/bench/frame_bench/frame_bench [--pin N] [--size WxH] [--trace]
 
 #include "../common/BenchSupport.h"
 #include "display/Bitmap.h"
@@ -14,6 +17,7 @@
 #include "platform/HeadlessHost.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTextLayout>
@@ -27,20 +31,24 @@ using namespace tessaru;
 
 namespace {
 
-constexpr int kWidth = 1080;
-constexpr int kHeight = 2340;
-constexpr double kDensity = 460.0 / 96.0;
+int kWidth = 1080;
+int kHeight = 2340;
+bool g_trace = false;
 
 struct Stats {
-    double p50{0};
-    double p99{0};
-    double max{0};
+    bench::FrameStats frames;
     int64_t pixels{0};
+    // The first frame (1 is the one after the request) whose pixels changed; 0 when none did.
+    int changedAt{0};
+    double changedMs{0};
 };
 
-Stats summarize(std::vector<double> ms, int64_t pixels) {
-    std::sort(ms.begin(), ms.end());
-    return {bench::percentile(ms, 0.5), bench::percentile(ms, 0.99), ms.back(), pixels};
+Stats summarize(const std::vector<double>& ms, int64_t pixels) {
+    return {bench::frameStats(ms), pixels, 0, 0};
+}
+
+size_t frameHash(const QImage& frame) {
+    return qHashBits(frame.constBits(), static_cast<size_t>(frame.sizeInBytes()));
 }
 
 // A textured, opaque full-screen picture like the game background.
@@ -68,6 +76,7 @@ std::shared_ptr<TextLine> caption(const QString& text, double px) {
 
 // A game piece: a face picture with a bevelled kana caption, cached as one bitmap.
 std::shared_ptr<Sprite> piece(const QString& kana, double size) {
+    size = std::round(size * kWidth / 1080.0);
     auto p = std::make_shared<Sprite>();
     p->setCacheAsBitmap(true);
     auto face = std::make_shared<BitmapData>(static_cast<int>(size), static_cast<int>(size), true, 0);
@@ -91,11 +100,15 @@ std::shared_ptr<Sprite> piece(const QString& kana, double size) {
     return p;
 }
 
-// Runs frames at 60 Hz until the tweens are done (plus a few), timing each Stage::frame().
+// Runs frames at 60 Hz for `ms`, timing each Stage::frame(), and notes the first that changes the
+// picture on screen.
 Stats runFrames(HeadlessHost& host, double ms) {
     std::vector<double> costs;
     int64_t pixels = 0;
     const int frames = static_cast<int>(ms / HeadlessHost::FRAME_MS);
+    const size_t before = frameHash(host.stage().frameBuffer());
+    int changedAt = 0;
+    double changedMs = 0;
     QElapsedTimer t;
     for (int i = 0; i < frames; ++i) {
         Clock::advance(i % 3 == 2 ? 16 : 17);
@@ -103,15 +116,22 @@ Stats runFrames(HeadlessHost& host, double ms) {
         host.stage().frame();
         costs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
         pixels += host.stage().lastPaintedPixels();
-        if (qEnvironmentVariableIsSet("FRAME_BENCH_TRACE"))
-            std::printf("  frame %2d: %6.3f ms %8lld px\n", i, costs.back(),
+        if (changedAt == 0 && host.stage().lastPaintedPixels() > 0 && frameHash(host.stage().frameBuffer()) != before) {
+            changedAt = i + 1;
+            changedMs = i * HeadlessHost::FRAME_MS + costs.back();
+        }
+        if (g_trace)
+            std::printf("  frame %2d: %6.3f ms %8lld px\n", i + 1, costs.back(),
                         static_cast<long long>(host.stage().lastPaintedPixels()));
     }
-    return summarize(costs, pixels / std::max(1, frames));
+    Stats s = summarize(costs, pixels / std::max(1, frames));
+    s.changedAt = changedAt;
+    s.changedMs = changedMs;
+    return s;
 }
 
 Stats blitBaseline(const QImage& source) {
-    return summarize(bench::timeFullScreenBlits(source), int64_t{kWidth} * kHeight);
+    return summarize(bench::timeFullScreenBlits(source, 240), int64_t{kWidth} * kHeight);
 }
 
 // The game field's entry slide: e runs from 1 to 0 in 0.8 s; the prompt arrives during the first
@@ -124,7 +144,7 @@ struct FieldSlide : TweenTarget {
         e = v;
         const double W = kWidth;
         const double D = W * 1.5;
-        const double w = 444;
+        const double w = std::round(444.0 * kWidth / 1080.0);
         const double p = std::clamp(std::abs(e) / 0.6, 0.0, 1.0);
         for (int i = 0; i < 6; ++i) {
             const double q = std::pow(Equations::quadIn(p), 6 - i);
@@ -149,7 +169,8 @@ std::vector<std::shared_ptr<Sprite>> addRound(Stage& stage) {
     std::vector<std::shared_ptr<Sprite>> pieces;
     for (int i = 0; i < 7; ++i) {
         auto p = stage.addChild(piece(kana[i], 444));
-        p->setY(i == 0 ? 300 : 1300 + ((i - 1) / 3) * 500);
+        const double k = kWidth / 1080.0;
+        p->setY(std::round((i == 0 ? 300 : 1300 + ((i - 1) / 3) * 500) * k));
         pieces.push_back(p);
     }
     return pieces;
@@ -158,7 +179,7 @@ std::vector<std::shared_ptr<Sprite>> addRound(Stage& stage) {
 Stats pieceSlide(HeadlessHost& host, FieldSlide& field) {
     field.pieces = addRound(host.stage());
     field.setTweenValue({}, 1);
-    host.frame();
+    // The round's pieces are made with the request: their first rasterization is in the run.
     ZTween::add(&field, {{QStringLiteral("e"), 0.0}}, {.time = 0.8});
     return runFrames(host, 800);
 }
@@ -171,8 +192,9 @@ Stats pieceBurst(HeadlessHost& host) {
                            : 10;
     for (int i = 0; i < rounds; ++i) {
         auto pieces = addRound(host.stage());
+        const double scale = kWidth / 1080.0;
         for (size_t k = 0; k < pieces.size(); ++k)
-            pieces[k]->setX(k == 0 ? 318 : 30 + ((k - 1) % 3) * 340);
+            pieces[k]->setX(std::round((k == 0 ? 318 : 30 + ((k - 1) % 3) * 340) * scale));
         QElapsedTimer t;
         t.start();
         host.stage().frame();
@@ -210,26 +232,33 @@ Stats pageSlide(HeadlessHost& host) {
     } slide;
     slide.pages = &pages;
     slide.setTweenValue({}, 0);
-    host.frame();
+    host.frame(); // the page at rest, before the tap
     ZTween::add(&slide, {{QStringLiteral("position"), 1.0}},
                 {.time = 0.5, .transition = ZTransition(Equations::quartInOut)});
     return runFrames(host, 500);
 }
 
 void print(const char* name, const Stats& s, const Stats& blit) {
-    std::printf("%-34s p50 %6.3f ms  p99 %6.3f ms  max %6.3f ms  (p99 %5.2f× blit)  %9lld px/frame\n", name, s.p50,
-                s.p99, s.max, s.p99 / blit.p50, static_cast<long long>(s.pixels));
+    std::printf("%-34s p50 %6.3f ms  %s  max %6.3f  %9lld px/frame", name, s.frames.p50,
+                bench::tailText(s.frames, blit.frames.p50).c_str(), s.frames.max, static_cast<long long>(s.pixels));
+    if (s.changedAt > 0)
+        std::printf("  pixels change in frame %d (%.0f ms)", s.changedAt, s.changedMs);
+    std::printf("\n");
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    const bench::Options options = bench::parseOptions(argc, argv);
+    const std::string pinned = bench::pinToCore(options.pin);
+    kWidth = options.width;
+    kHeight = options.height;
+    g_trace = options.trace || qEnvironmentVariableIsSet("FRAME_BENCH_TRACE");
     const auto app = bench::startProcess(argc, argv);
-    (void)kDensity;
     HeadlessHost host(kWidth, kHeight);
 
     auto rss = [](const char* when) {
-        if (qEnvironmentVariableIsSet("FRAME_BENCH_TRACE"))
+        if (g_trace)
             std::printf("  RSS %s: %.1f MB\n", when, bench::currentRssKb() / 1024.0);
     };
     rss("at start");
@@ -248,8 +277,8 @@ int main(int argc, char** argv) {
     const long peakKb = bench::peakRssKb();
     const Stats blit = blitBaseline(background()->image());
 
-    std::printf("frame_bench: %dx%d, one core, Qt raster\n", kWidth, kHeight);
-    print("full-screen QImage blit", blit, blit);
+    std::printf("frame_bench: %dx%d, Qt raster, %s\n", kWidth, kHeight, pinned.c_str());
+    print("full-screen QImage blit (yardstick)", blit, blit);
     print("round entry, 7 pieces of 444 px", pieces, blit);
     print("idle frame after the round", idle, blit);
     print("7 new pieces shown in one frame", burst, blit);

@@ -1,14 +1,17 @@
-// Frame costs of the page framework on the headless host at phone size (1080 × 2340, 460 DPI) with
-// the real assets: page slides between information pages, a dialog, a menu and a tooltip opening
-// over a full page, a tooltip chain's cross-fade, idle frames, next to one full-screen QImage blit
-// measured in the same run. Each run starts with the frame that asks for the slide or the opening;
-// the frames before it moves (the new page's rasterization, the still images, the blurred
-// background, the group images of the fades) are part of the run. p99 over so few frames is the
-// worst one. Build in Release and run: build/<dir>/bench/page_bench/page_bench [--out DIR] (DIR gets
-// a PNG of one frame of each run); PAGE_BENCH_TRACE=1 prints every frame and the memory after each
-// run.
+// Frame costs of the page framework on the headless host with the real assets: the first
+// information page (its paper and bars made ahead while a start-up cover would fade, as the
+// program does), page slides, a dialog, a menu and a tooltip opening over a full page, a dialog
+// asked for during a slide, a tooltip chain's cross-fade and idle frames, next to the yardstick (one
+// opaque full-screen QImage blit) measured in the same run. Every run starts with the frame after
+// the request, so first-frame work is inside its figure; each gives the delay from the request to
+// the first frame that moves the slide or fade and to the first frame whose pixels change. Then the
+// peak memory and where it goes.
+// Build in Release and run: build/<dir>/bench/page_bench/page_bench [--pin N] [--size WxH] [--dpi D]
+// [--cold] (no preparation ahead) [--out DIR] (a PNG of one frame of each run) [--trace] (every frame).
 
 #include "../common/BenchSupport.h"
+#include "display/LayerPool.h"
+#include "display/Renderer.h"
 #include "foundation/AppUtils.h"
 #include "foundation/Clock.h"
 #include "foundation/StringList.h"
@@ -19,6 +22,8 @@
 #include "pages/MenuViewer.h"
 #include "pages/PageServices.h"
 #include "pages/PageViewer.h"
+#include "pages/StretchedImages.h"
+#include "pages/TooltipViewer.h"
 #include "platform/HeadlessHost.h"
 #include "ui/BitmapPoll.h"
 #include "ui/CheckBox.h"
@@ -26,41 +31,19 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <thread>
 #include <vector>
 
 using namespace tessaru;
 
 namespace {
-
-constexpr int kWidth = 1080;
-constexpr int kHeight = 2340;
-constexpr double kDpi = 460.0;
-
-struct Stats {
-    double first{0};
-    double p50{0};
-    double p99{0};
-    double max{0};
-    int frames{0};
-};
-
-Stats summarize(std::vector<double> ms) {
-    Stats s;
-    if (ms.empty())
-        return s;
-    s.first = ms.front();
-    s.frames = static_cast<int>(ms.size());
-    std::sort(ms.begin(), ms.end());
-    s.p50 = bench::percentile(ms, 0.5);
-    s.p99 = bench::percentile(ms, 0.99);
-    s.max = ms.back();
-    return s;
-}
 
 // A wizard-like page: title, a description of a few lines and four check boxes.
 class BenchPage : public AbstractInfoDescriptionPage {
@@ -93,55 +76,97 @@ private:
     std::vector<std::shared_ptr<CheckBox>> m_boxes;
 };
 
+// One run: its frame costs, and the frames from the request to the first one that moves (the
+// animated value changed) and to the first whose pixels differ from before the request.
+struct Run {
+    const char* name{""};
+    bench::FrameStats stats;
+    int movedAt{-1};
+    int changedAt{-1};
+    double changedMs{0};
+};
+
+size_t frameHash(const QImage& frame) {
+    return qHashBits(frame.constBits(), static_cast<size_t>(frame.sizeInBytes()));
+}
+
 class Bench {
 public:
-    explicit Bench(QString outDir) : m_outDir(std::move(outDir)) {
+    explicit Bench(const bench::Options& options) : m_options(options), host(options.width, options.height) {
         viewer = host.stage().addChild(std::make_shared<PageViewer>());
-        viewer->setWidth(kWidth);
-        viewer->setHeight(kHeight);
+        viewer->setWidth(options.width);
+        viewer->setHeight(options.height);
     }
     ~Bench() {
         for (const auto& page : viewer->pages())
             page->dispose();
     }
 
-    // Frames at 60 Hz for `ms`, each timed (one frame per host step); a PNG of one when asked.
-    Stats run(double ms, const char* name) {
+    // Frames at 60 Hz for `ms`, each timed (one frame per host step); `moving` reads the value the
+    // request animates.
+    Run run(double ms, const char* name, const std::function<double()>& moving = {}) {
+        Run r;
+        r.name = name;
         std::vector<double> costs;
         const int frames = static_cast<int>(ms / HeadlessHost::FRAME_MS);
+        const size_t before = frameHash(host.stage().frameBuffer());
+        const double start = moving ? moving() : 0.0;
         QElapsedTimer t;
         for (int i = 0; i < frames; ++i) {
             t.start();
-            const auto startNs = std::chrono::steady_clock::now().time_since_epoch().count();
             host.advance(HeadlessHost::FRAME_MS);
             costs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-            if (qEnvironmentVariableIsSet("PAGE_BENCH_TRACE"))
-                std::printf("  %s frame %2d: %6.3f ms %8lld px  at %lld\n", name, i, costs.back(),
-                            static_cast<long long>(host.stage().lastPaintedPixels()), static_cast<long long>(startNs));
-            if (!m_outDir.isEmpty() && i == frames / 4)
-                host.grab().save(QDir(m_outDir).filePath(QStringLiteral("%1.png").arg(QString::fromLatin1(name))));
+            if (moving && r.movedAt < 0 && moving() != start)
+                r.movedAt = i + 1;
+            if (r.changedAt < 0 && host.stage().lastPaintedPixels() > 0 &&
+                frameHash(host.stage().frameBuffer()) != before) {
+                r.changedAt = i + 1;
+                r.changedMs = i * HeadlessHost::FRAME_MS + costs.back();
+            }
+            if (m_options.trace)
+                std::printf("  %s frame %2d: %6.3f ms %8lld px\n", name, i + 1, costs.back(),
+                            static_cast<long long>(host.stage().lastPaintedPixels()));
+            if (!m_options.outDir.isEmpty() && i == frames / 4)
+                host.grab().save(
+                    QDir(m_options.outDir).filePath(QStringLiteral("%1.png").arg(QString::fromLatin1(name))));
         }
-        if (qEnvironmentVariableIsSet("PAGE_BENCH_TRACE"))
+        if (m_options.trace)
             std::printf("  after %s: RSS %.1f MB, peak %.1f MB\n", name, bench::currentRssKb() / 1024.0,
                         bench::peakRssKb() / 1024.0);
-        return summarize(costs);
+        r.stats = bench::frameStats(costs);
+        return r;
     }
     void settle() { host.advance(800); }
+    // Idle frames paced in real time, as while a start-up cover fades (work on other threads goes on).
+    void idleInRealTime(double ms) {
+        for (double t = 0; t < ms; t += HeadlessHost::FRAME_MS) {
+            const auto next = std::chrono::steady_clock::now() +
+                              std::chrono::microseconds(static_cast<int64_t>(HeadlessHost::FRAME_MS * 1000));
+            host.advance(HeadlessHost::FRAME_MS);
+            std::this_thread::sleep_until(next);
+        }
+    }
 
-    HeadlessHost host{kWidth, kHeight};
+    const bench::Options& m_options;
+    HeadlessHost host;
     std::shared_ptr<PageViewer> viewer;
-    QString m_outDir;
 };
 
-Stats blitBaseline() {
-    QImage source(kWidth, kHeight, QImage::Format_RGB32);
+double blitYardstick(int width, int height, bench::FrameStats& stats) {
+    QImage source(width, height, QImage::Format_RGB32);
     source.fill(0xFF8A6A4A);
-    return summarize(bench::timeFullScreenBlits(source));
+    stats = bench::frameStats(bench::timeFullScreenBlits(source, 240));
+    return stats.p50;
 }
 
-void print(const char* name, const Stats& s, const Stats& blit) {
-    std::printf("%-40s first %6.2f  p50 %6.2f  p99 %6.2f  max %6.2f ms  (p99 %5.2f× blit, %d frames)\n", name, s.first,
-                s.p50, s.p99, s.max, s.p99 / blit.p50, s.frames);
+void print(const Run& r, double yardstick) {
+    std::printf("%-44s p50 %6.2f ms  %s  max %6.2f", r.name, r.stats.p50, bench::tailText(r.stats, yardstick).c_str(),
+                r.stats.max);
+    if (r.movedAt > 0)
+        std::printf("  moves in frame %d", r.movedAt);
+    if (r.changedAt > 0)
+        std::printf("  pixels change in frame %d (%.0f ms)", r.changedAt, r.changedMs);
+    std::printf("\n");
 }
 
 void loadStrings() {
@@ -151,38 +176,48 @@ void loadStrings() {
         StringList::getList().setFromXML(document);
 }
 
+double mb(qsizetype bytes) {
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    const bench::Options options = bench::parseOptions(argc, argv);
+    const std::string pinned = bench::pinToCore(options.pin);
     const auto app = bench::startProcess(argc, argv);
+    const long processKb = bench::currentRssKb();
     loadStrings();
-    QString outDir;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (QString::fromLocal8Bit(argv[i]) == QLatin1String("--out"))
-            outDir = QString::fromLocal8Bit(argv[i + 1]);
-    if (!outDir.isEmpty())
-        QDir().mkpath(outDir);
+    const bool cold = options.rest.contains(QStringLiteral("--cold"));
+    if (!options.outDir.isEmpty())
+        QDir().mkpath(options.outDir);
 
     DeviceInfo device;
     device.system = OperatingSystem::Android;
     device.runtime = RuntimeKind::Application;
-    device.dpi = kDpi;
-    device.screenWidth = kWidth;
-    device.screenHeight = kHeight;
+    device.dpi = options.dpi;
+    device.screenWidth = options.width;
+    device.screenHeight = options.height;
     AppUtils::setDeviceInfo(device);
     BitmapPoll poll;
     PageServices::setBitmapPoll(&poll);
 
-    Bench bench(outDir);
-    // The process's first information page paints its paper and bars for the screen's size.
+    Bench bench(options);
+    std::vector<Run> runs;
+    // The process's first information page: its paper and bars are made while a cover fades.
+    if (!cold) {
+        AbstractInfoPage::prepareAhead(options.width, options.height);
+        bench.idleInRealTime(300);
+    }
     bench.viewer->addPage(AbstractPage::make<BenchPage>());
-    const Stats firstPage = bench.run(800, "first-page");
-    const Stats idle = bench.run(300, "idle");
+    runs.push_back(bench.run(800, cold ? "first information page (cold)" : "first information page (prepared)"));
+    runs.push_back(bench.run(300, "idle frame, information page"));
 
+    const auto position = [&] { return bench.viewer->position(); };
     bench.viewer->addPage(AbstractPage::make<BenchPage>());
-    const Stats firstSlide = bench.run(600, "slide-forward");
+    runs.push_back(bench.run(600, "first page slide (0.5 s)", position));
     bench.viewer->goBack();
-    const Stats backSlide = bench.run(600, "slide-back");
+    runs.push_back(bench.run(600, "back slide", position));
     const std::size_t bitmaps = poll.numAvailable() + poll.numInUse();
     for (int i = 0; i < 5; ++i) {
         bench.viewer->addPage(AbstractPage::make<BenchPage>());
@@ -191,55 +226,83 @@ int main(int argc, char** argv) {
         bench.settle();
     }
     bench.viewer->addPage(AbstractPage::make<BenchPage>());
-    const Stats laterSlide = bench.run(600, "slide-later");
+    runs.push_back(bench.run(600, "slide after 5 round trips", position));
     const bool noNewBitmaps = poll.numAvailable() + poll.numInUse() == bitmaps;
 
-    bench.viewer->showDialog(QStringLiteral("Delete profile"),
-                             QStringLiteral("Do you really want to delete this profile? Its answers and statistics "
-                                            "will be lost."),
-                             {QStringLiteral("Cancel"), QStringLiteral("Delete")}, {0, 1}, PageViewer::ICON_WARNING,
-                             true);
-    const Stats dialogOpen = bench.run(400, "dialog-open");
-    const Stats dialogIdle = bench.run(300, "dialog-idle");
-    bench.viewer->dialogViewer().tryToGoBack();
-    const Stats dialogClose = bench.run(400, "dialog-close");
+    auto& dialogs = bench.viewer->dialogViewer();
+    const auto dialogShown = [&] { return dialogs.visibility(); };
+    const auto showDialog = [&] {
+        bench.viewer->showDialog(QStringLiteral("Delete profile"),
+                                 QStringLiteral("Do you really want to delete this profile? Its answers and "
+                                                "statistics will be lost."),
+                                 {QStringLiteral("Cancel"), QStringLiteral("Delete")}, {0, 1}, PageViewer::ICON_WARNING,
+                                 true);
+    };
+    showDialog();
+    runs.push_back(bench.run(400, "dialog opening over a full page (0.2 s)", dialogShown));
+    runs.push_back(bench.run(300, "dialog open, idle"));
+    dialogs.tryToGoBack();
+    runs.push_back(bench.run(400, "dialog closing (back key)", dialogShown));
 
+    auto& menus = bench.viewer->menuViewer();
     bench.viewer->showMenu({QStringLiteral("Statistics"), QStringLiteral("Settings"), QStringLiteral("Main menu")},
                            {1, 2, 3}, true);
-    const Stats menuOpen = bench.run(400, "menu-open");
-    bench.viewer->menuViewer().tryToGoBack();
+    runs.push_back(bench.run(400, "menu opening", [&] { return menus.visibility(); }));
+    menus.tryToGoBack();
     bench.settle();
 
+    auto& tips = bench.viewer->tooltipViewer();
     const auto focus = bench.viewer->pages().back()->contentContainer()->getChildAt(
         bench.viewer->pages().back()->contentContainer()->numChildren() - 1);
     bench.viewer->showTooltip(QStringLiteral("Tap a box to include or leave out a group."), QStringLiteral("Next"),
                               false, focus, QStringLiteral("below"));
-    const Stats tooltipOpen = bench.run(400, "tooltip-open");
+    runs.push_back(bench.run(400, "tooltip opening with lifted element", [&] { return tips.visibility(); }));
+    const auto firstTip = tips.currentElement();
     bench.viewer->showTooltip(QStringLiteral("The groups you leave out never appear in a round."),
                               QStringLiteral("Got it"), true, focus, QStringLiteral("above"));
-    const Stats tooltipNext = bench.run(400, "tooltip-next");
+    runs.push_back(
+        bench.run(400, "tooltip cross-fade to the next tip", [&] { return firstTip ? firstTip->visibility() : 0.0; }));
+    tips.tryToGoBack();
+    bench.settle();
+
+    // A dialog asked for while a slide runs (a page that opens one as it arrives).
+    bench.viewer->goBack();
+    bench.host.advance(100);
+    const std::size_t bitmapsBefore = poll.numAvailable() + poll.numInUse();
+    showDialog();
+    runs.push_back(bench.run(700, "dialog asked for during a slide", dialogShown));
+    const bool noExtraImage = poll.numAvailable() + poll.numInUse() == bitmapsBefore;
 
     // Read before the yardstick's two full-screen images are made (which would also tune the
     // allocator's thresholds for everything measured after them).
     const long peakKb = bench::peakRssKb();
-    const Stats blit = blitBaseline();
-    std::printf("page_bench: %dx%d at %.0f DPI (density %.2f), one core, Qt raster\n", kWidth, kHeight, kDpi,
-                AppUtils::getScreenDensityScale());
-    print("full-screen QImage blit", blit, blit);
-    print("first information page shown", firstPage, blit);
-    print("idle frame, information page", idle, blit);
-    print("first page slide (0.5 s)", firstSlide, blit);
-    print("back slide", backSlide, blit);
-    print("slide after 5 round trips", laterSlide, blit);
-    print("dialog opening over a full page (0.2 s)", dialogOpen, blit);
-    print("dialog open, idle", dialogIdle, blit);
-    print("dialog closing (back key)", dialogClose, blit);
-    print("menu opening", menuOpen, blit);
-    print("tooltip opening with lifted element", tooltipOpen, blit);
-    print("tooltip cross-fade to the next tip", tooltipNext, blit);
-    std::printf("snapshot bitmaps in the pool: %zu (%s new ones after the first slide)\n",
-                poll.numAvailable() + poll.numInUse(), noNewBitmaps ? "no" : "SOME");
+    const qsizetype frameBytes = bench.host.stage().frameBuffer().sizeInBytes();
+    const qsizetype poolBytes = poll.bytes();
+    const qsizetype backgroundBytes = StretchedImages::bytes();
+    const qsizetype layerBytes = Renderer::layerBytes(bench.host.stage());
+    const qsizetype layerPoolBytes = LayerPool::pooledBytes();
+    bench::FrameStats blit;
+    const double yardstick = blitYardstick(options.width, options.height, blit);
+
+    std::printf("page_bench: %dx%d at %.0f DPI (density %.2f), Qt raster, %s\n", options.width, options.height,
+                options.dpi, AppUtils::getScreenDensityScale(), pinned.c_str());
+    std::printf("%-44s p50 %6.2f ms  %s  max %6.2f   <- the yardstick\n", "full-screen QImage blit", blit.p50,
+                bench::tailText(blit, yardstick).c_str(), blit.max);
+    int over = 0;
+    for (const auto& r : runs) {
+        print(r, yardstick);
+        over += r.stats.max > 8.3 ? 1 : 0;
+    }
+    std::printf("runs with a frame over 8.3 ms: %d of %zu\n", over, runs.size());
+    std::printf("page still images in the pool: %zu (%s new ones after the first slide; %s extra for the dialog "
+                "during a slide)\n",
+                poll.numAvailable() + poll.numInUse(), noNewBitmaps ? "no" : "SOME", noExtraImage ? "none" : "ONE");
     std::printf("peak RSS %.1f MB\n", static_cast<double>(peakKb) / 1024.0);
+    std::printf("memory at the end: process with Qt and fonts %.1f MB, frame buffer %.1f MB, page stills and "
+                "overlay images (pool) %.1f MB, paper and bars %.1f MB, cached rasterizations %.1f MB, layer pool "
+                "%.1f MB\n",
+                static_cast<double>(processKb) / 1024.0, mb(frameBytes), mb(poolBytes), mb(backgroundBytes),
+                mb(layerBytes), mb(layerPoolBytes));
     PageServices::setBitmapPoll(nullptr);
     return 0;
 }

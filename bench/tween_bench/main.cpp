@@ -1,6 +1,7 @@
 // Frame cost of the tween engine: 200 running tweens, and 200 tweens that restart when they end.
 // Prints the cost per frame, the allocations per frame (global operator new is counted here) and
-// the ratio to one full-screen QImage blit measured in the same run.
+// the ratio to one opaque full-screen QImage blit measured in the same run. [--pin N] runs it on one core.
+#include "../common/BenchSupport.h"
 #include "foundation/Clock.h"
 #include "foundation/Equations.h"
 #include "foundation/FrameTicker.h"
@@ -100,26 +101,20 @@ void restart(Dot* dot, int i) {
         {.time = 0.2 + 0.001 * i, .transition = Equations::quartInOut, .onComplete = [dot, i] { restart(dot, i); }});
 }
 
+// The yardstick every bench shares: the median of opaque full-screen blits, in microseconds.
 double blitUs() {
-    QImage screen(1080, 2340, QImage::Format_ARGB32_Premultiplied);
-    QImage picture(1080, 2340, QImage::Format_ARGB32_Premultiplied);
-    screen.fill(Qt::black);
-    picture.fill(QColor(200, 120, 40, 180));
-    std::vector<double> costs;
-    for (int i = 0; i < 40; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        QPainter painter(&screen);
-        painter.drawImage(0, 0, picture);
-        painter.end();
-        costs.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-    }
+    QImage picture(1080, 2340, QImage::Format_RGB32);
+    picture.fill(QColor(200, 120, 40));
+    std::vector<double> costs = tessaru::bench::timeFullScreenBlits(picture, 240);
     std::sort(costs.begin(), costs.end());
-    return costs[costs.size() / 2];
+    return tessaru::bench::percentile(costs, 0.5) * 1000.0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    const tessaru::bench::Options options = tessaru::bench::parseOptions(argc, argv);
+    const std::string pinned = tessaru::bench::pinToCore(options.pin);
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     Clock::useManual(0);
@@ -142,7 +137,8 @@ int main(int argc, char** argv) {
     const Stats restarting = runFrames();
 
     const double blit = blitUs();
-    std::printf("full-screen blit (1080x2340): %.1f us\n", blit);
+    std::printf("tween_bench: %s\n", pinned.c_str());
+    std::printf("full-screen opaque blit (1080x2340, the yardstick): %.1f us\n", blit);
     std::printf("%d running tweens:    median %.1f us, p99 %.1f us per frame (%.4f of a blit), %.2f allocations "
                 "per frame\n",
                 kTweens, running.medianUs, running.p99Us, running.medianUs / blit, running.allocationsPerFrame);

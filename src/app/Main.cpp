@@ -8,37 +8,29 @@
 #include "foundation/Console.h"
 #include "foundation/Equations.h"
 #include "foundation/StringList.h"
+#include "foundation/StringUtils.h"
 #include "foundation/ZTween.h"
 #include "game/FinishPage.h"
 #include "game/GamePage.h"
 #include "model/GameState.h"
 #include "model/LearningProfile.h"
+#include "model/LocalStore.h"
 #include "model/ProfileManager.h"
 #include "model/ScriptInformation.h"
 #include "pages/PageServices.h"
 #include "pages/PageViewer.h"
+#include "platform/DataDirectory.h"
 #include "screens/MainPage.h"
 #include "screens/ProfileSelectorPage.h"
 #include "screens/SettingsPage.h"
 #include "ui/Box.h"
+#include "ui/RichTextSprite.h"
 
 namespace tessaru {
 
 namespace {
 
 Main* g_instance = nullptr;
-
-QString runtimeName(RuntimeKind kind) {
-    switch (kind) {
-    case RuntimeKind::Application:
-        return QStringLiteral("Application");
-    case RuntimeKind::Desktop:
-        return QStringLiteral("Desktop");
-    case RuntimeKind::WebBrowser:
-        return QStringLiteral("WebBrowser");
-    }
-    return {};
-}
 
 } // namespace
 
@@ -71,6 +63,7 @@ Main::Main(std::shared_ptr<const ScriptInformation> script) {
 }
 
 Main::~Main() {
+    m_pageViewer->removeEventListeners(this);
     if (&Navigation::get() == this)
         Navigation::set(nullptr);
     ZTween::remove(m_cover.get());
@@ -113,7 +106,7 @@ void Main::logDevice() const {
              .arg(device.screenHeight)
              .arg(drawingHeight));
     info("Using a size scale of", AppUtils::getScreenDensityScale());
-    info("PlayerType is", runtimeName(device.runtime));
+    info("PlayerType is", runtimeKindName(device.runtime));
     info("Manufacturer is", device.manufacturer);
     info("OS is", device.operatingSystemText);
 }
@@ -133,9 +126,32 @@ void Main::init() {
     showMainPage();
     const auto& store = GameState::profileManager;
     if (store && store->savedProgressUnreadable()) {
-        showNotice(QStringLiteral("generic/store-recovery/"), store->store().restoredPreviousGeneration()
-                                                                  ? QStringLiteral("message-restored")
-                                                                  : QStringLiteral("message-empty"));
+        const QString message = store->store().restoredPreviousGeneration() ? QStringLiteral("message-restored")
+                                                                            : QStringLiteral("message-empty");
+        m_startupNotices.emplace_back(
+            [this, message] { showNotice(QStringLiteral("generic/store-recovery/"), message); });
+    }
+    // The folder in use, however it was chosen: the learner hears now, not at the first lost save.
+    if (const QString reason = DataDirectory::checkWritable(LocalStore::dataDirectory()); !reason.isEmpty()) {
+        warn("Progress cannot be saved:", reason);
+        m_saveFailureTold = true;
+        m_startupNotices.emplace_back([this, reason] {
+            showNotice(QStringLiteral("generic/data-dir-unwritable/"), QStringLiteral("message"), reason);
+        });
+    }
+    showNextStartupNotice();
+}
+
+void Main::showNextStartupNotice() {
+    m_pageViewer->removeEventListener(QString::fromLatin1(PageViewer::EVENT_CLOSED_DIALOG), this);
+    if (m_startupNotices.empty())
+        return;
+    const std::function<void()> show = std::move(m_startupNotices.front());
+    m_startupNotices.pop_front();
+    show();
+    if (!m_startupNotices.empty()) {
+        m_pageViewer->addEventListener(QString::fromLatin1(PageViewer::EVENT_CLOSED_DIALOG), this,
+                                       [this](const Event&) { showNextStartupNotice(); });
     }
 }
 
@@ -220,9 +236,12 @@ void Main::onSaveFailed() {
     showNotice(QStringLiteral("generic/save-failed/"));
 }
 
-void Main::showNotice(const QString& path, const QString& messageKey) {
+void Main::showNotice(const QString& path, const QString& messageKey, const QString& reason) {
     const StringList& strings = StringList::getList();
-    m_pageViewer->showDialog(strings.getString(path + QStringLiteral("title")), strings.getString(path + messageKey),
+    // The reason names a folder: shown as it is, never read as markup.
+    const QString message = StringUtils::fillPlaceholders(strings.getString(path + messageKey),
+                                                          {{u"[[reason]]", RichTextSprite::escape(reason)}});
+    m_pageViewer->showDialog(strings.getString(path + QStringLiteral("title")), message,
                              {strings.getString(path + QStringLiteral("button"))}, {0}, PageViewer::ICON_WARNING, true);
 }
 

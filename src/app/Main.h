@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <deque>
+#include <functional>
 #include <memory>
 
 namespace tessaru {
@@ -33,7 +35,8 @@ public:
 
     [[nodiscard]] static Main* getInstance();
 
-    // Lays out, shows the main menu and, when saved progress could not be read, tells the learner.
+    // Lays out, shows the main menu and, when saved progress could not be read or cannot be saved,
+    // tells the learner (one dialog after the other).
     void init();
     void showMainPage();
 
@@ -67,7 +70,10 @@ private:
     [[nodiscard]] std::shared_ptr<LearningProfile> profileToPlay(const QString& profileId);
     void openGame(std::shared_ptr<LearningProfile> profile);
     // A dialog with the texts of the group `path` ("…/": "title", `messageKey`, "button") and the warning sign.
-    void showNotice(const QString& path, const QString& messageKey = QStringLiteral("message"));
+    void showNotice(const QString& path, const QString& messageKey = QStringLiteral("message"),
+                    const QString& reason = {});
+    // Shows the first start-up notice waiting, the next once its dialog has closed.
+    void showNextStartupNotice();
 
     BitmapPoll m_bitmapPoll;
     std::shared_ptr<Box> m_background;
@@ -76,6 +82,7 @@ private:
     std::shared_ptr<Box> m_testBack;
     Stage* m_screen{nullptr};
     bool m_saveFailureTold{false};
+    std::deque<std::function<void()>> m_startupNotices;
 };
 
 } // namespace tessaru

@@ -111,7 +111,7 @@ void DisplayObject::setVisible(bool v) {
         releaseLayers();
 }
 
-void DisplayObject::releaseLayers() {
+void DisplayObject::releaseLayers() const {
     if (!m_layer.isNull()) {
         LayerPool::release(std::move(m_layer));
         m_layer = QImage();

@@ -77,7 +77,7 @@ public:
     [[nodiscard]] bool keepsLayersWhenHidden() const { return m_keepsLayersWhenHidden; }
     void setKeepsLayersWhenHidden(bool on) { m_keepsLayersWhenHidden = on; }
     // Frees the rasterizations of the subtree (they are made again when next painted or prepared).
-    void releaseLayers();
+    void releaseLayers() const;
 
     // The node shows the part (x, y, width, height) of its local space at its origin and clips the
     // rest: its content is shifted by (-x, -y). Null: no clipping.

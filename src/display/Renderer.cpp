@@ -288,6 +288,32 @@ void Renderer::prepareIn(const DisplayObject& node, const QTransform& parentToDe
     }
 }
 
+void Renderer::releaseFarLayers(const DisplayObject& root, const QRect& stageRect) {
+    const QRectF reach =
+        QRectF(stageRect).adjusted(-stageRect.width(), -stageRect.height(), stageRect.width(), stageRect.height());
+    releaseOutside(root, QTransform(), reach);
+}
+
+void Renderer::releaseOutside(const DisplayObject& node, const QTransform& parentToDevice, const QRectF& reach) {
+    if (!node.m_visible || node.m_maskOwner)
+        return;
+    const QTransform m = contentTransform(node) * parentToDevice;
+    const QRectF local = renderBounds(node, m);
+    if (!local.isNull() && !m.mapRect(local).intersects(reach)) {
+        node.releaseLayers();
+        return;
+    }
+    // The same reach as prepareIn: a clipping node limits it to one of its own sizes around it.
+    QRectF inner = reach;
+    if (node.m_scrollRect) {
+        const QRectF clip = m.mapRect(*node.m_scrollRect);
+        inner = inner.intersected(clip.adjusted(-clip.width(), -clip.height(), clip.width(), clip.height()));
+    }
+    if (const auto* children = node.childList())
+        for (const auto& child : *children)
+            releaseOutside(*child, m, inner);
+}
+
 int Renderer::prepareSubtree(const DisplayObject& node, const QTransform& toDevice, int budget) {
     const QTransform linear = linearPart(toDevice);
     if (const auto* children = node.childList())

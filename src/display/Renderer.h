@@ -45,6 +45,10 @@ public:
     // by less than the size of the area that clips them), so that nodes sliding in arrive with
     // their pixels ready instead of all being rasterized in the frame they appear.
     static void prepareLayers(const DisplayObject& root, const QRect& stageRect, int budget);
+    // Lets go of the rasterizations of shown content that lies farther from the screen than
+    // prepareLayers reaches (content scrolled a screen or more away), so that scrolling through a
+    // long view holds only what is near the screen. Hidden subtrees keep what they keep.
+    static void releaseFarLayers(const DisplayObject& root, const QRect& stageRect);
     // Rasterizes up to `budget` out-of-date cached nodes below `node`, deepest first (`toDevice`
     // maps the node's content space to device pixels), whether or not `node` itself shows now: for a
     // subtree about to appear (an opening layer), so that its first frame finds its pixels ready.
@@ -96,6 +100,7 @@ private:
     static void prepareCaches(const DisplayObject& node, const QTransform& toDevice, int& budget);
     static void prepareIn(const DisplayObject& node, const QTransform& parentToDevice, const QRectF& reach,
                           int& budget);
+    static void releaseOutside(const DisplayObject& node, const QTransform& parentToDevice, const QRectF& reach);
 };
 
 } // namespace tessaru

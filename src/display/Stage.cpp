@@ -134,8 +134,10 @@ bool Stage::paint() {
             m_lastPaintedPixels += static_cast<int64_t>(r.width()) * r.height();
     }
     painter.end();
-    // While something moves, get the next node that will come into view ready.
+    // While something moves, get the next node that will come into view ready, and let go of
+    // what has moved far out of view.
     Renderer::prepareLayers(*this, m_frame.rect(), 1);
+    Renderer::releaseFarLayers(*this, m_frame.rect());
     m_totalPaintedPixels += m_lastPaintedPixels;
     ++m_paintCount;
     return true;

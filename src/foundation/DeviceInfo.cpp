@@ -8,6 +8,18 @@
 
 namespace tessaru {
 
+QString runtimeKindName(RuntimeKind kind) {
+    switch (kind) {
+    case RuntimeKind::Application:
+        return QStringLiteral("Application");
+    case RuntimeKind::Desktop:
+        return QStringLiteral("Desktop");
+    case RuntimeKind::WebBrowser:
+        return QStringLiteral("WebBrowser");
+    }
+    return {};
+}
+
 DeviceInfo DeviceInfo::fromHost() {
     DeviceInfo info;
     const QString product = QSysInfo::productType();

@@ -10,6 +10,9 @@ enum class OperatingSystem { Android, IOS, Mac, Windows, Linux, Other };
 // desktop system) or a web browser.
 enum class RuntimeKind { Application, Desktop, WebBrowser };
 
+// The kind's name as logs and diagnostics show it ("Application", "Desktop", "WebBrowser").
+[[nodiscard]] QString runtimeKindName(RuntimeKind kind);
+
 // The facts about the device that AppUtils answers from. The platform layer fills them at start-up
 // (AppUtils::setDeviceInfo); tests fill them by hand. Texts are kept as the platform reports them.
 struct DeviceInfo {

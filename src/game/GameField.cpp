@@ -1,6 +1,7 @@
 #include "game/GameField.h"
 
 #include "display/DisplayEvents.h"
+#include "display/Stage.h"
 #include "foundation/Equations.h"
 #include "foundation/MathUtils.h"
 #include "pages/PageViewer.h"
@@ -18,9 +19,13 @@ GameField::GameField(GamePage* parentGamePage) : parentGamePage(parentGamePage) 
                                [this](const Event&) { dispatchEvent(EVENT_GRADE_CHANGED); });
     m_engine->addEventListener(RoundEngine::EVENT_GAME_FINISHED, this,
                                [this](const Event&) { dispatchEvent(EVENT_GAME_FINISHED); });
+    if (Stage* stage = Stage::current()) {
+        stage->addEventListener(StageEvent::KEY_DOWN, this, [this, stage](const Event&) { onKeyDown(*stage); });
+    }
 }
 
 GameField::~GameField() {
+    Stage::removeListenersOfOwner(this);
     stopListeningToTooltips();
     for (const auto& child : bottomPiecesContainer->children()) {
         child->removeEventListeners(this);
@@ -61,6 +66,7 @@ void GameField::dispose() {
         return;
     }
     m_disposed = true;
+    Stage::removeListenersOfOwner(this);
     stopListeningToTooltips();
     postTooltipFunction = nullptr;
     m_engine->removeEventListeners(this);
@@ -130,6 +136,29 @@ void GameField::removePiece(PieceModel& piece) {
     if (auto* node = dynamic_cast<GamePiece*>(&piece)) {
         node->removeEventListeners(this);
         node->removeFromParent();
+    }
+}
+
+void GameField::onKeyDown(Stage& stage) {
+    if (m_disposed || stage.isDefaultPrevented() || this->stage() != &stage ||
+        (stage.keyModifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        return;
+    }
+    // The digit's key, or its character where the layout puts digits on a shifted key.
+    int digit = stage.keyCode() - Qt::Key_0;
+    if ((digit < 1 || digit > 9) && stage.keyText().size() == 1) {
+        digit = stage.keyText().front().digitValue();
+    }
+    if (digit < 1 || digit > RoundEngine::NUMBER_ANSWERS_NEEDED) {
+        return;
+    }
+    const std::shared_ptr<GamePiece> piece = bottomPiece(static_cast<std::size_t>(digit - 1));
+    PageViewer* viewer = PageViewer::getInstance();
+    KeyboardNavigator* keys = viewer ? viewer->keyboard() : nullptr;
+    // A tap, as a finger gives it: it reveals hidden answers first, and nothing covering the piece
+    // (a tip, a dialog, another page) lets it through.
+    if (piece && keys && keys->tap(*piece)) {
+        stage.preventDefault();
     }
 }
 

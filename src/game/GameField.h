@@ -14,13 +14,16 @@ namespace tessaru {
 
 class GamePage;
 class LearningProfile;
+class Stage;
 
 // The board: the display half of the round engine it owns. It makes the GamePieces of each round
 // (answers in `bottomPiecesContainer`, the prompt above it), sends a pointer-down on a piece to the
 // engine, lays the pieces out and slides them in and out by the engine's `piecesExitState`, and
 // shows the steps of each tip chain through the page viewer's tooltip layer. It re-dispatches the
-// engine's "onGradeChanged" and "onGameFinished". The page drives it through start(), reset(),
-// pause(), resume() and dispose(); after dispose() it does nothing and nothing calls into it.
+// engine's "onGradeChanged" and "onGameFinished". Keys 1 to 6 tap the answers in display order
+// (through the page viewer's KeyboardNavigator, so only while nothing covers them). The page
+// drives it through start(), reset(), pause(), resume() and dispose(); after dispose() it does
+// nothing and nothing calls into it.
 class GameField : public ResizableSprite, public RoundPresentation {
 public:
     static inline const QString EVENT_GRADE_CHANGED{QStringLiteral("onGradeChanged")};
@@ -104,6 +107,7 @@ private:
     // Whether a chain's next step may show: its chain is still open in a live engine.
     [[nodiscard]] bool chainOpen() const;
     void stopListeningToTooltips();
+    void onKeyDown(Stage& stage);
     [[nodiscard]] static DisplayObjectPtr nodeOf(PieceModel* piece);
     [[nodiscard]] DisplayObjectPtr proficiencyBarSprite() const;
     [[nodiscard]] DisplayObjectPtr proficiencyNumberSprite() const;

@@ -3,6 +3,7 @@
 #include "pages/PageServices.h"
 #include "pages/PageViewer.h"
 #include "pages/StretchedImages.h"
+#include "ui/BitmapPoll.h"
 
 #include "foundation/AppUtils.h"
 #include "foundation/Console.h"
@@ -37,6 +38,19 @@ AbstractInfoPage::AbstractInfoPage() {
                                [this](const Event&) { onClickFooterButtonLeft(); });
     m_footer->addEventListener(PageFooter::EVENT_CLICK_BUTTON_RIGHT, this,
                                [this](const Event&) { onClickFooterButtonRight(); });
+}
+
+void AbstractInfoPage::prepareAhead(double width, double height) {
+    const double bar = std::round(width / PageHeader::RATIO);
+    const double header = bar + PageServices::paddingTop();
+    const double footer = bar + PageServices::paddingBottom();
+    const int w = static_cast<int>(std::ceil(width));
+    StretchedImages::prepare(ImageLibrary::BACKGROUND_DIRTY_PAPER, w,
+                             static_cast<int>(std::ceil(height - header - footer)));
+    StretchedImages::prepare(ImageLibrary::BACKGROUND_HEADER, w, static_cast<int>(std::ceil(header)));
+    StretchedImages::prepare(ImageLibrary::BACKGROUND_FOOTER, w, static_cast<int>(std::ceil(footer)));
+    // The two still images of a slide.
+    PageServices::bitmapPoll().reserve(w, static_cast<int>(std::ceil(height)), false, 2);
 }
 
 void AbstractInfoPage::onClickFooterButtonLeft() {

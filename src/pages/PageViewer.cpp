@@ -76,8 +76,11 @@ PageViewer::PageViewer() {
         if (AppUtils::isAndroid() || AppUtils::isDebugBuild() || AppUtils::isAirPlayer())
             stage->addEventListener(StageEvent::KEY_DOWN, this, [this, stage](const Event&) { onKeyDown(*stage); });
     }
-    if (stage != nullptr)
+    if (stage != nullptr) {
         m_keyboard = std::make_unique<KeyboardNavigator>(*stage);
+        // Enter and Space go on from a tip without Tab first.
+        m_keyboard->setDefaultControl([this] { return m_tooltipViewer->waitingButton(); });
+    }
     requestRedrawPosition();
 }
 

@@ -1,9 +1,12 @@
 #include "pages/StretchedImages.h"
 
+#include "display/IdleWorker.h"
 #include "ui/ImageLibrary.h"
 
 #include <QImage>
 
+#include <chrono>
+#include <future>
 #include <list>
 
 namespace tessaru {
@@ -15,34 +18,112 @@ struct Entry {
     int height;
     uint64_t generation;
     std::shared_ptr<BitmapData> data;
+    // A texture still being painted on a worker thread (data is null until it is taken).
+    std::shared_future<QImage> painting;
+
+    [[nodiscard]] bool is(const QString& n, int w, int h, uint64_t g) const {
+        return name == n && width == w && height == h && generation == g;
+    }
 };
-// The latest sizes first; a few screens' worth (paper, header and footer of one or two sizes).
+// The latest used first. Pictures still shown elsewhere cost the cache nothing and stay; of the
+// others, the latest are kept up to a few screens' worth (paper, header and footer of a page about
+// to come back), so that scrolling past many backgrounds does not keep them all.
 constexpr std::size_t kCapacity = 8;
+constexpr qsizetype kUnusedBytes = qsizetype{24} << 20;
 std::list<Entry>& entries() {
     static std::list<Entry> list;
     return list;
+}
+
+std::list<Entry>::iterator find(const QString& name, int width, int height) {
+    const uint64_t generation = ImageLibrary::generation();
+    auto& list = entries();
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->is(name, width, height, generation))
+            return it;
+    return list.end();
+}
+
+[[nodiscard]] bool unused(const Entry& e) {
+    return e.data && e.data.use_count() == 1;
+}
+
+void trim() {
+    auto& list = entries();
+    qsizetype unusedBytes = 0;
+    std::size_t kept = 0;
+    for (auto it = list.begin(); it != list.end();) {
+        const bool isUnused = unused(*it);
+        const qsizetype bytes = isUnused ? it->data->image().sizeInBytes() : 0;
+        // The newest entry always stays; a painting still under way is waited for when dropped.
+        if (it != list.begin() && (kept >= kCapacity || (isUnused && unusedBytes + bytes > kUnusedBytes))) {
+            it = list.erase(it);
+            continue;
+        }
+        unusedBytes += bytes;
+        ++kept;
+        ++it;
+    }
+}
+
+void insert(Entry entry) {
+    entries().push_front(std::move(entry));
+    trim();
 }
 } // namespace
 
 std::shared_ptr<BitmapData> StretchedImages::get(const QString& name, int width, int height) {
     if (width <= 0 || height <= 0)
         return nullptr;
-    const uint64_t generation = ImageLibrary::generation();
     auto& list = entries();
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (it->name == name && it->width == width && it->height == height && it->generation == generation) {
-            list.splice(list.begin(), list, it);
-            return list.front().data;
+    auto it = find(name, width, height);
+    if (it != list.end()) {
+        list.splice(list.begin(), list, it);
+        Entry& entry = list.front();
+        if (!entry.data) {
+            QImage image = entry.painting.get();
+            entry.painting = {};
+            if (image.isNull()) {
+                list.pop_front();
+                return nullptr;
+            }
+            entry.data = std::make_shared<BitmapData>(std::move(image));
         }
+        return entry.data;
     }
     QImage image = ImageLibrary::imageAt(name, QSize(width, height));
     if (image.isNull())
         return nullptr;
     auto data = std::make_shared<BitmapData>(std::move(image));
-    list.push_front({name, width, height, generation, data});
-    if (list.size() > kCapacity)
-        list.pop_back();
+    insert({name, width, height, ImageLibrary::generation(), data, {}});
     return data;
+}
+
+void StretchedImages::prepare(const QString& name, int width, int height) {
+    if (width <= 0 || height <= 0 || find(name, width, height) != entries().end())
+        return;
+    if (!ImageLibrary::isPaintedTexture(name)) {
+        (void)get(name, width, height);
+        return;
+    }
+    std::shared_future<QImage> painting = std::async(std::launch::async, [name, width, height] {
+                                              return ImageLibrary::imageAt(name, QSize(width, height));
+                                          }).share();
+    insert({name, width, height, ImageLibrary::generation(), nullptr, std::move(painting)});
+}
+
+bool StretchedImages::isReady(const QString& name, int width, int height) {
+    const auto it = find(name, width, height);
+    return it != entries().end() &&
+           (it->data || it->painting.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+}
+
+qsizetype StretchedImages::bytes() {
+    qsizetype total = 0;
+    for (const auto& entry : entries())
+        if (entry.data)
+            total += entry.data->image().sizeInBytes();
+    return total;
 }
 
 void StretchedImages::clear() {

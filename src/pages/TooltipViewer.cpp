@@ -44,6 +44,13 @@ void TooltipViewer::onClickedBalloonButton() {
         dispatchEvent(QString::fromLatin1(EVENT_CLICKED_BUTTON));
 }
 
+DisplayObject* TooltipViewer::waitingButton() const {
+    if (!isVisible() || isHiding())
+        return nullptr;
+    const auto balloon = std::static_pointer_cast<TooltipBalloon>(currentElement());
+    return balloon ? balloon->button().get() : nullptr;
+}
+
 void TooltipViewer::onClosed() {
     dispatchEvent(QString::fromLatin1(EVENT_CLOSED));
 }

@@ -36,6 +36,10 @@ public:
     void showTooltip(const QString& message, const QString& buttonCaption, bool autoClose,
                      const DisplayObjectPtr& focusedElement = nullptr, const QString& position = {});
 
+    // The button of the balloon on screen while the layer is open and not closing, or null: the one
+    // Enter and Space press.
+    [[nodiscard]] DisplayObject* waitingButton() const;
+
     // The lifted still image of the focused element (null while none is held).
     [[nodiscard]] const std::shared_ptr<Bitmap>& focusedDisplayObjectBitmap() const {
         return m_focusedDisplayObjectBitmap;

@@ -1,16 +1,14 @@
 #include "ui/BitmapPoll.h"
 
+#include "display/IdleWorker.h"
 #include "display/LayerPool.h"
 #include "foundation/Console.h"
 #include "foundation/FrameTicker.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace tessaru {
-
-namespace {
-constexpr qsizetype kBytesPerFrame = qsizetype{1} << 20;
-} // namespace
 
 BitmapPoll::~BitmapPoll() {
     FrameTicker::remove(this);
@@ -21,9 +19,13 @@ std::shared_ptr<BitmapData> BitmapPoll::borrowBitmap(int32_t width, int32_t heig
         return b->width() == width && b->height() == height && b->transparent() == transparent;
     });
     std::shared_ptr<BitmapData> bitmap;
+    const Reservation& r = m_reservation;
     if (match != m_available.end()) {
         bitmap = *match;
         m_available.erase(match);
+    } else if (m_filling.valid() && r.width == width && r.height == height && r.transparent == transparent) {
+        // The one being made is waited for: it started frames ago, and a new one would cost more.
+        bitmap = std::make_shared<BitmapData>(m_filling.get());
     } else {
         bitmap = std::make_shared<BitmapData>(width, height, transparent, 0);
     }
@@ -42,14 +44,15 @@ void BitmapPoll::returnBitmap(const std::shared_ptr<BitmapData>& bitmap) {
 }
 
 void BitmapPoll::reserve(int32_t width, int32_t height, bool transparent, std::size_t count) {
-    if (width != m_reservation.width || height != m_reservation.height || transparent != m_reservation.transparent) {
-        m_pending = QImage();
-        m_pendingRows = 0;
-    }
+    // Bitmaps of an earlier screen size (a window that was resized) are let go of once not lent.
+    if (width > 0 && height > 0)
+        std::erase_if(m_available, [&](const auto& b) {
+            return b->transparent() == transparent && (b->width() != width || b->height() != height);
+        });
     m_reservation = {width, height, transparent, count};
     if (width <= 0 || height <= 0 || countOf(m_reservation) >= count) {
-        FrameTicker::remove(this);
-        m_pending = QImage();
+        if (!m_filling.valid())
+            FrameTicker::remove(this);
         return;
     }
     FrameTicker::add(
@@ -66,30 +69,34 @@ std::size_t BitmapPoll::countOf(const Reservation& r) const {
 
 void BitmapPoll::makeReserved() {
     const Reservation& r = m_reservation;
-    if (countOf(r) < r.count) {
-        // Fresh memory costs most the first time it is written: a whole screen's worth at once takes
-        // a frame or more, so each frame fills only a band of the next bitmap.
-        if (m_pending.isNull()) {
-            m_pending = LayerPool::allocateImage(
-                QSize(r.width, r.height), r.transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-            m_pendingRows = 0;
-        }
-        const int rowsPerFrame =
-            std::max(1, static_cast<int>(kBytesPerFrame / std::max<qsizetype>(1, m_pending.bytesPerLine())));
-        const int end = std::min(m_pending.height(), m_pendingRows + rowsPerFrame);
-        const uint32_t fill = r.transparent ? 0u : 0xFF000000u;
-        for (int y = m_pendingRows; y < end; ++y) {
-            auto* line = reinterpret_cast<uint32_t*>(m_pending.scanLine(y));
-            std::fill(line, line + m_pending.width(), fill);
-        }
-        m_pendingRows = end;
-        if (m_pendingRows == m_pending.height()) {
-            m_available.push_back(std::make_shared<BitmapData>(std::move(m_pending)));
-            m_pending = QImage();
-        }
+    if (m_filling.valid()) {
+        if (m_filling.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return;
+        QImage image = m_filling.get();
+        // One made for a reservation that another replaced is dropped.
+        if (image.width() == r.width && image.height() == r.height && image.hasAlphaChannel() == r.transparent)
+            m_available.push_back(std::make_shared<BitmapData>(std::move(image)));
     }
-    if (countOf(r) >= r.count)
+    if (countOf(r) >= r.count || r.width <= 0 || r.height <= 0) {
         FrameTicker::remove(this);
+        return;
+    }
+    // Fresh memory costs most the first time it is written (a whole screen's worth takes several
+    // milliseconds, more when the system has to gather a huge page): that is done in idle time.
+    m_filling = IdleWorker::run([size = QSize(r.width, r.height), transparent = r.transparent] {
+        QImage image =
+            LayerPool::allocateImage(size, transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        image.fill(transparent ? 0u : 0xFF000000u);
+        return image;
+    });
+}
+
+qsizetype BitmapPoll::bytes() const {
+    qsizetype total = 0;
+    for (const auto* list : {&m_available, &m_inUse})
+        for (const auto& bitmap : *list)
+            total += bitmap->image().sizeInBytes();
+    return total;
 }
 
 } // namespace tessaru

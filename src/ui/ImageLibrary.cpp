@@ -1,5 +1,6 @@
 #include "ui/ImageLibrary.h"
 
+#include "display/IdleWorker.h"
 #include "foundation/AppUtils.h"
 #include "foundation/Console.h"
 #include "ui/AssetPaths.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <map>
 
 namespace tessaru {
@@ -164,17 +166,57 @@ QImage make(const Asset& a, QSize size) {
     return {};
 }
 
+QString cacheKey(const QString& name, const Asset& a) {
+    return name + QLatin1Char('@') + QString::number(pixelScale(a));
+}
+
+// Pictures being made ahead on workers, by cache key.
+std::map<QString, std::future<QImage>>& pending() {
+    static std::map<QString, std::future<QImage>> images;
+    return images;
+}
+
 } // namespace
 
 QImage ImageLibrary::image(const QString& name) {
     const Asset* a = find(name);
     if (a == nullptr)
         return {};
-    const QString key = name + QLatin1Char('@') + QString::number(pixelScale(*a));
+    const QString key = cacheKey(name, *a);
     auto it = cache().find(key);
-    if (it == cache().end())
-        it = cache().emplace(key, make(*a, pixelSize(*a))).first;
+    if (it == cache().end()) {
+        QImage made;
+        if (auto p = pending().find(key); p != pending().end()) {
+            made = p->second.get();
+            pending().erase(p);
+        } else {
+            made = make(*a, pixelSize(*a));
+        }
+        it = cache().emplace(key, std::move(made)).first;
+    }
     return it->second;
+}
+
+void ImageLibrary::prepare(const QString& name) {
+    const Asset* a = find(name);
+    if (a == nullptr || a->source != Source::SvgAtDensity)
+        return;
+    const QString key = cacheKey(name, *a);
+    if (cache().count(key) != 0 || pending().count(key) != 0)
+        return;
+    // The worker reads the file with a renderer of its own: the shared ones belong to this thread.
+    const QString path = AssetPaths::path(QStringLiteral("images/%1.svg").arg(name));
+    pending().emplace(key, IdleWorker::run([path, size = pixelSize(*a)] {
+                          QImage image(size, QImage::Format_ARGB32_Premultiplied);
+                          image.fill(Qt::transparent);
+                          QSvgRenderer renderer(path);
+                          if (renderer.isValid()) {
+                              QPainter p(&image);
+                              p.setRenderHint(QPainter::Antialiasing);
+                              renderer.render(&p, QRectF(image.rect()));
+                          }
+                          return image;
+                      }));
 }
 
 std::shared_ptr<Picture> ImageLibrary::create(const QString& name) {
@@ -207,12 +249,18 @@ QImage ImageLibrary::imageAt(const QString& name, QSize size) {
     return image(name).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+bool ImageLibrary::isPaintedTexture(const QString& name) {
+    const Asset* a = find(name);
+    return a != nullptr && (a->source == Source::Wood || a->source == Source::Paper || a->source == Source::Game);
+}
+
 uint64_t ImageLibrary::generation() {
     return g_generation;
 }
 
 void ImageLibrary::clearCache() {
     cache().clear();
+    pending().clear();
     ++g_generation;
 }
 

@@ -45,11 +45,17 @@ public:
     [[nodiscard]] static QSize naturalSize(const QString& name);
     // The pixels behind create(name) at the current density (made on first use).
     [[nodiscard]] static QImage image(const QString& name);
+    // Makes image(name) ahead in idle time on a worker thread, for the pictures drawn from SVG at
+    // the screen's density (the piece faces); image(name) then takes it, waiting if need be.
+    static void prepare(const QString& name);
     // The named picture made for exactly `size` pixels, not kept: textures and stretched bars are
     // painted at that size (sharp on any screen, and no image of another size is kept); pictures
     // drawn at the screen's density are their image() resampled smoothly. Null for an unknown name
     // or an empty size.
     [[nodiscard]] static QImage imageAt(const QString& name, QSize size);
+    // Whether imageAt(name, …) only paints by code, with no state shared with other calls (the
+    // textures): it may then run on another thread.
+    [[nodiscard]] static bool isPaintedTexture(const QString& name);
     // Counts clearCache() calls: images made from the library under another count are stale.
     [[nodiscard]] static uint64_t generation();
     // Forgets the made images (after the density changed, or to free memory).

@@ -186,14 +186,25 @@ void KeyboardNavigator::clear() {
 }
 
 bool KeyboardNavigator::activate() {
-    auto node = m_focused.lock();
-    if (!node || dynamic_cast<EditableTextFieldSprite*>(node.get()) || !isReachable(*node))
+    if (dynamic_cast<EditableTextFieldSprite*>(m_stage->focus()))
         return false;
-    for (ScrollView* view = scrollViewAround(*node); view; view = scrollViewAround(*view))
-        view->scrollIntoView(*node, false);
+    const auto node = m_focused.lock();
+    if (node && !dynamic_cast<EditableTextFieldSprite*>(node.get()) && tap(*node))
+        return true;
+    DisplayObject* fallback = m_defaultControl ? m_defaultControl() : nullptr;
+    return fallback && tap(*fallback);
+}
+
+bool KeyboardNavigator::tap(DisplayObject& node) {
+    if (!isReachable(node))
+        return false;
+    // The tap may end what holds the node (a tip's button closes its balloon).
+    const auto held = node.weak_from_this().lock();
+    for (ScrollView* view = scrollViewAround(node); view; view = scrollViewAround(*view))
+        view->scrollIntoView(node, false);
     // A tap at the centre, as a finger gives it: the control reacts as it does to a touch (some
     // act on the press, some on the click).
-    const QPointF at = centreOf(*node);
+    const QPointF at = centreOf(node);
     const bool hadPointer = m_stage->hasPointer();
     const QPointF was = m_stage->pointerPosition();
     m_tapping = true;

@@ -3,6 +3,7 @@
 #include "display/DisplayObject.h"
 #include "ui/RoundedBox.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,7 +15,8 @@ class Stage;
 // Keyboard use of the interface on a stage. Tab and Shift+Tab move the keyboard focus through
 // the controls the pointer could reach now (buttons, check boxes, option buttons, form buttons,
 // text boxes), in display order; the focused button shows a focus ring, and Enter or Space
-// taps it. A text box takes the focus for typing, and Tab moves on from it (ending the editing).
+// taps it (or, when none is focused or in reach, the default control: the button a tip waits for).
+// A text box takes the focus for typing, and Tab moves on from it (ending the editing).
 // The arrows, Page Up and Page Down, Home and End, and Space where no button has the focus,
 // scroll the scroll view under the pointer, else the one holding the focus, else the largest
 // one in view. A press of the pointer hides the ring. Keys others used (a focused text box,
@@ -39,8 +41,15 @@ public:
 
     // Moves the focus to the next (or previous) reachable control; false when there is none.
     bool moveFocus(bool backwards);
-    // Taps the focused button at its centre, as a finger would; false when none has the focus.
+    // Taps the focused button at its centre, as a finger would, else the default control; false
+    // when neither is there and in reach.
     bool activate();
+    // Taps `node` at its centre, as a finger would, when the pointer could reach it now (nothing
+    // covers it); false otherwise. The keyboard focus stays where it is.
+    bool tap(DisplayObject& node);
+    // What Enter and Space tap when no focused control takes them (null, or a provider giving null,
+    // for none). The provider is asked at each key.
+    void setDefaultControl(std::function<DisplayObject*()> provider) { m_defaultControl = std::move(provider); }
     // Scrolls for a navigation key; false when the key is not one or no view can scroll.
     bool scroll(int key, Qt::KeyboardModifiers modifiers);
     // Takes the focus and the ring away.
@@ -60,6 +69,7 @@ private:
     Stage* m_stage;
     std::weak_ptr<DisplayObject> m_focused;
     std::shared_ptr<RoundedBox> m_ring;
+    std::function<DisplayObject*()> m_defaultControl;
     bool m_tapping{false};
 };
 

@@ -65,18 +65,6 @@ QString yesNo(bool v) {
     return v ? QStringLiteral("yes") : QStringLiteral("no");
 }
 
-QString runtimeName() {
-    switch (AppUtils::getDeviceInfo().runtime) {
-    case RuntimeKind::Application:
-        return QStringLiteral("Application");
-    case RuntimeKind::Desktop:
-        return QStringLiteral("Desktop");
-    case RuntimeKind::WebBrowser:
-        return QStringLiteral("WebBrowser");
-    }
-    return {};
-}
-
 } // namespace
 
 StatGraph::StatGraph(double width, double height)
@@ -269,7 +257,7 @@ QString StatGraph::infoText() const {
         heading = QStringLiteral("PLAYER INFO");
         first = QStringLiteral("Qt ") + QString::fromLatin1(qVersion()) +
                 (AppUtils::isDebugBuild() ? QStringLiteral(" debug") : QString()) + QStringLiteral(", ") +
-                runtimeName();
+                runtimeKindName(AppUtils::getDeviceInfo().runtime);
         second = QSysInfo::currentCpuArchitecture();
         break;
     case 1:

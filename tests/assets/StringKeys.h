@@ -14,6 +14,8 @@ namespace tessaru::stringsfile {
 inline const char* const kPlainKeys[] = {
     "generic/button-back",
     "generic/button-next",
+    "generic/data-dir-unwritable/title",
+    "generic/data-dir-unwritable/button",
     "language/methods/read",
     "language/methods/write",
     "language/systems/hepburn",
@@ -206,6 +208,7 @@ inline const std::vector<PlaceholderCase> kPlaceholders = {
     {"pages/profile-selector/profile-description-finished", {"finished-date", "finished-time"}},
     {"pages/profile-selector/menu-delete-confirm-message", {"name"}},
     {"pages/settings/groups-total-description", {"%1"}},
+    {"generic/data-dir-unwritable/message", {"reason"}},
 };
 
 inline QStringList namedKeys() {

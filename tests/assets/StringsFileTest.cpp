@@ -125,7 +125,7 @@ bool isStyledText(const QString& key) {
         "|pages/game/tutorial/message-((?!button).)+"
         "|pages/game/hud/bar-title"
         "|pages/profile-selector/(profile-title|profile-description|menu-delete-confirm-(title|message))"
-        "|generic/store-recovery/message-.+|generic/(nothing-to-play|save-failed)/message)$");
+        "|generic/store-recovery/message-.+|generic/(nothing-to-play|save-failed|data-dir-unwritable)/message)$");
     return styled.match(key).hasMatch();
 }
 

@@ -105,3 +105,32 @@ TEST(Caching, DrawingTheRasterizedPartsLeavesOutWhatIsNotRasterizedYet) {
     EXPECT_EQ(target.pixel(55, 5), 0xFF0000FFu);
     EXPECT_EQ(cached->paints, 1);
 }
+
+// Content scrolled farther than a screen from view lets go of its rasterizations when the stage
+// paints; content near the screen and hidden content keep theirs.
+TEST(Caching, ContentScrolledFarFromViewLetsGoOfItsRasterizations) {
+    HeadlessHost host(100, 100);
+    auto view = host.stage().addChild(std::make_shared<Sprite>());
+    view->setScrollRect(QRectF(0, 0, 100, 100));
+    auto near = view->addChild(countingPiece(0x00FF00));
+    auto far = view->addChild(countingPiece(0x0000FF));
+    far->setY(150);
+    auto parked = host.stage().addChild(std::make_shared<Sprite>());
+    parked->setKeepsLayersWhenHidden(true);
+    auto hidden = parked->addChild(countingPiece(0xFF0000));
+    host.frame();
+    ASSERT_GT(Renderer::prepareSubtree(*view, QTransform(), 5), 0);
+    ASSERT_GT(Renderer::prepareSubtree(*parked, QTransform(), 5), 0);
+    parked->setVisible(false);
+    EXPECT_GT(Renderer::layerBytes(*far), 0);
+
+    view->setScrollRect(QRectF(0, 90, 100, 100));
+    host.frame();
+    EXPECT_GT(Renderer::layerBytes(*far), 0);
+    EXPECT_GT(Renderer::layerBytes(*near), 0); // less than a screen away: within reach
+    view->setScrollRect(QRectF(0, 400, 100, 100));
+    host.frame();
+    EXPECT_EQ(Renderer::layerBytes(*near), 0);
+    EXPECT_EQ(Renderer::layerBytes(*far), 0);
+    EXPECT_GT(Renderer::layerBytes(*hidden), 0);
+}

@@ -11,7 +11,9 @@
 #include "game/HUDBar.h"
 #include "game/HeadsUpDisplay.h"
 #include "game/StatsPage.h"
+#include "model/TipTypes.h"
 #include "pages/PageFooter.h"
+#include "pages/TooltipBalloon.h"
 #include "pages/TooltipViewer.h"
 #include "screens/MainPage.h"
 #include "ui/IconTextButton.h"
@@ -147,6 +149,58 @@ TEST_F(ScenarioTest, CompletedProfileReachesTheFinishPageAndPlaysOnInPractice) {
     ASSERT_TRUE(advanceUntil([&] { return roundReady(); }));
     EXPECT_EQ(GameState::currentProfile->statistics.pickRight, right + 1);
     EXPECT_TRUE(showing({"MainPage", "GamePage"}));
+}
+
+// A new profile meets the game's tips on its first round: the introduction in four balloons, then
+// the right-pick chain of two after the first pick; each is read, stored, and not shown again.
+TEST_F(ScenarioTest, ANewProfilesFirstRoundsWalkThroughTheIntroductionAndTheRightPickTips) {
+    storeProfiles({playableProfile(ID, QStringLiteral("Aiko"))});
+    launch();
+    advance(SETTLE_MS);
+    continueFromTheMenu();
+    TooltipViewer& tips = viewer().tooltipViewer();
+    const auto balloon = [&] { return std::dynamic_pointer_cast<TooltipBalloon>(tips.currentElement()); };
+    // Taps the button of the balloon on screen once it is fully shown (not the one before it, held
+    // here so that a new balloon cannot take its address).
+    std::shared_ptr<TooltipBalloon> previous;
+    const auto tapBalloon = [&] {
+        ASSERT_TRUE(advanceUntil([&] {
+            const auto current = balloon();
+            return tips.isVisible() && tips.visibility() == 1.0 && current && current != previous &&
+                   tips.elements().size() == 1 && current->alpha() == 1.0;
+        }));
+        previous = balloon();
+        tapOn(*balloon()->button());
+    };
+    const auto tipRead = [&](QLatin1StringView tip) {
+        return GameState::profileManager->getProfile(ID)->hasReadTip(QString(tip));
+    };
+
+    for (int step = 0; step < 4; ++step) {
+        SCOPED_TRACE(step);
+        tapBalloon();
+        if (step < 3) {
+            EXPECT_FALSE(tipRead(TipTypes::GAME_INTRO));
+            EXPECT_TRUE(engine().isRoundPaused());
+        }
+    }
+    ASSERT_TRUE(advanceUntil([&] { return !tips.isVisible() && roundReady(); }));
+    EXPECT_TRUE(tipRead(TipTypes::GAME_INTRO));
+    EXPECT_FALSE(engine().isRoundPaused());
+
+    pickRight();
+    previous = nullptr;
+    tapBalloon();
+    tapBalloon();
+    ASSERT_TRUE(advanceUntil([&] { return !tips.isVisible(); }));
+    EXPECT_TRUE(tipRead(TipTypes::GAME_MATCH_RIGHT));
+    EXPECT_EQ(GameState::currentProfile->statistics.pickRight, 1);
+
+    // The next round does not open the introduction again (another first-time tip may follow).
+    ASSERT_TRUE(advanceUntil([&] { return engine().isRoundStarted() && engine().piecesExitState() == 0; }));
+    advance(SETTLE_MS);
+    EXPECT_NE(engine().lastToolTipDisplayed(), QString(TipTypes::GAME_INTRO));
+    EXPECT_EQ(GameState::currentProfile->statistics.pickRight, 1);
 }
 
 TEST_F(ScenarioTest, DeactivationStopsTheRoundTimer) {

@@ -255,6 +255,8 @@ void setUp(int* argc, char** argv) {
                        ? std::make_unique<QTemporaryDir>(memory + QStringLiteral("/tessaru-fuzz-XXXXXX"))
                        : std::make_unique<QTemporaryDir>();
     require(p.dataFolder->isValid(), "a data folder can be made");
+    // The process object is never destroyed; its folder still goes at exit.
+    std::atexit([] { process().dataFolder->remove(); });
     LocalStore::setDataDirectory(p.dataFolder->path());
     p.host = std::make_unique<HeadlessHost>(200, 140);
 }

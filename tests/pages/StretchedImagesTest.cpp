@@ -31,6 +31,30 @@ TEST_F(StretchedImagesTest, ImagesAreMadeOncePerNameAndSizeAtThatSize) {
     EXPECT_NE(StretchedImages::get(paper, 300, 500), first);
 }
 
+// Pictures shown elsewhere stay however many are made; of those no longer shown, only a few
+// screens' worth are kept.
+TEST_F(StretchedImagesTest, PicturesNoLongerShownAreKeptOnlyUpToAFewScreensWorth) {
+    const QString header = QString::fromLatin1(ImageLibrary::BACKGROUND_HEADER);
+    const auto shown = StretchedImages::get(header, 1000, 1000);
+    for (int i = 1; i <= 8; ++i)
+        (void)StretchedImages::get(header, 1000, 1000 + i);
+    EXPECT_EQ(StretchedImages::get(header, 1000, 1000), shown);
+    EXPECT_LE(StretchedImages::bytes(), qsizetype{24 + 4 + 4} << 20);
+    EXPECT_GE(StretchedImages::bytes(), qsizetype{12} << 20);
+}
+
+// A picture prepared ahead (a texture, painted on a worker) is the one get() then returns.
+TEST_F(StretchedImagesTest, APreparedPictureIsTheOneReturned) {
+    const QString paper = QString::fromLatin1(ImageLibrary::BACKGROUND_DIRTY_PAPER);
+    StretchedImages::prepare(paper, 200, 300);
+    const auto prepared = StretchedImages::get(paper, 200, 300);
+    ASSERT_TRUE(prepared);
+    EXPECT_TRUE(StretchedImages::isReady(paper, 200, 300));
+    EXPECT_EQ(prepared->image(), ImageLibrary::imageAt(paper, QSize(200, 300)));
+    EXPECT_EQ(StretchedImages::get(paper, 200, 300), prepared);
+    EXPECT_FALSE(StretchedImages::isReady(paper, 200, 301));
+}
+
 TEST_F(StretchedImagesTest, UnknownNamesAndEmptySizesGiveNothing) {
     const QString paper = QString::fromLatin1(ImageLibrary::BACKGROUND_DIRTY_PAPER);
     EXPECT_FALSE(StretchedImages::get(QStringLiteral("no-such-picture"), 10, 10));

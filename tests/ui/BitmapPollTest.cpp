@@ -6,6 +6,9 @@
 
 #include <QStringList>
 
+#include <chrono>
+#include <thread>
+
 namespace tessaru {
 namespace {
 
@@ -74,45 +77,66 @@ TEST(BitmapPollTest, ReturningTwiceOrAStrangerLogsAndChangesNothing) {
     EXPECT_EQ(pool.numInUse(), 0u);
 }
 
-// Reserved bitmaps are made one after another, a small one in a frame; the ones already lent count
-// towards the number.
+// Ticks frames until the pool has finished its reservation (a worker makes the bitmaps).
+bool tickUntilReserved(const BitmapPoll& pool) {
+    for (int i = 0; i < 2000 && FrameTicker::has(&pool); ++i) {
+        FrameTicker::tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return !FrameTicker::has(&pool);
+}
+
+// Reserved bitmaps are made one after another off the interface thread and become available at a
+// frame's tick; the ones already lent count towards the number.
 TEST(BitmapPollTest, ReserveMakesBitmapsUntilThePoolHoldsTheCount) {
     BitmapPoll pool;
     const auto lent = pool.borrowBitmap(64, 32, false);
     const auto other = pool.borrowBitmap(64, 32, true);
     pool.reserve(64, 32, false, 3);
     EXPECT_EQ(pool.numAvailable(), 0u);
-    for (const std::size_t expected : {1u, 2u, 2u}) {
-        FrameTicker::tick();
-        EXPECT_EQ(pool.numAvailable(), expected);
-    }
-    EXPECT_FALSE(FrameTicker::has(&pool));
+    ASSERT_TRUE(tickUntilReserved(pool));
+    EXPECT_EQ(pool.numAvailable(), 2u);
     const auto a = pool.borrowBitmap(64, 32, false);
     const auto b = pool.borrowBitmap(64, 32, false);
     EXPECT_EQ(pool.numAvailable() + pool.numInUse(), 4u);
     EXPECT_EQ(a->image().pixel(0, 0), 0xFF000000u);
+    EXPECT_FALSE(a->transparent());
 
     pool.reserve(16, 16, true, 1);
     EXPECT_TRUE(FrameTicker::has(&pool));
+    ASSERT_TRUE(tickUntilReserved(pool));
+    const auto clear = pool.borrowBitmap(16, 16, true);
+    EXPECT_TRUE(clear->transparent());
+    EXPECT_EQ(clear->image().pixel(15, 15), 0u);
 }
 
-// A large bitmap is filled a band of rows a frame (a mebibyte: 256 rows of 1024 pixels) and lent
-// only once it is whole.
-TEST(BitmapPollTest, ALargeReservedBitmapIsFilledOverSeveralFrames) {
+// A bitmap being made for a reservation that a later one replaced is not kept.
+TEST(BitmapPollTest, ABitmapMadeForAReplacedReservationIsDropped) {
     BitmapPoll pool;
     pool.reserve(1024, 600, false, 1);
-    for (int frame = 0; frame < 2; ++frame) {
-        FrameTicker::tick();
-        EXPECT_EQ(pool.numAvailable(), 0u) << frame;
-    }
     FrameTicker::tick();
-    ASSERT_EQ(pool.numAvailable(), 1u);
-    EXPECT_FALSE(FrameTicker::has(&pool));
-    const auto bitmap = pool.borrowBitmap(1024, 600, false);
-    EXPECT_FALSE(bitmap->transparent());
-    for (const QPoint p : {QPoint(0, 0), QPoint(1023, 255), QPoint(0, 256), QPoint(1023, 599)})
-        EXPECT_EQ(bitmap->image().pixel(p), 0xFF000000u) << p.x() << "," << p.y();
-    EXPECT_EQ(pool.numAvailable() + pool.numInUse(), 1u);
+    pool.reserve(32, 32, false, 1);
+    ASSERT_TRUE(tickUntilReserved(pool));
+    EXPECT_EQ(pool.numAvailable(), 1u);
+    EXPECT_EQ(pool.borrowBitmap(32, 32, false)->width(), 32);
+    EXPECT_EQ(pool.numAvailable(), 0u);
+}
+
+// A window resized to a new screen size: the pool keeps bitmaps of the new size only.
+TEST(BitmapPollTest, AReservationOfANewSizeLetsGoOfAvailableBitmapsOfOtherSizes) {
+    BitmapPoll pool;
+    const auto old = pool.borrowBitmap(64, 32, false);
+    const auto lent = pool.borrowBitmap(64, 32, false);
+    pool.returnBitmap(old);
+    pool.returnBitmap(pool.borrowBitmap(16, 16, true));
+    ASSERT_EQ(pool.numAvailable(), 2u);
+    pool.reserve(80, 40, false, 1);
+    ASSERT_TRUE(tickUntilReserved(pool));
+    EXPECT_EQ(pool.numAvailable(), 2u); // the new one and the transparent one
+    EXPECT_EQ(pool.numInUse(), 1u);     // a lent one stays lent
+    EXPECT_EQ(pool.borrowBitmap(80, 40, false)->width(), 80);
+    EXPECT_EQ(pool.borrowBitmap(16, 16, true)->width(), 16);
+    EXPECT_EQ(pool.numAvailable(), 0u);
 }
 
 TEST(BitmapPollTest, APoolThatDiesWithAReservationStopsMakingBitmaps) {
@@ -122,6 +146,7 @@ TEST(BitmapPollTest, APoolThatDiesWithAReservationStopsMakingBitmaps) {
         pool.reserve(8, 8, false, 2);
         address = &pool;
         EXPECT_TRUE(FrameTicker::has(address));
+        FrameTicker::tick();
     }
     EXPECT_FALSE(FrameTicker::has(address));
     FrameTicker::tick();

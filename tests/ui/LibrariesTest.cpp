@@ -93,6 +93,18 @@ TEST_F(ImageLibraryTest, EveryNameMakesANewPictureOfItsNaturalSize) {
     }
 }
 
+// A face made ahead on a worker is the picture made on demand, at the screen's density.
+TEST_F(ImageLibraryTest, AFaceMadeAheadIsTheOneMadeOnDemand) {
+    useDensity(2.0);
+    const QString face = QString::fromLatin1(ImageLibrary::BACKGROUND_PIECE_SMALL_A);
+    const QImage onDemand = ImageLibrary::image(face);
+    ImageLibrary::clearCache();
+    ImageLibrary::prepare(face);
+    const QImage ahead = ImageLibrary::image(face);
+    EXPECT_EQ(ahead.size(), QSize(196, 196));
+    EXPECT_EQ(ahead, onDemand);
+}
+
 TEST_F(ImageLibraryTest, PiecesAreDrawnAtTheScreenDensity) {
     useDensity(3.0);
     auto face = ImageLibrary::create(ImageLibrary::BACKGROUND_PIECE_BIG);

@@ -1,0 +1,299 @@
+// The whole application on the headless host, frame by frame: launch to the first painted main
+// menu, the cover's fade, a game of rounds answered right, the statistics page, back to the menu;
+// the peak memory, the yardstick (one opaque full-screen QImage blit) measured in the same run, and
+// every frame over the 8.3 ms budget with its cause (the step it belongs to, the cached parts it
+// rasterized, the pixels it painted, the memory it added). With --gallery: the interface gallery
+// scrolled once from top to bottom, its memory before and after.
+// Build in Release and run: build/<dir>/bench/app_bench/app_bench [--pin N] [--size WxH] [--dpi D]
+// [--rounds N] [--cold] (nothing prepared while the cover fades) [--gallery] [--trace]
+
+#include "../common/BenchSupport.h"
+#include "app/Gallery.h"
+#include "app/HeadlessLaunch.h"
+#include "app/Main.h"
+#include "display/LayerPool.h"
+#include "display/Renderer.h"
+#include "foundation/AppUtils.h"
+#include "foundation/AssetLoader.h"
+#include "game/GameField.h"
+#include "game/GamePage.h"
+#include "game/GamePiece.h"
+#include "game/StatsPage.h"
+#include "model/GameState.h"
+#include "model/LearningProfile.h"
+#include "model/LocalStore.h"
+#include "model/ProfileManager.h"
+#include "pages/PageViewer.h"
+#include "pages/ScreenPreparation.h"
+#include "pages/StretchedImages.h"
+#include "platform/HeadlessHost.h"
+#include "ui/AssetPaths.h"
+#include "ui/BitmapPoll.h"
+#include "ui/ScrollView.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace tessaru;
+
+namespace {
+
+constexpr double kBudgetMs = 8.3;
+
+struct Frame {
+    std::string step;
+    double ms{0};
+    uint64_t layers{0};
+    int64_t pixels{0};
+    long addedKb{0};
+};
+
+class Recorder {
+public:
+    Recorder(HeadlessHost& host, bool trace) : m_host(host), m_trace(trace) {}
+
+    // One frame of `step`, timed with the events delivered before it.
+    void frame(const std::string& step) {
+        HeadlessLaunch::processEvents();
+        const uint64_t layers = Renderer::layersBuilt();
+        const long rss = bench::currentRssKb();
+        QElapsedTimer t;
+        t.start();
+        m_host.advance(HeadlessHost::FRAME_MS);
+        Frame f{step, static_cast<double>(t.nsecsElapsed()) / 1e6, Renderer::layersBuilt() - layers,
+                m_host.stage().lastPaintedPixels(), bench::currentRssKb() - rss};
+        if (m_trace)
+            std::printf("  %-28s %6.2f ms  %3llu layers  %8lld px  %+6ld KB\n", f.step.c_str(), f.ms,
+                        static_cast<unsigned long long>(f.layers), static_cast<long long>(f.pixels), f.addedKb);
+        m_frames.push_back(std::move(f));
+    }
+    // Frames of `step` until `done` holds or `maxMs` have passed; whether it holds.
+    bool until(const std::string& step, const std::function<bool()>& done, double maxMs = 4000) {
+        for (double t = 0; t < maxMs && !done(); t += HeadlessHost::FRAME_MS)
+            frame(step);
+        return done();
+    }
+    void run(const std::string& step, double ms) {
+        for (double t = 0; t < ms; t += HeadlessHost::FRAME_MS)
+            frame(step);
+    }
+    // Frames paced at 60 Hz in real time (what worker threads do meanwhile goes on).
+    void runInRealTime(const std::string& step, double ms) {
+        for (double t = 0; t < ms; t += HeadlessHost::FRAME_MS) {
+            const auto next = std::chrono::steady_clock::now() +
+                              std::chrono::microseconds(static_cast<int64_t>(HeadlessHost::FRAME_MS * 1000));
+            frame(step);
+            std::this_thread::sleep_until(next);
+        }
+    }
+    [[nodiscard]] const std::vector<Frame>& frames() const { return m_frames; }
+
+private:
+    HeadlessHost& m_host;
+    bool m_trace;
+    std::vector<Frame> m_frames;
+};
+
+double mb(qsizetype bytes) {
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+void tapCentre(HeadlessHost& host, const DisplayObject& node) {
+    const QPointF p = node.getRect(nullptr).center();
+    host.tap(p.x(), p.y());
+}
+
+std::shared_ptr<GamePiece> rightPiece(const GameField& field) {
+    for (std::size_t i = 0; i < field.numBottomPieces(); ++i) {
+        auto piece = field.bottomPiece(i);
+        if (piece && piece->character() == field.engine().currentCharacter())
+            return piece;
+    }
+    return nullptr;
+}
+
+void setDevice(const bench::Options& o) {
+    DeviceInfo device;
+    device.system = OperatingSystem::Android;
+    device.operatingSystemText = QStringLiteral("Android 13");
+    device.runtime = RuntimeKind::Application;
+    device.dpi = o.dpi;
+    device.screenWidth = o.width;
+    device.screenHeight = o.height;
+    AppUtils::setDeviceInfo(device);
+}
+
+double yardstick(const bench::Options& o, bench::FrameStats& stats) {
+    QImage source(o.width, o.height, QImage::Format_RGB32);
+    source.fill(0xFF8A6A4A);
+    stats = bench::frameStats(bench::timeFullScreenBlits(source, 240));
+    return stats.p50;
+}
+
+void report(const char* what, const std::vector<Frame>& frames, double yard, const bench::FrameStats& blit) {
+    std::vector<double> ms;
+    for (const auto& f : frames)
+        ms.push_back(f.ms);
+    const auto stats = bench::frameStats(ms);
+    std::printf("%-44s p50 %6.2f ms  %s  max %6.2f\n", what, stats.p50, bench::tailText(stats, yard).c_str(),
+                stats.max);
+    std::printf("%-44s p50 %6.2f ms  %s  max %6.2f   <- the yardstick\n", "full-screen QImage blit", blit.p50,
+                bench::tailText(blit, yard).c_str(), blit.max);
+    int over = 0;
+    for (const auto& f : frames) {
+        if (f.ms <= kBudgetMs)
+            continue;
+        ++over;
+        std::printf("  over budget: %-28s %6.2f ms (%4.1f× blit): %llu cached parts rasterized, %lld px painted, "
+                    "%+ld KB resident\n",
+                    f.step.c_str(), f.ms, f.ms / yard, static_cast<unsigned long long>(f.layers),
+                    static_cast<long long>(f.pixels), f.addedKb);
+    }
+    std::printf("frames over %.1f ms: %d of %zu\n", kBudgetMs, over, frames.size());
+}
+
+int runApp(const bench::Options& o, const std::string& pinned, int rounds, bool prepare) {
+    QTemporaryDir data;
+    LocalStore::setDataDirectory(data.path());
+    AssetPaths::setAssetsDir(QStringLiteral(TESSARU_ASSETS_DIR));
+    AssetLoader::setBaseDirectory(QStringLiteral(TESSARU_ASSETS_DIR));
+    setDevice(o);
+    {
+        LearningProfile profile;
+        profile.id = QStringLiteral("bench");
+        profile.name = QStringLiteral("Aiko");
+        profile.method = QStringLiteral("read");
+        profile.system = QStringLiteral("hepburn");
+        profile.alphabets = {QStringLiteral("hiragana")};
+        profile.includeGroups = {QStringLiteral("gojuon")};
+        profile.canShowTips = false;
+        ProfileManager().addProfile(profile);
+    }
+
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    HeadlessHost host(o.width, o.height);
+    Recorder rec(host, o.trace);
+    double firstMenuMs = -1;
+    {
+        HeadlessLaunch launch(host);
+        if (!rec.until("launch", [&] {
+                return launch.main() != nullptr && launch.main()->pageViewer() &&
+                       !launch.main()->pageViewer()->pages().empty();
+            })) {
+            std::fprintf(stderr, "app_bench: the main menu did not come\n");
+            return 1;
+        }
+        rec.frame("first main menu frame");
+        firstMenuMs = static_cast<double>(sinceStart.nsecsElapsed()) / 1e6;
+        Main& main = *launch.main();
+        PageViewer& viewer = *main.pageViewer();
+        // What the program is to do while its cover fades, unless asked to leave it out.
+        if (prepare)
+            ScreenPreparation::prepareAhead(viewer.width(), viewer.height());
+        rec.runInRealTime("cover fade", 2200);
+
+        main.startGame(QStringLiteral("bench"));
+        std::shared_ptr<GamePage> page;
+        rec.until("slide to the game", [&] {
+            page = std::dynamic_pointer_cast<GamePage>(viewer.pages().back());
+            return page && !viewer.isMoving() && viewer.position() == 1.0;
+        });
+        for (int r = 0; r < rounds && page; ++r) {
+            const std::string step = "round " + std::to_string(r + 1);
+            const auto& field = page->field();
+            if (!field || !rec.until(step + " entry", [&] {
+                    const auto piece = rightPiece(*field);
+                    return piece && field->piecesExitState() == 0.0 && piece->takesInput();
+                }))
+                break;
+            tapCentre(host, *rightPiece(*field));
+            rec.run(step + " answered", 1200);
+        }
+        if (page)
+            viewer.addPage(AbstractPage::make<StatsPage>());
+        rec.until("slide to statistics", [&] { return !viewer.isMoving() && viewer.position() == 2.0; });
+        rec.run("statistics", 500);
+        std::printf("on the statistics page: RSS %.1f MB: frame buffer %.1f MB, still images and overlay images (pool) "
+                    "%.1f MB, backgrounds made for the screen %.1f MB, cached rasterizations %.1f MB, layer pool %.1f "
+                    "MB\n",
+                    bench::currentRssKb() / 1024.0, mb(host.stage().frameBuffer().sizeInBytes()),
+                    mb(main.getBitmapPoll().bytes()), mb(StretchedImages::bytes()),
+                    mb(Renderer::layerBytes(host.stage())), mb(LayerPool::pooledBytes()));
+        {
+            const struct mallinfo2 mi = mallinfo2();
+            std::printf("  heap: in use %.1f MB, free in the heap %.1f MB, mapped blocks %.1f MB\n",
+                        mi.uordblks / 1048576.0, mi.fordblks / 1048576.0, mi.hblkhd / 1048576.0);
+        }
+        viewer.goBack();
+        rec.run("back to the game", 800);
+        viewer.goBack();
+        rec.run("back to the menu", 800);
+    }
+    const long peakKb = bench::peakRssKb();
+    bench::FrameStats blit;
+    const double yard = yardstick(o, blit);
+    std::printf("app_bench: %dx%d at %.0f DPI, Qt raster, %s, %s\n", o.width, o.height, o.dpi, pinned.c_str(),
+                prepare ? "pages prepared during the cover's fade" : "nothing prepared ahead (--cold)");
+    std::printf("first main menu painted %.0f ms after the process's start-up\n", firstMenuMs);
+    report("every frame: launch, menu, rounds, statistics, back", rec.frames(), yard, blit);
+    std::printf("peak RSS %.1f MB\n", static_cast<double>(peakKb) / 1024.0);
+    LocalStore::setDataDirectory({});
+    return 0;
+}
+
+int runGallery(const bench::Options& o, const std::string& pinned) {
+    setDevice(o);
+    HeadlessHost host(o.width, o.height);
+    Recorder rec(host, o.trace);
+    const auto root = Gallery::show(host.stage());
+    auto view = std::dynamic_pointer_cast<ScrollView>(root);
+    rec.run("gallery shown", 300);
+    const long shownKb = bench::currentRssKb();
+    const long shownPeakKb = bench::peakRssKb();
+    if (view && view->contentHeight() > o.height) {
+        // Half a screen a frame, as a quick fling does.
+        const double step = (o.height / 2.0) / (view->contentHeight() - o.height);
+        for (double p = step; p < 1.0 + step; p += step) {
+            view->setListPosition(std::min(1.0, p));
+            rec.frame("gallery scrolled");
+        }
+        view->setListPosition(0);
+        rec.run("gallery back at the top", 300);
+    }
+    const long afterKb = bench::currentRssKb();
+    const long peakKb = bench::peakRssKb();
+    bench::FrameStats blit;
+    const double yard = yardstick(o, blit);
+    std::printf("app_bench --gallery: %dx%d at %.0f DPI, Qt raster, %s\n", o.width, o.height, o.dpi, pinned.c_str());
+    report("every frame of the gallery's scroll", rec.frames(), yard, blit);
+    std::printf("gallery shown: RSS %.1f MB (peak %.1f); after one scroll to the end and back: RSS %.1f MB (peak "
+                "%.1f)\n",
+                shownKb / 1024.0, shownPeakKb / 1024.0, afterKb / 1024.0, peakKb / 1024.0);
+    root->removeFromParent();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bench::Options options = bench::parseOptions(argc, argv);
+    const std::string pinned = bench::pinToCore(options.pin);
+    const auto app = bench::startProcess(argc, argv);
+    int rounds = 10;
+    for (int i = 0; i + 1 < options.rest.size(); ++i)
+        if (options.rest[i] == QLatin1String("--rounds"))
+            rounds = options.rest[i + 1].toInt();
+    if (options.rest.contains(QStringLiteral("--gallery")))
+        return runGallery(options, pinned);
+    return runApp(options, pinned, rounds, !options.rest.contains(QStringLiteral("--cold")));
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <future>
+#include <type_traits>
+#include <utility>
+
+#if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
+#endif
+
+namespace tessaru {
+
+// Work for idle time on a thread of its own that runs only when the core has nothing else to run
+// (Linux SCHED_IDLE), so that on a busy or single core it never delays a frame. The result is
+// waited for by get() (a future that is dropped also waits).
+class IdleWorker {
+public:
+    IdleWorker() = delete;
+
+    template <class F> static std::future<std::invoke_result_t<F>> run(F work) {
+        return std::async(std::launch::async, [work = std::move(work)]() mutable {
+#if defined(__linux__)
+            sched_param param{};
+            pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
+#endif
+            return work();
+        });
+    }
+};
+
+} // namespace tessaru
