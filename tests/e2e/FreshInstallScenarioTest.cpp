@@ -7,6 +7,7 @@
 #include "game/FinishPage.h"
 #include "game/HeadsUpDisplay.h"
 #include "game/StatsPage.h"
+#include "model/TipTypes.h"
 #include "screens/NewGame1MethodPage.h"
 #include "screens/NewGame2AlphabetsPage.h"
 #include "screens/NewGame3SystemPage.h"
@@ -105,12 +106,14 @@ TEST_F(FreshInstallScenarioTest, TheWizardsProfilePlaysCompletesAndPlaysOnInPrac
     EXPECT_EQ(stored->alphabets, QStringList{"hiragana"});
     EXPECT_EQ(stored->system, QStringLiteral("kunrei-shiki"));
     EXPECT_EQ(stored->includeGroups, QStringList{"handakuten"});
-    EXPECT_FALSE(stored->canShowTips);
+    EXPECT_TRUE(stored->hasReadTip(QString(TipTypes::GAME_INTRO)));
     const QString id = stored->id;
 
     for (int round = 0; round < 300 && !showing({"MainPage", "FinishPage"}); ++round) {
-        ASSERT_TRUE(advanceUntil([&] { return roundReady() || showing({"MainPage", "FinishPage"}); }))
-            << "round " << round << ": " << pageNames().join(' ').toStdString();
+        ASSERT_TRUE(advanceUntil([&] {
+            return roundReady() || showing({"MainPage", "FinishPage"});
+        })) << "round "
+            << round << ": " << pageNames().join(' ').toStdString();
         if (roundReady())
             pickRight();
     }
@@ -145,7 +148,10 @@ TEST_F(FreshInstallScenarioTest, AnyTypedNameIsKeptToTheLimitAndShownLiterally) 
     ASSERT_EQ(start.size(), NewGameWizard::NAME_MAX_CHARS - 1);
     storeProfiles({playableProfile(QStringLiteral("bbbbbbbb-bbbb-bbbb-bbbb-bbbbbbbbbbbb"), QStringLiteral("Ben"))});
     launch();
-    walkToTheNamePage();
+    walkToTheNamePage([&](int page) {
+        if (page == 5)
+            tapOn(*top<NewGame5Learning>()->boxDisableTips());
+    });
     typeName(start + QStringLiteral("😀zz"));
     const QString typed = top<NewGame6NamePage>()->inputField()->text();
     EXPECT_TRUE(typed.startsWith(start)) << typed.toStdString();

@@ -62,8 +62,9 @@ protected:
     [[nodiscard]] ::testing::AssertionResult arrivesAt(const QStringList& pages) {
         if (advanceUntil([&] { return showing(pages); }))
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "showing " << pageNames().join(' ').toStdString() << " at "
-                                             << std::setprecision(17) << viewer().position() << (viewer().isMoving() ? ", moving" : "");
+        return ::testing::AssertionFailure()
+               << "showing " << pageNames().join(' ').toStdString() << " at " << std::setprecision(17)
+               << viewer().position() << (viewer().isMoving() ? ", moving" : "");
     }
     template <class T = AbstractInfoPage> [[nodiscard]] std::shared_ptr<T> top() const {
         return viewer().pages().empty() ? nullptr : std::dynamic_pointer_cast<T>(viewer().pages().back());

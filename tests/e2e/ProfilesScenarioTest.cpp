@@ -3,8 +3,8 @@
 
 #include "LearnerTest.h"
 
-#include "game/HeadsUpDisplay.h"
 #include "game/HUDButton.h"
+#include "game/HeadsUpDisplay.h"
 #include "pages/DialogViewer.h"
 #include "screens/ProfileItem.h"
 #include "screens/ProfileList.h"

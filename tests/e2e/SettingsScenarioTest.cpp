@@ -45,10 +45,11 @@ protected:
     }
     // Back in the game, a new round (not the one left) is ready.
     void backToANewRound(bool byBackKey) {
-        if (byBackKey)
+        if (byBackKey) {
             EXPECT_TRUE(host.back());
-        else
+        } else {
             tapFooterBack();
+        }
         ASSERT_TRUE(arrivesAt({"MainPage", "GamePage"}));
         ASSERT_TRUE(advanceUntil([&] { return roundReady(); }));
         EXPECT_NE(engine().topPiece(), m_pieceBefore);
@@ -91,8 +92,8 @@ TEST_F(SettingsScenarioTest, ANewSystemIsWhatTheNextRoundsUse) {
     EXPECT_EQ(storedOnDisk().front().system, QStringLiteral("kunrei-shiki"));
     roundsUse([](const ScriptCharacter& c) { return c.appliesToSystem(QStringLiteral("kunrei-shiki")); });
     const auto& eligible = GameState::currentProfile->getEligibleCharacters();
-    EXPECT_TRUE(std::any_of(eligible.begin(), eligible.end(),
-                            [](const auto& c) { return c->roman == QStringLiteral("si"); }));
+    EXPECT_TRUE(
+        std::any_of(eligible.begin(), eligible.end(), [](const auto& c) { return c->roman == QStringLiteral("si"); }));
     EXPECT_TRUE(std::none_of(eligible.begin(), eligible.end(),
                              [](const auto& c) { return c->roman == QStringLiteral("shi"); }));
 }
