@@ -8,7 +8,9 @@
 #include "game/GamePage.h"
 #include "game/GamePiece.h"
 #include "model/GameState.h"
+#include "model/LearningProfile.h"
 #include "model/ProfileManager.h"
+#include "model/ScriptCharacter.h"
 #include "pages/AbstractInfoPage.h"
 #include "pages/DialogViewer.h"
 #include "pages/MenuViewer.h"
@@ -53,6 +55,24 @@ QString typeName(const DisplayObject& node) {
     return text.remove(QLatin1String("tessaru::"));
 }
 
+// A profile that lacks one right answer for each character of a small group, so that the finish
+// page is within the monkey's reach.
+LearningProfile nearlyCompleteProfile() {
+    LearningProfile profile;
+    profile.id = QStringLiteral("monkey-nearly-complete");
+    profile.name = QStringLiteral("Nearly there");
+    profile.method = QStringLiteral("read");
+    profile.system = QStringLiteral("hepburn");
+    profile.alphabets = {QStringLiteral("katakana")};
+    profile.includeGroups = {QStringLiteral("handakuten")};
+    profile.hasPlayed = true;
+    for (const char* symbol : {"パ", "ピ", "プ", "ペ", "ポ", "ピャ", "ピュ", "ピョ"}) {
+        for (int i = 0; i < CharacterProficiency::DESIRED_CORRECT_ANSWERS - 1; ++i)
+            profile.markCharacterProficiency(ScriptCharacter::idOf(QString::fromUtf8(symbol)), true);
+    }
+    return profile;
+}
+
 } // namespace
 
 Monkey::Monkey(HeadlessHost& host, const QString& storeFile, uint64_t seed)
@@ -60,7 +80,9 @@ Monkey::Monkey(HeadlessHost& host, const QString& storeFile, uint64_t seed)
 
 Monkey::~Monkey() = default;
 
-bool Monkey::run(int events) {
+bool Monkey::run(int events, bool nearlyComplete) {
+    if (nearlyComplete)
+        ProfileManager().addProfile(nearlyCompleteProfile());
     if (!relaunch())
         return false;
     for (int i = 0; i < events; ++i) {
@@ -107,7 +129,10 @@ void Monkey::oneEvent() {
     // Weights of the kinds of event, in the order of the cases below.
     static const std::array<double, 13> weights{40, 6, 4, 6, 8, 7, 5, 4, 4, 3, 8, 3, 0.7};
     std::discrete_distribution<int> kind(weights.begin(), weights.end());
-    switch (kind(m_random)) {
+    // During play, most rounds are answered right, so that profiles get on towards completion.
+    PageViewer* pages = viewer();
+    const bool playing = pages && !pages->pages().empty() && std::dynamic_pointer_cast<GamePage>(pages->pages().back());
+    switch (playing && uniform(0, 1) < 0.7 ? 1 : kind(m_random)) {
     case 0:
         tapTarget();
         break;

@@ -31,7 +31,8 @@ public:
     Monkey& operator=(const Monkey&) = delete;
 
     // Launches the app and runs `events` events; false at the first fault (described by fault()).
-    bool run(int events);
+    // `nearlyComplete`: the store starts with a profile that a few right answers complete.
+    bool run(int events, bool nearlyComplete);
 
     [[nodiscard]] const QString& fault() const { return m_fault; }
     // What the last events were, oldest first.

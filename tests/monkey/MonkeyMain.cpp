@@ -1,7 +1,7 @@
 // The monkey run: `tessaru_monkey [EVENTS] [SEED]` launches the application on a headless phone
-// with a fresh data folder and drives it with EVENTS (default 300) seeded random events (seed
-// default 1), checking the profile store after each. Exits 0 when nothing went wrong; else prints
-// the fault, the last events and the last log lines, and exits 1. A hang aborts the run.
+// with a fresh data folder (holding, for odd seeds, a profile close to completion) and drives it with EVENTS (default
+// 300) seeded random events (seed default 1), checking the profile store after each. Exits 0 when nothing went wrong;
+// else prints the fault, the last events and the last log lines, and exits 1. A hang aborts the run.
 
 #include "Monkey.h"
 
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
         HeadlessHost host(320, 480);
         Monkey monkey(host, QDir(dataDir.path()).filePath(ProfileManager::SO_NAME + QLatin1String(".json")), seed);
         Watchdog watchdog(monkey.progress());
-        passed = monkey.run(events);
+        passed = monkey.run(events, seed % 2 == 1);
         print(QStringLiteral("monkey: %1 events, seed %2, density %3, %4 s: %5")
                   .arg(monkey.progress().load())
                   .arg(seed)
