@@ -128,9 +128,7 @@ void SettingsPage::buildGroups() {
     addBoxes("groups-exclude-description", false);
     m_totalText = addText(QString(), gap(4));
     applyGroupRule();
-    m_totalText->setText(
-        StringUtils::fillPlaceholders(settingsText("groups-total-description"),
-                                      {{u"[[%1]]", QString::number(m_profile->getEligibleCharacters(true).size())}}));
+    renewEligibleCharacters();
 }
 
 void SettingsPage::buildOptions() {
@@ -214,9 +212,10 @@ void SettingsPage::applyGroupRule() {
 
 void SettingsPage::renewEligibleCharacters() {
     const auto count = m_profile->getEligibleCharacters(true).size();
-    if (m_totalText)
+    if (m_totalText) {
         m_totalText->setText(StringUtils::fillPlaceholders(settingsText("groups-total-description"),
                                                            {{u"[[%1]]", QString::number(count)}}));
+    }
 }
 
 void SettingsPage::onAlphabetChanged() {

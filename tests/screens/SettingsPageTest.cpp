@@ -1,5 +1,6 @@
 #include "ProfileScreensTestSupport.h"
 
+#include "game/engine/RoundEngine.h"
 #include "model/ScriptCharacter.h"
 #include "screens/SettingsPage.h"
 
@@ -190,6 +191,34 @@ TEST_F(SettingsTest, ChangingAlphabetsOrSystemRenewsTheEligibleCharacters) {
     EXPECT_FALSE(romans().contains("katakana:shi"));
     EXPECT_TRUE(romans().contains("katakana:si"));
     EXPECT_TRUE(profile().hasChangedConsiderably);
+}
+
+TEST_F(SettingsTest, TheRoundAfterAChangeUsesTheNewAlphabetAndSystem) {
+    open([](LearningProfile& p) {
+        p.alphabets = {"katakana"};
+        p.includeGroups = {"gojuon"};
+    });
+    // A round of the old settings is under way, as on the game page below.
+    RoundEngine engine;
+    engine.start();
+    ASSERT_TRUE(engine.isRoundStarted());
+    ASSERT_EQ(engine.rightPiece()->character()->alphabet, "katakana");
+
+    tapControl(*withValue(settings->alphabetBoxes(), "hiragana"));
+    tapControl(*withValue(settings->alphabetBoxes(), "katakana"));
+    tapControl(*withValue(settings->systemOptions(), "kunrei-shiki"));
+    tapBack();
+    settle();
+    // The game page sees the mark and starts its round again.
+    ASSERT_TRUE(profile().hasChangedConsiderably);
+    engine.reset();
+    engine.start();
+    ASSERT_TRUE(engine.isRoundStarted());
+    for (const auto& piece : engine.bottomPieces()) {
+        EXPECT_EQ(piece->character()->alphabet, "hiragana");
+        EXPECT_TRUE(piece->character()->appliesToSystem("kunrei-shiki")) << piece->character()->roman.toStdString();
+    }
+    engine.dispose();
 }
 
 TEST_F(SettingsTest, OptionsFollowTheirBoxes) {
