@@ -19,11 +19,13 @@
 #include "model/ScriptInformation.h"
 #include "pages/PageServices.h"
 #include "pages/PageViewer.h"
+#include "pages/ScreenPreparation.h"
 #include "platform/DataDirectory.h"
 #include "screens/MainPage.h"
 #include "screens/ProfileSelectorPage.h"
 #include "screens/SettingsPage.h"
 #include "ui/Box.h"
+#include "ui/RenderUtils.h"
 #include "ui/RichTextSprite.h"
 
 namespace tessaru {
@@ -67,6 +69,9 @@ Main::~Main() {
     if (&Navigation::get() == this)
         Navigation::set(nullptr);
     ZTween::remove(m_cover.get());
+    RenderUtils::cancelLater(&m_prepareKey);
+    // The workers of the screens made ahead use Qt: they end before the application does.
+    ScreenPreparation::finishPending();
     if (m_screen)
         m_screen->removeEventListener(StageEvent::DEACTIVATE, this);
     if (GameState::profileManager)
@@ -124,6 +129,8 @@ void Main::init() {
         });
     }
     showMainPage();
+    // After the first frames of the menu (the size is known by then), not before them.
+    RenderUtils::addFunctionLater(&m_prepareKey, this, &Main::prepareScreens, 3);
     const auto& store = GameState::profileManager;
     if (store && store->savedProgressUnreadable()) {
         const QString message = store->store().restoredPreviousGeneration() ? QStringLiteral("message-restored")
@@ -243,6 +250,10 @@ void Main::showNotice(const QString& path, const QString& messageKey, const QStr
                                                           {{u"[[reason]]", RichTextSprite::escape(reason)}});
     m_pageViewer->showDialog(strings.getString(path + QStringLiteral("title")), message,
                              {strings.getString(path + QStringLiteral("button"))}, {0}, PageViewer::ICON_WARNING, true);
+}
+
+void Main::prepareScreens() {
+    ScreenPreparation::prepareAhead(_width, _height);
 }
 
 void Main::redrawWidth() {

@@ -74,6 +74,8 @@ private:
                     const QString& reason = {});
     // Shows the first start-up notice waiting, the next once its dialog has closed.
     void showNextStartupNotice();
+    // While the cover fades: what the next screens show, made ahead at this size.
+    void prepareScreens();
 
     BitmapPoll m_bitmapPoll;
     std::shared_ptr<Box> m_background;
@@ -82,6 +84,8 @@ private:
     std::shared_ptr<Box> m_testBack;
     Stage* m_screen{nullptr};
     bool m_saveFailureTold{false};
+    // Names the queued prepareScreens().
+    const char m_prepareKey{0};
     std::deque<std::function<void()>> m_startupNotices;
 };
 

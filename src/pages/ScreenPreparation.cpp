@@ -8,6 +8,11 @@
 
 namespace tessaru {
 
+void ScreenPreparation::finishPending() {
+    StretchedImages::finishPreparations();
+    ImageLibrary::finishPreparations();
+}
+
 void ScreenPreparation::prepareAhead(double width, double height) {
     const int w = static_cast<int>(std::ceil(width));
     const int h = static_cast<int>(std::ceil(height));

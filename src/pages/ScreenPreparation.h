@@ -12,6 +12,8 @@ public:
     ScreenPreparation() = delete;
 
     static void prepareAhead(double width, double height);
+    // Waits for the workers of prepareAhead: called before the application ends, since they use Qt.
+    static void finishPending();
 };
 
 } // namespace tessaru

@@ -112,6 +112,12 @@ void StretchedImages::prepare(const QString& name, int width, int height) {
     insert({name, width, height, ImageLibrary::generation(), nullptr, std::move(painting)});
 }
 
+void StretchedImages::finishPreparations() {
+    for (auto& entry : entries())
+        if (entry.painting.valid())
+            entry.painting.wait();
+}
+
 bool StretchedImages::isReady(const QString& name, int width, int height) {
     const auto it = find(name, width, height);
     return it != entries().end() &&

@@ -23,6 +23,8 @@ public:
     // is painted on a worker thread, anything else at once. For idle moments such as the start-up
     // cover's fade.
     static void prepare(const QString& name, int width, int height);
+    // Waits for the paintings under way (before the application ends).
+    static void finishPreparations();
     // Whether get() would return without painting or waiting.
     [[nodiscard]] static bool isReady(const QString& name, int width, int height);
     // Bytes of the pixels held (for benchmarks).

@@ -197,6 +197,12 @@ QImage ImageLibrary::image(const QString& name) {
     return it->second;
 }
 
+void ImageLibrary::finishPreparations() {
+    for (auto& [key, image] : pending())
+        if (image.valid())
+            image.wait();
+}
+
 void ImageLibrary::prepare(const QString& name) {
     const Asset* a = find(name);
     if (a == nullptr || a->source != Source::SvgAtDensity)

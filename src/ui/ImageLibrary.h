@@ -48,6 +48,9 @@ public:
     // Makes image(name) ahead in idle time on a worker thread, for the pictures drawn from SVG at
     // the screen's density (the piece faces); image(name) then takes it, waiting if need be.
     static void prepare(const QString& name);
+    // Waits for the pictures being prepared; before the application ends, while Qt is still there
+    // for the workers.
+    static void finishPreparations();
     // The named picture made for exactly `size` pixels, not kept: textures and stretched bars are
     // painted at that size (sharp on any screen, and no image of another size is kept); pictures
     // drawn at the screen's density are their image() resampled smoothly. Null for an unknown name
