@@ -2,7 +2,7 @@
 // to the finish page and on into practice, with the application sent to the background and on a
 // landscape screen, driven by taps on what the learner sees.
 
-#include "../app/AppTestSupport.h"
+#include "LearnerTest.h"
 
 #include "game/FinishPage.h"
 #include "game/GameField.h"
@@ -25,7 +25,7 @@ namespace {
 
 const QString ID = QStringLiteral("cccccccc-cccc-cccc-cccc-ccccccccccc");
 
-class ScenarioTest : public AppTest {
+class ScenarioTest : public LearnerTest {
 protected:
     // A stored profile that shows no tips, so that rounds follow one another.
     static LearningProfile quietProfile() {
@@ -34,42 +34,10 @@ protected:
         return profile;
     }
 
-    void tapOn(const DisplayObject& node) {
-        const QPointF p = node.getBounds(&host.stage()).center();
-        host.tap(p.x(), p.y());
-    }
-    // Runs frames (delivering events) until `condition` holds, at most `ms` of the clock.
-    bool advanceUntil(const std::function<bool()>& condition, double ms = 5000) {
-        for (double t = 0; t < ms && !condition(); t += HeadlessHost::FRAME_MS)
-            advance(HeadlessHost::FRAME_MS);
-        return condition();
-    }
-    // The viewer holds these pages and rests on the top one (a slide starts a few frames after it
-    // is asked for: until then the viewer is not moving either).
-    [[nodiscard]] bool showing(const QStringList& pages) const {
-        return pageNames() == pages && !viewer().isMoving() &&
-               viewer().position() == static_cast<double>(pages.size() - 1);
-    }
-    [[nodiscard]] GamePage* gamePage() const { return dynamic_cast<GamePage*>(viewer().pages().back().get()); }
-    [[nodiscard]] RoundEngine& engine() const { return gamePage()->field()->engine(); }
-    // The round's pieces are in and the right one takes a tap.
-    [[nodiscard]] bool roundReady() const {
-        const GamePage* page = gamePage();
-        if (!page || viewer().isMoving() || !engine().isRoundStarted() || engine().piecesExitState() != 0)
-            return false;
-        const PieceModel* right = engine().rightPiece();
-        return right && right->takesInput();
-    }
-    void pickRight() {
-        auto* piece = dynamic_cast<GamePiece*>(engine().rightPiece());
-        ASSERT_NE(piece, nullptr);
-        tapOn(*piece);
-    }
     void continueFromTheMenu() {
         ASSERT_TRUE(advanceUntil([&] { return showing({"MainPage"}); }));
-        const auto menu = std::dynamic_pointer_cast<MainPage>(viewer().pages().front());
-        ASSERT_NE(menu, nullptr);
-        tapOn(*menu->buttonContinue());
+        ASSERT_NE(menu(), nullptr);
+        tapOn(*menu()->buttonContinue());
         ASSERT_TRUE(advanceUntil([&] { return showing({"MainPage", "GamePage"}); }));
     }
 };
