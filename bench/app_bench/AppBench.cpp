@@ -72,8 +72,9 @@ public:
         Frame f{step, static_cast<double>(t.nsecsElapsed()) / 1e6, Renderer::layersBuilt() - layers,
                 m_host.stage().lastPaintedPixels(), bench::currentRssKb() - rss};
         if (m_trace)
-            std::printf("  %-28s %6.2f ms  %3llu layers  %8lld px  %+6ld KB\n", f.step.c_str(), f.ms,
-                        static_cast<unsigned long long>(f.layers), static_cast<long long>(f.pixels), f.addedKb);
+            std::printf("  %-28s %6.2f ms  %3llu layers  %8lld px  %+6ld KB  %6.1f MB resident\n", f.step.c_str(),
+                        f.ms, static_cast<unsigned long long>(f.layers), static_cast<long long>(f.pixels), f.addedKb,
+                        static_cast<double>(bench::currentRssKb()) / 1024.0);
         m_frames.push_back(std::move(f));
     }
     // Frames of `step` until `done` holds or `maxMs` have passed; whether it holds.
