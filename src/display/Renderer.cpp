@@ -198,10 +198,13 @@ void Renderer::paintNode(QPainter& painter, const DisplayObject& node, const QTr
     // Layers asked for (filters, groups, cacheAsBitmap) are kept, and so is one already made.
     const bool layered = s_layerDepth > 0 ? node.hasExplicitLayer(node.m_alpha) || layerIsCurrent(node, m)
                                           : node.needsLayer(m, node.m_alpha);
+    const bool outerRasterizedOnly = s_rasterizedOnly;
+    s_rasterizedOnly = outerRasterizedOnly || node.m_rasterizedOnly;
     if (!layered)
         paintDirect(painter, node, m, alpha, clip, true);
     else if (!s_rasterizedOnly || layerIsCurrent(node, m))
         paintLayer(painter, node, m, alpha);
+    s_rasterizedOnly = outerRasterizedOnly;
 }
 
 void Renderer::paintDirect(QPainter& painter, const DisplayObject& node, const QTransform& m, double alpha, QRectF clip,
