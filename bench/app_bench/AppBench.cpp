@@ -1,8 +1,10 @@
 // The whole application on the headless host, frame by frame: launch to the first painted main
-// menu, the cover's fade, a game of rounds answered right, the statistics page, back to the menu;
+// menu, the cover's fade, a game of rounds answered right, the statistics page with a dialog, back
+// to the game with a tip and the next one, back to the menu;
 // the peak memory, the yardstick (one opaque full-screen QImage blit) measured in the same run, and
 // every frame over the 8.3 ms budget with its cause (the step it belongs to, the cached parts it
-// rasterized, the pixels it painted, the memory it added). With --gallery: the interface gallery
+// rasterized, the pixels it painted, the memory it added); a dialog over the statistics and a tip
+// chain over a round are part of it. With --gallery: the interface gallery
 // scrolled once from top to bottom, its memory before and after.
 // Build in Release and run: build/<dir>/bench/app_bench/app_bench [--pin N] [--size WxH] [--dpi D]
 // [--rounds N] [--cold] (nothing prepared while the cover fades) [--gallery] [--trace]
@@ -23,9 +25,11 @@
 #include "model/LearningProfile.h"
 #include "model/LocalStore.h"
 #include "model/ProfileManager.h"
+#include "pages/DialogViewer.h"
 #include "pages/PageViewer.h"
 #include "pages/ScreenPreparation.h"
 #include "pages/StretchedImages.h"
+#include "pages/TooltipViewer.h"
 #include "platform/HeadlessHost.h"
 #include "ui/AssetPaths.h"
 #include "ui/BitmapPoll.h"
@@ -72,8 +76,8 @@ public:
         Frame f{step, static_cast<double>(t.nsecsElapsed()) / 1e6, Renderer::layersBuilt() - layers,
                 m_host.stage().lastPaintedPixels(), bench::currentRssKb() - rss};
         if (m_trace)
-            std::printf("  %-28s %6.2f ms  %3llu layers  %8lld px  %+6ld KB  %6.1f MB resident\n", f.step.c_str(),
-                        f.ms, static_cast<unsigned long long>(f.layers), static_cast<long long>(f.pixels), f.addedKb,
+            std::printf("  %-28s %6.2f ms  %3llu layers  %8lld px  %+6ld KB  %6.1f MB resident\n", f.step.c_str(), f.ms,
+                        static_cast<unsigned long long>(f.layers), static_cast<long long>(f.pixels), f.addedKb,
                         static_cast<double>(bench::currentRssKb()) / 1024.0);
         m_frames.push_back(std::move(f));
     }
@@ -235,8 +239,27 @@ int runApp(const bench::Options& o, const std::string& pinned, int rounds, bool 
             std::printf("  heap: in use %.1f MB, free in the heap %.1f MB, mapped blocks %.1f MB\n",
                         mi.uordblks / 1048576.0, mi.fordblks / 1048576.0, mi.hblkhd / 1048576.0);
         }
+        // A dialog over the statistics page, closed by the back key.
+        viewer.showDialog(QStringLiteral("Delete profile"),
+                          QStringLiteral("Do you really want to delete this profile? Its answers and statistics "
+                                         "will be lost."),
+                          {QStringLiteral("Cancel"), QStringLiteral("Delete")}, {0, 1}, PageViewer::ICON_WARNING, true);
+        rec.run("dialog opening", 400);
+        viewer.dialogViewer().tryToGoBack();
+        rec.run("dialog closing", 400);
         viewer.goBack();
         rec.run("back to the game", 800);
+        // A tip lifting the prompt over the blurred round, then the next tip of its chain.
+        if (page && page->field() && page->field()->topPiece()) {
+            viewer.showTooltip(QStringLiteral("This is the character to find below."), QStringLiteral("Next"), false,
+                               page->field()->topPiece(), QStringLiteral("below"));
+            rec.run("tooltip opening", 500);
+            viewer.showTooltip(QStringLiteral("Tap the answer that reads the same."), QStringLiteral("Got it"), true,
+                               page->field()->topPiece(), QStringLiteral("below"));
+            rec.run("tooltip cross-fade", 500);
+            viewer.tooltipViewer().tryToGoBack();
+            rec.run("tooltip closing", 500);
+        }
         viewer.goBack();
         rec.run("back to the menu", 800);
     }

@@ -1,5 +1,7 @@
 #include "display/Bitmap.h"
 
+#include "display/PixelDoubling.h"
+
 #include <QPainter>
 
 namespace tessaru {
@@ -38,6 +40,10 @@ void Bitmap::setSmoothing(bool on) {
 void Bitmap::paintContent(QPainter& painter) const {
     if (!m_data || m_data->isDisposed())
         return;
+    if (m_data->isScaledUp()) {
+        PixelDoubling::draw(painter, m_data->image(), QSize(m_data->width(), m_data->height()));
+        return;
+    }
     painter.setRenderHint(QPainter::SmoothPixmapTransform, m_smoothing);
     painter.drawImage(QPointF(0, 0), m_data->image());
 }

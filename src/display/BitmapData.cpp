@@ -19,9 +19,13 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillArg
     if (m_image.isNull())
         return;
     m_image.fill(transparent ? QColor::fromRgba(fillArgb) : QColor::fromRgb(fillArgb | 0xFF000000u));
+    m_shownSize = m_image.size();
 }
 
-BitmapData::BitmapData(QImage image) : m_transparent(image.hasAlphaChannel()) {
+BitmapData::BitmapData(QImage image) : BitmapData(std::move(image), QSize()) {}
+
+BitmapData::BitmapData(QImage image, QSize shownSize)
+    : m_shownSize(shownSize.isEmpty() ? image.size() : shownSize), m_transparent(image.hasAlphaChannel()) {
     m_image =
         std::move(image).convertToFormat(m_transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
 }

@@ -23,12 +23,18 @@ public:
     // A w × h bitmap filled with `fillArgb` (0xAARRGGBB; the alpha is ignored when opaque).
     BitmapData(int width, int height, bool transparent = true, uint32_t fillArgb = 0);
     explicit BitmapData(QImage image);
+    // An image shown at `shownSize`, larger than its pixels: a soft picture (a painted texture) kept
+    // at half the resolution and drawn with each pixel doubled (see PixelDoubling). width() and
+    // height() are the shown size; drawing into it and filters work on its pixels.
+    BitmapData(QImage image, QSize shownSize);
     BitmapData(const BitmapData&) = delete;
     BitmapData& operator=(const BitmapData&) = delete;
     ~BitmapData();
 
-    [[nodiscard]] int width() const { return m_image.width(); }
-    [[nodiscard]] int height() const { return m_image.height(); }
+    [[nodiscard]] int width() const { return m_image.isNull() ? 0 : m_shownSize.width(); }
+    [[nodiscard]] int height() const { return m_image.isNull() ? 0 : m_shownSize.height(); }
+    // Whether the pixels are fewer than the shown size (see the constructor).
+    [[nodiscard]] bool isScaledUp() const { return !m_image.isNull() && m_shownSize != m_image.size(); }
     [[nodiscard]] bool transparent() const { return m_transparent; }
     [[nodiscard]] bool isDisposed() const { return m_image.isNull(); }
     [[nodiscard]] const QImage& image() const { return m_image; }
@@ -55,6 +61,7 @@ private:
     void removeViewer(Bitmap* b);
 
     QImage m_image;
+    QSize m_shownSize;
     bool m_transparent{true};
     std::vector<Bitmap*> m_viewers;
 };

@@ -177,6 +177,13 @@ void DisplayObject::setCompositeAsGroup(bool on) {
         releaseOwnLayer();
 }
 
+void DisplayObject::setShowsRasterizedOnly(bool on) {
+    if (on == m_rasterizedOnly)
+        return;
+    changed(ChangeAppearance);
+    m_rasterizedOnly = on;
+}
+
 void DisplayObject::releaseOwnLayer() {
     if (m_layer.isNull() || needsLayer(m_layerKey, m_alpha))
         return;

@@ -103,6 +103,10 @@ public:
     // overlapping children do not show through each other.
     [[nodiscard]] bool compositeAsGroup() const { return m_compositeAsGroup; }
     void setCompositeAsGroup(bool on);
+    // While set, the subtree shows what is drawn directly and the cached parts already rasterized;
+    // the others appear once it is cleared (a page sliding in while it is being prepared).
+    [[nodiscard]] bool showsRasterizedOnly() const { return m_rasterizedOnly; }
+    void setShowsRasterizedOnly(bool on);
 
     // Counts the changes of this node and of everything under it: a drawing of the subtree made
     // at one count still shows it while the count stays the same.
@@ -220,6 +224,7 @@ private:
     bool m_useHandCursor{false};
     bool m_cacheAsBitmap{false};
     bool m_compositeAsGroup{false};
+    bool m_rasterizedOnly{false};
     std::optional<QRectF> m_scrollRect;
     std::shared_ptr<DisplayObject> m_mask;
     DisplayObject* m_maskOwner{nullptr};

@@ -193,10 +193,18 @@ void Renderer::paintNode(QPainter& painter, const DisplayObject& node, const QTr
     const QRectF local = renderBounds(node, m);
     if (local.isNull() || !m.mapRect(local).intersects(clip))
         return;
-    if (!node.needsLayer(m, node.m_alpha))
+    // Inside a layer, content that merely prefers a cache of its own (text, resampled pictures) is
+    // drawn into it directly: the layer holds its pixels, and a second copy would only cost memory.
+    // Layers asked for (filters, groups, cacheAsBitmap) are kept, and so is one already made.
+    const bool layered = s_layerDepth > 0 ? node.hasExplicitLayer(node.m_alpha) || layerIsCurrent(node, m)
+                                          : node.needsLayer(m, node.m_alpha);
+    const bool outerRasterizedOnly = s_rasterizedOnly;
+    s_rasterizedOnly = outerRasterizedOnly || node.m_rasterizedOnly;
+    if (!layered)
         paintDirect(painter, node, m, alpha, clip, true);
     else if (!s_rasterizedOnly || layerIsCurrent(node, m))
         paintLayer(painter, node, m, alpha);
+    s_rasterizedOnly = outerRasterizedOnly;
 }
 
 void Renderer::paintDirect(QPainter& painter, const DisplayObject& node, const QTransform& m, double alpha, QRectF clip,
@@ -386,7 +394,9 @@ void Renderer::rebuildLayer(const DisplayObject& node, const QTransform& linear)
         QPainter lp(&node.m_layer);
         lp.setRenderHints(kHints);
         const QTransform toLayer = linear * QTransform::fromTranslate(-r.x(), -r.y());
+        ++s_layerDepth;
         paintDirect(lp, node, toLayer, 1.0, QRectF(0, 0, node.m_layer.width(), node.m_layer.height()), true);
+        --s_layerDepth;
     }
     if (!node.m_colorTransform.isIdentity())
         FilterRenderer::applyColorTransform(node.m_layer, node.m_colorTransform);

@@ -89,6 +89,9 @@ private:
     static inline const std::vector<const DisplayObject*>* s_hiddenContent = nullptr;
     // During drawRasterizedParts: cached nodes without a current rasterization are left out.
     static inline bool s_rasterizedOnly = false;
+    // Set while a node's layer is painted: what it holds is drawn into it directly rather than
+    // cached a second time (see paintNode).
+    static inline int s_layerDepth = 0;
 
     static void paintNode(QPainter& painter, const DisplayObject& node, const QTransform& parentToDevice,
                           double parentAlpha, const QRectF& clip);

@@ -27,7 +27,8 @@ std::vector<Stage*>& stages() {
 Stage::Stage(int width, int height)
     : m_frame(LayerPool::allocateImage(QSize(std::max(1, width), std::max(1, height)), QImage::Format_RGB32,
                                        LayerPool::Placement::Skewed)),
-      m_damage(QRect(0, 0, std::max(1, width), std::max(1, height))), m_pointer(*this) {
+      m_size(std::max(1, width), std::max(1, height)), m_damage(QRect(0, 0, std::max(1, width), std::max(1, height))),
+      m_pointer(*this) {
     m_stage = this;
     m_frame.fill(QColor::fromRgb(m_color | 0xFF000000u));
     m_damage.addAll();
@@ -49,8 +50,12 @@ void Stage::resize(int width, int height) {
     height = std::max(1, height);
     if (width == stageWidth() && height == stageHeight())
         return;
-    m_frame = LayerPool::allocateImage(QSize(width, height), QImage::Format_RGB32, LayerPool::Placement::Skewed);
-    m_frame.fill(QColor::fromRgb(m_color | 0xFF000000u));
+    m_size = QSize(width, height);
+    m_frame = QImage();
+    if (m_ownFrame) {
+        m_frame = LayerPool::allocateImage(m_size, QImage::Format_RGB32, LayerPool::Placement::Skewed);
+        m_frame.fill(QColor::fromRgb(m_color | 0xFF000000u));
+    }
     m_damage.setStageRect(QRect(0, 0, width, height));
     dispatchEvent(StageEvent::RESIZE);
 }
@@ -73,10 +78,19 @@ void Stage::invalidate() {
 bool Stage::frame() {
     FrameTicker::tick();
     dispatchRender();
-    const bool painted = paint();
-    if (painted && m_pointer.hasPointer())
-        m_pointer.refreshHover();
-    return painted;
+    return paint();
+}
+
+void Stage::setPaintsOwnFrame(bool own) {
+    if (own == m_ownFrame)
+        return;
+    m_ownFrame = own;
+    m_frame = QImage();
+    if (own) {
+        m_frame = LayerPool::allocateImage(m_size, QImage::Format_RGB32, LayerPool::Placement::Skewed);
+        m_frame.fill(QColor::fromRgb(m_color | 0xFF000000u));
+    }
+    repaintAll();
 }
 
 int64_t Stage::nextFrameMs() const {
@@ -103,12 +117,24 @@ void Stage::repaintAll() {
 }
 
 bool Stage::paint() {
-    QRegion region = m_damage.take();
+    return m_ownFrame && paintRegion(m_frame, takeDamage());
+}
+
+QRegion Stage::takeDamage() {
+    return m_damage.take();
+}
+
+bool Stage::paintRegion(QImage& target, const QRegion& region) {
+    if (target.size() != m_size) {
+        if (!region.isEmpty())
+            repaintAll();
+        return false;
+    }
     m_lastPainted = region;
     m_lastPaintedPixels = 0;
     if (region.isEmpty())
         return false;
-    QPainter painter(&m_frame);
+    QPainter painter(&target);
     const QColor background = QColor::fromRgb(m_color | 0xFF000000u);
     auto paintArea = [&](const QRect& area) {
         // Opaque content hides the background and whatever it is painted over.
@@ -136,10 +162,13 @@ bool Stage::paint() {
     painter.end();
     // While something moves, get the next node that will come into view ready, and let go of
     // what has moved far out of view.
-    Renderer::prepareLayers(*this, m_frame.rect(), 1);
-    Renderer::releaseFarLayers(*this, m_frame.rect());
+    const QRect stageRect(QPoint(0, 0), m_size);
+    Renderer::prepareLayers(*this, stageRect, 1);
+    Renderer::releaseFarLayers(*this, stageRect);
     m_totalPaintedPixels += m_lastPaintedPixels;
     ++m_paintCount;
+    if (m_pointer.hasPointer())
+        m_pointer.refreshHover();
     return true;
 }
 

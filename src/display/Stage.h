@@ -26,8 +26,8 @@ public:
     // The most recently created stage that is still alive (the application's screen), or null.
     [[nodiscard]] static Stage* current();
 
-    [[nodiscard]] int stageWidth() const { return m_frame.width(); }
-    [[nodiscard]] int stageHeight() const { return m_frame.height(); }
+    [[nodiscard]] int stageWidth() const { return m_size.width(); }
+    [[nodiscard]] int stageHeight() const { return m_size.height(); }
     // Resizes the frame buffer, repaints everything and dispatches RESIZE.
     void resize(int width, int height);
     // The opaque colour shown where nothing is drawn (0xRRGGBB, black by default).
@@ -50,8 +50,19 @@ public:
     void dispatchRender();
     // Paints the damaged area, if any, into the frame buffer.
     bool paint();
+    // Without a frame buffer of its own, the stage is painted by its host into a picture that keeps
+    // its pixels from one frame to the next (a window's backing store of the stage's size): frame()
+    // and paint() then paint nothing, and the host calls takeDamage() and paintRegion(). Turning the own buffer back
+    // on repaints it whole; turning it off lets go of its memory (a full-screen image).
+    void setPaintsOwnFrame(bool own);
+    [[nodiscard]] bool paintsOwnFrame() const { return m_ownFrame; }
+    // The damaged area, taken: the host paints it with paintRegion() into `target` (of the stage's
+    // size, holding what the previous paint left). Returns whether anything was painted.
+    [[nodiscard]] QRegion takeDamage();
+    bool paintRegion(QImage& target, const QRegion& region);
     // Marks the whole stage damaged.
     void repaintAll();
+    // The own frame buffer (null while the host paints the stage elsewhere).
     [[nodiscard]] const QImage& frameBuffer() const { return m_frame; }
     // The area painted by the latest paint() (empty when it painted nothing) and pixel counts.
     [[nodiscard]] const QRegion& lastPaintedRegion() const { return m_lastPainted; }
@@ -111,6 +122,8 @@ private:
     [[nodiscard]] DamageTracker& damage() { return m_damage; }
 
     QImage m_frame;
+    QSize m_size;
+    bool m_ownFrame{true};
     uint32_t m_color{0x000000};
     bool m_renderRequested{false};
     bool m_inRender{false};

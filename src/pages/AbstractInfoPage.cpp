@@ -49,8 +49,8 @@ void AbstractInfoPage::prepareAhead(double width, double height) {
                              static_cast<int>(std::ceil(height - header - footer)));
     StretchedImages::prepare(ImageLibrary::BACKGROUND_HEADER, w, static_cast<int>(std::ceil(header)));
     StretchedImages::prepare(ImageLibrary::BACKGROUND_FOOTER, w, static_cast<int>(std::ceil(footer)));
-    // The two still images of a slide.
-    PageServices::bitmapPoll().reserve(w, static_cast<int>(std::ceil(height)), false, 2);
+    // The still image of a slide.
+    PageServices::bitmapPoll().reserve(w, static_cast<int>(std::ceil(height)), false, AbstractPage::POOLED_IMAGES);
 }
 
 void AbstractInfoPage::onClickFooterButtonLeft() {

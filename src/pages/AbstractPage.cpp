@@ -115,33 +115,45 @@ void AbstractPage::evaluateStateEvents() {
 }
 
 void AbstractPage::lock(bool incoming) {
-    if (!stillFitsSize())
-        releaseStill();
-    if (!bitmapCopy)
-        bitmapCopy = addChild(std::make_shared<Bitmap>(borrowStill(), false));
-    // Hiding the content does not change what a still shows.
-    const bool current = stillIsCurrent();
-    container->setKeepsLayersWhenHidden(true);
-    container->setVisible(false);
-    if (current)
-        m_stillVersion = container->contentVersion();
-    bitmapCopy->setVisible(true);
     m_locked = true;
     m_incoming = incoming;
+    if (incoming) {
+        // A page coming into view shows its live content: what is drawn directly at once, its
+        // cached parts as they are rasterized (a few milliseconds a frame), all of it once ready.
+        releaseStill();
+        if (bitmapCopy)
+            bitmapCopy->setVisible(false);
+        container->setVisible(true);
+        m_stillComplete = false;
+        container->setShowsRasterizedOnly(true);
+        drawStillIfInView();
+        if (!m_stillComplete)
+            schedulePreparing();
+        ZTween::updateTime();
+        return;
+    }
+    // A page leaving shows a still image of itself and gives up its cached parts.
+    if (!stillFitsSize())
+        releaseStill();
+    container->setShowsRasterizedOnly(false);
+    if (!bitmapCopy)
+        bitmapCopy = addChild(std::make_shared<Bitmap>(borrowStill(), false));
+    container->setKeepsLayersWhenHidden(true);
+    container->setVisible(false);
+    bitmapCopy->setVisible(true);
     drawStillIfInView();
-    if (!incoming)
-        container->releaseLayers();
-    else if (!stillIsCurrent())
-        schedulePreparing();
+    container->releaseLayers();
     ZTween::updateTime();
 }
 
 void AbstractPage::unlock() {
     RenderUtils::cancelLater(&m_preparing);
     m_preparing = false;
+    container->setShowsRasterizedOnly(false);
     container->setVisible(true);
     releaseStill();
     m_locked = false;
+    m_incoming = false;
     ZTween::updateTime();
 }
 
@@ -174,30 +186,12 @@ void AbstractPage::releaseStill() {
     m_stillComplete = false;
 }
 
-bool AbstractPage::stillIsCurrent() const {
-    // A still image drawn since the last change of the content is kept.
-    return bitmapCopyData && m_stillDrawn && m_stillComplete && container->contentVersion() == m_stillVersion &&
-           stillFitsSize();
-}
-
 void AbstractPage::drawStill() {
     if (!stillFitsSize())
         releaseStill();
     borrowStill()->draw(*container);
     m_stillDrawn = true;
     m_stillComplete = true;
-    m_stillVersion = container->contentVersion();
-}
-
-void AbstractPage::drawPartialStill() {
-    if (!stillFitsSize())
-        releaseStill();
-    const auto& data = borrowStill();
-    Renderer::drawRasterizedParts(data->image(), *container, QTransform());
-    data->notifyChanged();
-    m_stillDrawn = true;
-    m_stillComplete = false;
-    m_stillVersion = container->contentVersion();
 }
 
 bool AbstractPage::inView() const {
@@ -207,24 +201,27 @@ bool AbstractPage::inView() const {
 }
 
 void AbstractPage::drawStillIfInView() {
-    if (!m_locked || !inView() || stillIsCurrent())
+    if (!m_locked || !inView())
         return;
-    // A page leaving the screen was just drawn live: its parts are ready.
-    if (!m_incoming) {
-        drawStill();
+    if (m_incoming) {
+        if (!m_stillComplete && !m_preparing)
+            prepareWithin(PREPARATION_BUDGET_NS);
         return;
     }
-    // The partial still shows until the next preparation step completes it.
-    if (m_preparing && m_stillDrawn && container->contentVersion() == m_stillVersion)
-        return;
+    // A page leaving shows what it looked like when it started to leave (it was just drawn live:
+    // its parts are ready); redrawing it for later changes would rasterize them all again.
+    if (!m_stillDrawn)
+        drawStill();
+}
+
+bool AbstractPage::prepareWithin(int64_t budgetNs) {
     QElapsedTimer frame;
     frame.start();
-    if (Renderer::prepareSubtreeWithin(*container, container->concatenatedTransform(), frame, PREPARATION_BUDGET_NS)) {
-        drawStill();
-        return;
-    }
-    drawPartialStill();
-    schedulePreparing();
+    if (!Renderer::prepareSubtreeWithin(*container, container->concatenatedTransform(), frame, budgetNs))
+        return false;
+    m_stillComplete = true;
+    container->setShowsRasterizedOnly(false);
+    return true;
 }
 
 void AbstractPage::schedulePreparing() {
@@ -234,18 +231,10 @@ void AbstractPage::schedulePreparing() {
 
 void AbstractPage::continuePreparing() {
     m_preparing = false;
-    if (!m_locked || !m_incoming || stillIsCurrent())
+    if (!m_locked || !m_incoming || m_stillComplete)
         return;
-    QElapsedTimer frame;
-    frame.start();
-    // Drawing the still image composites the whole page: it waits for a frame of its own unless
-    // little of this one is spent.
-    if (!Renderer::prepareSubtreeWithin(*container, container->concatenatedTransform(), frame, PREPARATION_BUDGET_NS) ||
-        frame.nsecsElapsed() >= PREPARATION_BUDGET_NS / 2) {
+    if (!prepareWithin(PREPARATION_BUDGET_NS))
         schedulePreparing();
-        return;
-    }
-    drawStill();
 }
 
 void AbstractPage::pause() {

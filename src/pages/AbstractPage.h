@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -16,8 +17,9 @@ namespace tessaru {
 // The base of every screen: a full-screen node that the page viewer stacks and slides. The viewer
 // sets exitState (0 shown, -1 fully out to the left, 1 fully out to the right); the page draws
 // itself at that offset, turns the changes into four notifications (about to show, shown, about
-// to hide, hidden) and, while it slides, shows an opaque still image of itself instead of its live
-// content. Size changes are laid out once per frame through the render queue.
+// to hide, hidden). A page sliding out shows an opaque still image of itself instead of its live
+// content; a page sliding in shows its live content as it gets ready. Size changes are laid out
+// once per frame through the render queue.
 //
 // Build pages with make<T>(args...), which runs init() after construction, so that subclasses can
 // build their content with virtual hooks in place.
@@ -50,13 +52,18 @@ public:
     // The name reported as the screen view: the class name without its namespace.
     [[nodiscard]] virtual QString className() const;
 
-    // Whether the page shows its still image instead of its live content.
+    // Whether the page slides (leaving, it shows its still image instead of its live content).
     [[nodiscard]] bool isLocked() const { return m_locked; }
-    // Whether the still image shows the whole content. A page sliding in starts moving at once: its
-    // cached parts are rasterized a few milliseconds a frame (PREPARATION_BUDGET_NS) while it moves,
-    // its still image shows what is ready meanwhile, and the whole page once all is.
-    [[nodiscard]] bool stillIsComplete() const { return m_stillDrawn && m_stillComplete; }
+    // Whether what the sliding page shows is its whole content. A page sliding in starts moving at
+    // once: its cached parts are rasterized a few milliseconds a frame (PREPARATION_BUDGET_NS)
+    // while it moves, it shows those that are ready meanwhile, and the whole page once all are.
+    [[nodiscard]] bool stillIsComplete() const {
+        return m_incoming ? m_stillComplete : m_stillDrawn && m_stillComplete;
+    }
     static constexpr int64_t PREPARATION_BUDGET_NS = 3'000'000;
+    // Screen-sized images the pool keeps for pages: the still image of a page sliding out, which an
+    // overlay's background uses once the pages rest.
+    static constexpr std::size_t POOLED_IMAGES = 1;
     [[nodiscard]] const std::shared_ptr<Sprite>& contentContainer() const { return container; }
 
 protected:
@@ -86,21 +93,22 @@ private:
     void redrawExitState();
     void redrawClip();
     void evaluateStateEvents();
-    // Shows the still image instead of the content; `incoming` (a page coming into view) keeps the
-    // content's cached parts, which it shows again once it arrives, and gets them ready while it
-    // slides; a page leaving gives them up.
+    // A page leaving shows its still image instead of the content and gives up the content's
+    // cached parts; a page coming into view (`incoming`) shows its content as its cached parts get
+    // ready while it slides.
     void lock(bool incoming);
     void unlock();
-    // Draws the still image once some of the page is in view (unless a current one is held).
+    // Once some of the page is in view: a page leaving draws its still image (once), a page coming
+    // in prepares a first part of its content.
     void drawStillIfInView();
     [[nodiscard]] bool inView() const;
-    [[nodiscard]] bool stillIsCurrent() const;
     [[nodiscard]] bool stillFitsSize() const;
     const std::shared_ptr<BitmapData>& borrowStill();
     void releaseStill();
     void drawStill();
-    // The still image of the parts already rasterized (the rest shows once it is).
-    void drawPartialStill();
+    // Rasterizes the incoming content's cached parts for up to `budgetNs`; whether all are ready
+    // (the whole content then shows).
+    bool prepareWithin(int64_t budgetNs);
     void continuePreparing();
     void schedulePreparing();
 
@@ -110,8 +118,6 @@ private:
     bool m_stillComplete{false};
     // Set while a preparation step is queued for a coming frame (also its queue key).
     bool m_preparing{false};
-    // The content's change count when the still image was drawn.
-    uint64_t m_stillVersion{0};
 };
 
 } // namespace tessaru

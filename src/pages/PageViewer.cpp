@@ -112,10 +112,12 @@ void PageViewer::setHeight(double value) {
 }
 
 void PageViewer::reserveStills() {
-    // The two still images of a slide, made in the quiet frames before the first one.
+    // The still image of a page sliding out (or an overlay's background), made in the quiet frames
+    // before the first one.
     if (!m_pages.empty())
         PageServices::bitmapPoll().reserve(static_cast<int32_t>(std::ceil(_width)),
-                                           static_cast<int32_t>(std::ceil(_height)), false, 2);
+                                           static_cast<int32_t>(std::ceil(_height)), false,
+                                           AbstractPage::POOLED_IMAGES);
 }
 
 void PageViewer::redrawWidth() {

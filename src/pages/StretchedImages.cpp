@@ -35,6 +35,25 @@ std::list<Entry>& entries() {
     return list;
 }
 
+// Painted textures (grain, stains, gradients): on a dense screen they are painted at half the size
+// in each direction, a quarter of the memory, and drawn with each pixel doubled. Their
+// detail is laid out for a 540 pixel wide screen, so the reduced picture keeps at least that.
+constexpr int kTextureDesignWidth = 540;
+int textureReduction(int width) {
+    return width >= 2 * kTextureDesignWidth ? 2 : 1;
+}
+
+QImage paint(const QString& name, int width, int height) {
+    if (!ImageLibrary::isPaintedTexture(name))
+        return ImageLibrary::imageAt(name, QSize(width, height));
+    const int r = textureReduction(width);
+    return ImageLibrary::imageAt(name, QSize((width + r - 1) / r, (height + r - 1) / r));
+}
+
+std::shared_ptr<BitmapData> makeData(QImage image, int width, int height) {
+    return std::make_shared<BitmapData>(std::move(image), QSize(width, height));
+}
+
 std::list<Entry>::iterator find(const QString& name, int width, int height) {
     const uint64_t generation = ImageLibrary::generation();
     auto& list = entries();
@@ -87,14 +106,14 @@ std::shared_ptr<BitmapData> StretchedImages::get(const QString& name, int width,
                 list.pop_front();
                 return nullptr;
             }
-            entry.data = std::make_shared<BitmapData>(std::move(image));
+            entry.data = makeData(std::move(image), width, height);
         }
         return entry.data;
     }
-    QImage image = ImageLibrary::imageAt(name, QSize(width, height));
+    QImage image = paint(name, width, height);
     if (image.isNull())
         return nullptr;
-    auto data = std::make_shared<BitmapData>(std::move(image));
+    auto data = makeData(std::move(image), width, height);
     insert({name, width, height, ImageLibrary::generation(), data, {}});
     return data;
 }
@@ -106,9 +125,8 @@ void StretchedImages::prepare(const QString& name, int width, int height) {
         (void)get(name, width, height);
         return;
     }
-    std::shared_future<QImage> painting = std::async(std::launch::async, [name, width, height] {
-                                              return ImageLibrary::imageAt(name, QSize(width, height));
-                                          }).share();
+    std::shared_future<QImage> painting =
+        std::async(std::launch::async, [name, width, height] { return paint(name, width, height); }).share();
     insert({name, width, height, ImageLibrary::generation(), nullptr, std::move(painting)});
 }
 

@@ -11,7 +11,10 @@ namespace tessaru {
 // Backgrounds made for the area they cover, once per size and shared: every information page shows
 // the same paper, header and footer at the same size, so each is painted once (ImageLibrary paints
 // textures and bars at any size) and then drawn at identity scale (an opaque picture stays opaque,
-// the fastest to draw). A few sizes are kept, the latest used first.
+// the fastest to draw). On a dense screen the painted textures (wood, paper, lacquer) are kept at
+// half the resolution and drawn with each pixel doubled (as fast as a plain copy): a quarter of the
+// memory of a full-screen image each, for grain too fine to tell at that density. A few sizes are kept, the latest used
+// first.
 class StretchedImages {
 public:
     StretchedImages() = delete;

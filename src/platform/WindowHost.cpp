@@ -136,12 +136,54 @@ void WindowHost::runFrame() {
     m_sinceFrame.start();
     ++m_framesRun;
     m_stage->frame();
-    present(m_stage->lastPaintedRegion());
+    if (m_stage->paintsOwnFrame())
+        present(m_stage->lastPaintedRegion());
+    else
+        paintDirectly();
     syncPlatformState();
     scheduleFrame();
 }
 
+void WindowHost::paintDirectly() {
+    if (!isExposed()) {
+        // Nothing reaches the screen: what changed is painted whole once it shows again.
+        (void)m_stage->takeDamage();
+        m_presentAll = true;
+        return;
+    }
+    if (m_presentAll)
+        m_stage->repaintAll();
+    const QRegion region = m_stage->takeDamage();
+    if (region.isEmpty())
+        return;
+    m_backingStore.beginPaint(region);
+    auto* image = dynamic_cast<QImage*>(m_backingStore.paintDevice());
+    const bool painted = image != nullptr && m_stage->paintRegion(*image, region);
+    m_backingStore.endPaint();
+    if (!painted) {
+        // The backing store is no image of the stage's size (a platform of its own kind): the stage
+        // keeps a frame of its own and is copied, as in a zoomed view.
+        m_directAllowed = false;
+        m_stage->setPaintsOwnFrame(true);
+        m_presentAll = true;
+        return;
+    }
+    m_presentAll = false;
+    m_backingStore.flush(region);
+}
+
+bool WindowHost::canPaintDirectly() const {
+    const double dpr = devicePixelRatio();
+    return std::abs(m_viewScale - 1.0) < 1e-6 && std::abs(dpr - 1.0) < 1e-6 && m_offset.isNull() && !m_letterboxed &&
+           size() == QSize(m_stage->stageWidth(), m_stage->stageHeight()) && m_directAllowed;
+}
+
 void WindowHost::present(const QRegion& stageRegion) {
+    if (!m_stage->paintsOwnFrame()) {
+        if (isExposed())
+            paintDirectly();
+        return;
+    }
     if (!isExposed())
         return;
     const QImage& buffer = m_stage->frameBuffer();
@@ -314,6 +356,9 @@ void WindowHost::resizeEvent(QResizeEvent*) {
     m_offset = fit.offset;
     m_letterboxed = fit.letterboxed;
     m_stage->resize(fit.stage.width(), fit.stage.height());
+    // A window showing the stage pixel for pixel paints it straight into its backing store, with
+    // no frame buffer of the stage's own (a whole screen's worth of memory less).
+    m_stage->setPaintsOwnFrame(!canPaintDirectly());
 }
 
 bool WindowHost::isOnStage(QPointF stagePoint) const {

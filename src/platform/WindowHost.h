@@ -26,7 +26,8 @@ namespace tessaru {
 // view is zoomed out (input is mapped back); it is never magnified, so on a high-density screen
 // one stage pixel is at most one device pixel. A phone-shaped window resizes the stage to its
 // own size; any other shape shows the last stage whole and centred, with plain bars beside it
-// (StageFit).
+// (StageFit). A window showing the stage pixel for pixel has the stage paint straight into the
+// backing store, without a frame buffer of its own.
 // Tweens are timed from the latest frame; after a sleep that frame is old, so before the
 // application handles any event the host brings the tween clock up to date.
 class WindowHost : public QWindow {
@@ -65,6 +66,8 @@ private:
     void onUpdateRequest();
     void runFrame();
     void present(const QRegion& stageRegion);
+    void paintDirectly();
+    [[nodiscard]] bool canPaintDirectly() const;
     void syncPlatformState();
     bool answerInputMethodQuery(QInputMethodQueryEvent* query);
     [[nodiscard]] QPointF toStage(QPointF windowPoint) const;
@@ -101,6 +104,8 @@ private:
     double m_maxScale{1.0};
     QPointF m_offset;
     bool m_letterboxed{false};
+    // Cleared once a backing store turned out not to be an image the stage can paint into.
+    bool m_directAllowed{true};
     Qt::CursorShape m_cursor{Qt::ArrowCursor};
     const void* m_focused{nullptr};
     QRectF m_inputRect;

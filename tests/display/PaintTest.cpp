@@ -1,6 +1,7 @@
 #include "CountingSquare.h"
 #include "display/Bitmap.h"
 #include "display/DisplayEvents.h"
+#include "display/Renderer.h"
 #include "display/Shape.h"
 #include "display/Sprite.h"
 #include "display/SvgImage.h"
@@ -257,4 +258,25 @@ TEST(Paint, SvgPicturesAreDrawnAtTheirOnScreenSize) {
     EXPECT_EQ(at(host, 30, 30), 0xFF000000u); // outside it, in the corner of the box
     EXPECT_DOUBLE_EQ(icon->width(), 150);
     EXPECT_FALSE(SvgImage::load("<svg").get()->isValid());
+}
+
+// A smoothed, scaled bitmap prefers a cache of its own; inside a layer it is drawn into the layer
+// directly, so that its pixels are not held twice.
+TEST(Layers, ContentInsideALayerIsNotCachedASecondTime) {
+    HeadlessHost host(200, 200);
+    QImage pixels(10, 10, QImage::Format_RGB32);
+    pixels.fill(qRgb(200, 40, 10));
+    auto alone = host.stage().addChild(std::make_shared<Bitmap>(std::make_shared<BitmapData>(pixels), true));
+    alone->setScale(4);
+    auto group = host.stage().addChild(std::make_shared<Sprite>());
+    group->setCacheAsBitmap(true);
+    group->setPosition(100, 100);
+    auto inside = group->addChild(std::make_shared<Bitmap>(std::make_shared<BitmapData>(pixels), true));
+    inside->setScale(4);
+    host.frame();
+    EXPECT_GT(Renderer::layerBytes(*alone), 0);
+    EXPECT_GT(Renderer::layerBytes(*group), 0);
+    EXPECT_EQ(Renderer::layerBytes(*inside), 0);
+    EXPECT_EQ(at(host, 120, 120), qRgb(200, 40, 10));
+    EXPECT_EQ(at(host, 20, 20), qRgb(200, 40, 10));
 }

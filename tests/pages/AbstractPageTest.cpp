@@ -166,7 +166,8 @@ TEST_F(PageSlideTest, RepeatedSlidesBetweenPagesOfOneSizeMakeNoNewBitmaps) {
     addPage();
     goBack();
     const std::size_t made = poll.numAvailable() + poll.numInUse();
-    EXPECT_EQ(made, 2u);
+    // One still image: the page sliding out; the page sliding in shows its live content.
+    EXPECT_EQ(made, 1u);
     for (int i = 0; i < 4; ++i) {
         addPage();
         goBack();
@@ -272,7 +273,9 @@ TEST_F(PageSlideTest, AnIncomingPageShowsWhatIsReadyUntilAllIs) {
 
 // Still images of the page coming in and of the page going out are taken again when the page
 // changes in the first frames of the slide.
-TEST_F(PageSlideTest, StillsFollowChangesEarlyInTheSlide) {
+// A page sliding in shows its live content, changes included; a page sliding out shows itself as it
+// was when it started to leave.
+TEST_F(PageSlideTest, AnArrivingPageFollowsChangesALeavingOneShowsItselfAsItLeft) {
     for (const bool incoming : {true, false}) {
         auto main = addPage<MainPage>();
         auto next = AbstractPage::make<RecordingPage>();
@@ -286,7 +289,8 @@ TEST_F(PageSlideTest, StillsFollowChangesEarlyInTheSlide) {
         const auto& page = incoming ? std::static_pointer_cast<AbstractPage>(next) : main;
         ASSERT_TRUE(page->isLocked()) << incoming;
         const int shift = static_cast<int>(std::round(page->exitState() * WIDTH));
-        EXPECT_EQ(host.grab().pixel(shift + static_cast<int>(marker->x()) + 20, 40), 0xFFCC3333) << incoming;
+        EXPECT_EQ(host.grab().pixel(shift + static_cast<int>(marker->x()) + 20, 40), incoming ? 0xFFCC3333 : 0xFF3366CC)
+            << incoming;
         viewer->removeFromParent();
         viewer = host.stage().addChild(std::make_shared<PageViewer>());
         viewer->setWidth(WIDTH);

@@ -55,6 +55,23 @@ TEST_F(StretchedImagesTest, APreparedPictureIsTheOneReturned) {
     EXPECT_FALSE(StretchedImages::isReady(paper, 200, 301));
 }
 
+// On a dense screen a painted texture is held at half the resolution (a quarter of the memory) and
+// shown at the size asked for; bars and narrower screens keep every pixel.
+TEST_F(StretchedImagesTest, TexturesOfWideScreensAreHeldAtHalfTheResolution) {
+    const QString paper = QString::fromLatin1(ImageLibrary::BACKGROUND_DIRTY_PAPER);
+    const QString header = QString::fromLatin1(ImageLibrary::BACKGROUND_HEADER);
+    const auto wide = StretchedImages::get(paper, 1081, 2001);
+    ASSERT_TRUE(wide);
+    EXPECT_TRUE(wide->isScaledUp());
+    EXPECT_EQ(wide->width(), 1081);
+    EXPECT_EQ(wide->height(), 2001);
+    EXPECT_EQ(wide->image().size(), QSize(541, 1001));
+    EXPECT_FALSE(StretchedImages::get(paper, 1079, 2000)->isScaledUp());
+    const auto bar = StretchedImages::get(header, 1200, 200);
+    EXPECT_FALSE(bar->isScaledUp());
+    EXPECT_EQ(bar->image().size(), QSize(1200, 200));
+}
+
 TEST_F(StretchedImagesTest, UnknownNamesAndEmptySizesGiveNothing) {
     const QString paper = QString::fromLatin1(ImageLibrary::BACKGROUND_DIRTY_PAPER);
     EXPECT_FALSE(StretchedImages::get(QStringLiteral("no-such-picture"), 10, 10));

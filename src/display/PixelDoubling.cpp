@@ -1,0 +1,94 @@
+#include "display/PixelDoubling.h"
+
+#include <QPaintDevice>
+#include <QRegion>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace tessaru {
+
+namespace {
+
+bool isWhole(double v) {
+    return std::abs(v - std::round(v)) < 1e-6;
+}
+
+// Output pixels [x0, x1) of one row from the source row (x measured from the picture's left edge).
+void doubleRow(uint32_t* out, const uint32_t* in, int x0, int x1) {
+    int x = x0;
+    if (x < x1 && (x & 1)) {
+        out[x] = in[x >> 1];
+        ++x;
+    }
+    for (; x + 1 < x1; x += 2) {
+        const uint32_t p = in[x >> 1];
+        out[x] = p;
+        out[x + 1] = p;
+    }
+    if (x < x1)
+        out[x] = in[x >> 1];
+}
+
+} // namespace
+
+bool PixelDoubling::copiesDirectly(const QPainter& painter, const QImage& source) {
+    const QPaintDevice* device = painter.device();
+    if (device == nullptr || device->devType() != QInternal::Image || source.hasAlphaChannel() || source.depth() != 32)
+        return false;
+    const auto* target = static_cast<const QImage*>(device);
+    const QImage::Format f = target->format();
+    if ((f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied) || target->devicePixelRatio() != 1.0)
+        return false;
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    if (painter.opacity() < 1.0 ||
+        (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source))
+        return false;
+    const QTransform t = painter.deviceTransform();
+    return t.type() <= QTransform::TxTranslate && isWhole(t.dx()) && isWhole(t.dy());
+}
+
+void PixelDoubling::draw(QPainter& painter, const QImage& source, QSize shown) {
+    shown = shown.boundedTo(source.size() * 2);
+    if (source.isNull() || shown.isEmpty())
+        return;
+    if (!copiesDirectly(painter, source)) {
+        // Exactly twice the size, without smoothing: each pixel becomes a 2 × 2 block here too.
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(shown)), source,
+                          QRectF(0, 0, shown.width() / 2.0, shown.height() / 2.0));
+        painter.restore();
+        return;
+    }
+    auto* target = static_cast<QImage*>(painter.device());
+    const QTransform t = painter.deviceTransform();
+    const QPoint origin(static_cast<int>(std::lround(t.dx())), static_cast<int>(std::lround(t.dy())));
+    QRegion area = QRegion(QRect(origin, shown)).intersected(target->rect());
+    if (painter.hasClipping())
+        area &= painter.clipRegion().translated(origin);
+    if (area.isEmpty())
+        return;
+    uchar* bits = target->bits();
+    const qsizetype stride = target->bytesPerLine();
+    for (const QRect& r : area) {
+        const int x0 = r.left() - origin.x();
+        const int x1 = r.right() + 1 - origin.x();
+        const uint32_t* doneRow = nullptr;
+        int doneSource = -1;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            auto* out = reinterpret_cast<uint32_t*>(bits + y * stride) + origin.x();
+            const int sy = (y - origin.y()) >> 1;
+            if (sy == doneSource) {
+                std::memcpy(out + x0, doneRow + x0, static_cast<std::size_t>(x1 - x0) * sizeof(uint32_t));
+                continue;
+            }
+            doubleRow(out, reinterpret_cast<const uint32_t*>(source.constScanLine(sy)), x0, x1);
+            doneRow = out;
+            doneSource = sy;
+        }
+    }
+}
+
+} // namespace tessaru
