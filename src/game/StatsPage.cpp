@@ -6,6 +6,7 @@
 #include "model/GameState.h"
 #include "model/LearningProfile.h"
 #include "model/ScriptInformation.h"
+#include "pages/PageViewer.h"
 #include "ui/RichTextSprite.h"
 
 #include <QLocale>
@@ -43,8 +44,15 @@ QString groupsLine(const LearningProfile& profile) {
 } // namespace
 
 StatsPage::StatsPage() {
+    // Sized for the viewer before it is shown, so that its first layout is its last: the text is
+    // laid out once, at its final width.
+    if (const PageViewer* viewer = PageViewer::getInstance()) {
+        setWidth(viewer->width());
+        setHeight(viewer->height());
+    }
     m_header->setText(text(QStringLiteral("pages/stats/title")));
     m_description->setScale(0.85);
+    m_description->setWidth(_width - 2 * PADDING_EXTERNAL_H());
     if (GameState::currentProfile)
         m_description->setText(describe(*GameState::currentProfile));
     else
