@@ -10,9 +10,9 @@ namespace tessaru {
 class LearningProfile;
 
 // The current profile's settings and play statistics as one text, taken when the page is made
-// (it does not change while shown) and laid out in the next frame, while the page starts to slide
-// in, so that the frame of the tap that asks for the page does not lay out text too. Its only control
-// is the footer's back button, back to the game.
+// (it does not change while shown) and laid out a frame after the one that starts the slide, with
+// the page's preparation, so that the tap's frame does not lay out text too. Its only control is
+// the footer's back button, back to the game.
 class StatsPage : public AbstractInfoDescriptionPage {
 public:
     StatsPage();
