@@ -6,6 +6,8 @@
 #include "model/GameState.h"
 #include "model/LearningProfile.h"
 #include "model/ScriptInformation.h"
+#include "pages/PageViewer.h"
+#include "ui/RenderUtils.h"
 #include "ui/RichTextSprite.h"
 
 #include <QLocale>
@@ -43,13 +45,47 @@ QString groupsLine(const LearningProfile& profile) {
 } // namespace
 
 StatsPage::StatsPage() {
+    // Sized for the viewer before it reaches the stage, so that its first layout is its last: the
+    // bars and the paper are asked for at their final sizes only (each size asked for is painted and
+    // takes a place among the shared backgrounds, where it could push out the paper made ahead), and
+    // the text is laid out once, at its final width. A bar of no height has no background.
+    if (const PageViewer* viewer = PageViewer::getInstance()) {
+        setWidth(viewer->width());
+        setHeight(viewer->height());
+        m_header->setHeight(0);
+        m_footer->setHeight(0);
+        redrawFooterAndHeader();
+    }
     m_header->setText(text(QStringLiteral("pages/stats/title")));
     m_description->setScale(0.85);
-    if (GameState::currentProfile)
-        m_description->setText(describe(*GameState::currentProfile));
-    else
-        error("No current profile to show");
+    m_description->setWidth(_width - 2 * PADDING_EXTERNAL_H());
     m_footer->hideButtonRight(true);
+    if (!GameState::currentProfile) {
+        error("No current profile to show");
+        return;
+    }
+    m_pendingDescription = describe(*GameState::currentProfile);
+    // Two frames ahead: the next frame is the one that draws the tap and starts the slide.
+    m_descriptionPending = true;
+    RenderUtils::addFunctionLater(&m_descriptionPending, this, &StatsPage::showDescription, 2);
+}
+
+StatsPage::~StatsPage() {
+    RenderUtils::cancelLater(&m_descriptionPending);
+}
+
+void StatsPage::dispose() {
+    RenderUtils::cancelLater(&m_descriptionPending);
+    m_descriptionPending = false;
+    AbstractInfoDescriptionPage::dispose();
+}
+
+void StatsPage::showDescription() {
+    if (!m_descriptionPending)
+        return;
+    m_descriptionPending = false;
+    m_description->setText(m_pendingDescription);
+    m_pendingDescription.clear();
 }
 
 QString StatsPage::describe(LearningProfile& profile) {

@@ -9,11 +9,16 @@ namespace tessaru {
 
 class LearningProfile;
 
-// The current profile's settings and play statistics as one text, built when the page is made
-// (it does not change while shown). Its only control is the footer's back button, back to the game.
+// The current profile's settings and play statistics as one text, taken when the page is made
+// (it does not change while shown) and laid out a frame after the one that starts the slide, with
+// the page's preparation, so that the tap's frame does not lay out text too. Its only control is
+// the footer's back button, back to the game.
 class StatsPage : public AbstractInfoDescriptionPage {
 public:
     StatsPage();
+    ~StatsPage() override;
+
+    void dispose() override;
 
     // The description for a profile: every placeholder of "pages/stats/description" filled in one
     // pass, the profile's name escaped so that it shows as typed.
@@ -24,6 +29,13 @@ public:
     [[nodiscard]] static QString timeText(const QTime& time);
     // A play duration in ms as hours, minutes and seconds; "-" for 0.
     [[nodiscard]] static QString durationText(double ms);
+
+private:
+    void showDescription();
+
+    QString m_pendingDescription;
+    // Set while the description waits for its frame (also the key of that request).
+    bool m_descriptionPending{false};
 };
 
 } // namespace tessaru

@@ -176,6 +176,24 @@ TEST_F(StatsPageTest, PageShowsTheDescriptionAndGoesBackToTheGame) {
     EXPECT_EQ(viewer->pages().front()->className(), "PageBelow");
 }
 
+TEST_F(StatsPageTest, TheTextComesWhileThePageSlidesInAndNotAfterItIsGone) {
+    auto profile = useProfile();
+    viewer->addPage(AbstractPage::make<PageBelow>());
+    host->advance(SETTLE_MS);
+    auto page = AbstractPage::make<StatsPage>();
+    viewer->addPage(page);
+    host->advance(3 * HeadlessHost::FRAME_MS);
+    EXPECT_TRUE(viewer->isMoving());
+    EXPECT_EQ(page->description()->text(), StatsPage::describe(*profile));
+
+    // Pages that go before their text's frame take the request along.
+    auto disposed = AbstractPage::make<StatsPage>();
+    disposed->dispose();
+    AbstractPage::make<StatsPage>().reset();
+    host->advance(3 * HeadlessHost::FRAME_MS);
+    EXPECT_TRUE(disposed->description()->text().isEmpty());
+}
+
 TEST_F(StatsPageTest, PicturesAtOneAndThreeTimesDensity) {
     struct Shot {
         int width;
