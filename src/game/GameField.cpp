@@ -1,6 +1,7 @@
 #include "game/GameField.h"
 
 #include "display/DisplayEvents.h"
+#include "display/Renderer.h"
 #include "display/Stage.h"
 #include "foundation/Equations.h"
 #include "foundation/MathUtils.h"
@@ -28,6 +29,20 @@ QSizeF promptSize(QSizeF answer, QSizeF answerNatural, QSizeF promptNatural) {
 
 QTransform linearPart(const QTransform& m) {
     return {m.m11(), m.m12(), m.m21(), m.m22(), 0, 0};
+}
+
+// Shows a laid-out piece, unless it is sliding out (e < 0) and has left the screen: a piece that
+// has gone for good is hidden, which lets go of its pixels now, one piece a frame as they leave,
+// rather than all in the frame that takes the round's pieces off.
+void showUnlessGone(GamePiece& piece, double e) {
+    if (e < 0 && piece.visibility() == 0) {
+        return; // gone already: the slide out only takes it farther
+    }
+    piece.setVisibility(1);
+    if (e < 0 && piece.stage() != nullptr &&
+        !Renderer::paintedDeviceBounds(piece).intersects(piece.stage()->frameBuffer().rect())) {
+        piece.setVisibility(0);
+    }
 }
 
 // Frames to wait before preparing the faces: past the layout of the frame that asks, and clear of
@@ -267,7 +282,7 @@ void GameField::redrawPieces() {
             piece->setY(H - h * (2 - row));
             piece->setX(
                 MathUtils::roundHalfUp(MathUtils::map(travel, 0, 1, W / 2, destination, true) - w * (1.5 - column)));
-            piece->setVisibility(1);
+            showUnlessGone(*piece, e);
         }
         limit = H - h * 2;
     }
@@ -286,7 +301,7 @@ void GameField::redrawPieces() {
         top->setY(MathUtils::roundHalfUp(limit / 2 - height / 2));
         const double q = MathUtils::map(std::abs(e), 0.5, 1, 0, 1, true);
         top->setX(MathUtils::roundHalfUp(MathUtils::map(Equations::quartIn(q), 0, 1, W / 2, destination) - width / 2));
-        top->setVisibility(1);
+        showUnlessGone(*top, e);
     }
 }
 
