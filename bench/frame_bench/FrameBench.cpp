@@ -155,7 +155,7 @@ std::vector<std::shared_ptr<GamePiece>> makeRound(Stage& stage, int round) {
 
 // Places the round's pieces for the slide state e (1: off to the right, 0: in place, -1: off to
 // the left) as the game field does: the prompt moves during the first half of the entry, the six
-// answers during the last 60 %, each on its own power curve.
+// answers during the last 60 %, each on its own power curve; pieces that have slid out are hidden.
 struct FieldSlide : TweenTarget {
     std::vector<std::shared_ptr<GamePiece>> pieces;
     double e{1};
@@ -176,14 +176,16 @@ struct FieldSlide : TweenTarget {
             const double travel = std::pow(Equations::quadIn(p), 6 - i);
             piece->setX(std::round(W / 2 + travel * (destination - W / 2) - w * (1.5 - i % 3)));
             piece->setY(board.y() + H - h * (2 - i / 3));
-            piece->setVisibility(1);
+            show(*piece);
         }
         const auto& top = pieces[0];
         const double q = std::clamp((std::abs(e) - 0.5) / 0.5, 0.0, 1.0);
         top->setX(std::round(W / 2 + Equations::quartIn(q) * (destination - W / 2) - top->width() / 2));
         top->setY(std::round(board.y() + (H - 2 * h) / 2 - top->height() / 2));
-        top->setVisibility(1);
+        show(*top);
     }
+    // Sliding out, a piece that has left the screen is hidden (its pixels go then).
+    void show(GamePiece& piece) const { piece.setVisibility(e < 0 && piece.x() + piece.width() < 0 ? 0 : 1); }
 };
 
 // Rounds as the game field plays them: each round's pieces are made in the frame the last round's
