@@ -1,30 +1,39 @@
-// Frame costs of the display layer on the headless host (1080 × 2340 unless --size): seven game
-// pieces (444 px at 1080 wide) sliding over the game background, seven new pieces shown in one
-// frame, a page slide of two full-screen snapshots, idle frames, next to the yardstick (one opaque
-// full-screen QImage blit) measured in the same run, and the peak resident memory. Each run starts
-// with the frame after the movement is asked for (its first-frame work is in the figure) and gives
-// the delay to the first frame whose pixels change.
-// Build in Release and run: build/<dir>/bench/frame_bench/frame_bench [--pin N] [--size WxH] [--trace]
+// Frame costs of the display layer on the headless host (1080 × 2340 at 460 DPI unless --size and
+// --dpi): rounds of the game's own pieces sliding in and out over the game background (each
+// round's seven new pieces made in the frame the last round's leave), seven new pieces made and
+// shown in one frame, a page slide of two full-screen snapshots, idle frames, next to the yardstick
+// (one opaque full-screen QImage blit) measured in the same run, the peak resident memory and what
+// the shared piece faces hold. Each run starts with the frame after the movement is asked for (its
+// first-frame work is in the figure) and gives the delay to the first frame whose pixels change.
+// Build in Release and run: build/<dir>/bench/frame_bench/frame_bench [--pin N] [--size WxH]
+// [--dpi D] [--trace] [--cold] (the pieces rasterize as they come into view, as with no
+// preparation) [--out DIR] (only PNGs of seven new pieces in every state)
 
 #include "../common/BenchSupport.h"
 #include "display/Bitmap.h"
 #include "display/Sprite.h"
-#include "display/TextLine.h"
+#include "foundation/AppUtils.h"
 #include "foundation/Clock.h"
 #include "foundation/Equations.h"
+#include "foundation/Random.h"
 #include "foundation/ZTween.h"
+#include "game/GamePiece.h"
+#include "game/PieceFace.h"
+#include "game/PiecePreparation.h"
 #include "platform/FontRegistry.h"
 #include "platform/HeadlessHost.h"
+#include "ui/AssetPaths.h"
 
 #include <QElapsedTimer>
 #include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <vector>
 
 using namespace tessaru;
@@ -34,6 +43,8 @@ namespace {
 int kWidth = 1080;
 int kHeight = 2340;
 bool g_trace = false;
+// What the shared piece faces held at the end of the rounds.
+qsizetype g_faceBytes = 0;
 
 struct Stats {
     bench::FrameStats frames;
@@ -65,44 +76,11 @@ QImage backgroundImage() {
     return img;
 }
 
-std::shared_ptr<TextLine> caption(const QString& text, double px) {
-    auto layout = std::make_shared<QTextLayout>(text, FontRegistry::font(QStringLiteral("MSMincho"), px),
-                                                FontRegistry::layoutDevice());
-    layout->beginLayout();
-    layout->createLine().setLineWidth(1e6);
-    layout->endLayout();
-    return std::make_shared<TextLine>(layout, 0, Qt::black);
-}
-
-// A game piece: a face picture with a bevelled kana caption, cached as one bitmap.
-std::shared_ptr<Sprite> piece(const QString& kana, double size) {
-    size = std::round(size * kWidth / 1080.0);
-    auto p = std::make_shared<Sprite>();
-    p->setCacheAsBitmap(true);
-    auto face = std::make_shared<BitmapData>(static_cast<int>(size), static_cast<int>(size), true, 0);
-    {
-        QPainter fp(&face->image());
-        fp.setRenderHint(QPainter::Antialiasing);
-        fp.setBrush(QColor(0x5a, 0x3e, 0x2b, 90));
-        fp.setPen(Qt::NoPen);
-        fp.drawRoundedRect(QRectF(8, 12, size - 12, size - 14), size * 0.1, size * 0.1);
-        QLinearGradient g(0, 0, 0, size);
-        g.setColorAt(0, QColor(0xf7, 0xe9, 0xcf));
-        g.setColorAt(1, QColor(0xe3, 0xcc, 0xa3));
-        fp.setBrush(g);
-        fp.drawRoundedRect(QRectF(4, 3, size - 11, size - 11), size * 0.1, size * 0.1);
-    }
-    p->addChild(std::make_shared<Bitmap>(face, true));
-    auto c = p->addChild(caption(kana, 80 * 1.45 * size / 148));
-    const QRectF r = c->getBounds(nullptr);
-    c->setPosition((size - r.width()) / 2, (size - r.height()) / 2);
-    c->setFilters({BevelFilter{1, 45, 0x4C3A2C, 0.5, 0xFFFFF3, 1.0, 1, 1, 1, 1, BevelType::Outer}});
-    return p;
-}
-
 // Runs frames at 60 Hz for `ms`, timing each Stage::frame(), and notes the first that changes the
-// picture on screen.
-Stats runFrames(HeadlessHost& host, double ms) {
+// picture on screen. `firstFrameWork` runs inside the first frame's timing (the work the request
+// does in the frame that asks for the movement).
+Stats runFrames(HeadlessHost& host, double ms, const std::function<void()>& firstFrameWork = {},
+                std::vector<double>* collect = nullptr) {
     std::vector<double> costs;
     int64_t pixels = 0;
     const int frames = static_cast<int>(ms / HeadlessHost::FRAME_MS);
@@ -113,6 +91,8 @@ Stats runFrames(HeadlessHost& host, double ms) {
     for (int i = 0; i < frames; ++i) {
         Clock::advance(i % 3 == 2 ? 16 : 17);
         t.start();
+        if (i == 0 && firstFrameWork)
+            firstFrameWork();
         host.stage().frame();
         costs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
         pixels += host.stage().lastPaintedPixels();
@@ -124,6 +104,8 @@ Stats runFrames(HeadlessHost& host, double ms) {
             std::printf("  frame %2d: %6.3f ms %8lld px\n", i + 1, costs.back(),
                         static_cast<long long>(host.stage().lastPaintedPixels()));
     }
+    if (collect)
+        collect->insert(collect->end(), costs.begin(), costs.end());
     Stats s = summarize(costs, pixels / std::max(1, frames));
     s.changedAt = changedAt;
     s.changedMs = changedMs;
@@ -134,71 +116,177 @@ Stats blitBaseline(const QImage& source) {
     return summarize(bench::timeFullScreenBlits(source, 240), int64_t{kWidth} * kHeight);
 }
 
-// The game field's entry slide: e runs from 1 to 0 in 0.8 s; the prompt arrives during the first
-// half, the six answers during the last 60 %, each on its own power curve (as the field lays them out).
-struct FieldSlide : TweenTarget {
-    std::vector<std::shared_ptr<Sprite>> pieces;
-    double e{1};
-    double tweenValue(const QString&) const override { return e; }
-    void setTweenValue(const QString&, double v) override {
-        e = v;
-        const double W = kWidth;
-        const double D = W * 1.5;
-        const double w = std::round(444.0 * kWidth / 1080.0);
-        const double p = std::clamp(std::abs(e) / 0.6, 0.0, 1.0);
-        for (int i = 0; i < 6; ++i) {
-            const double q = std::pow(Equations::quadIn(p), 6 - i);
-            pieces[static_cast<size_t>(i) + 1]->setX(
-                std::round(W / 2 + q * (D - W / 2) - w * (1.5 - i % 3) + 30 * (i % 3 - 1)));
-        }
-        const double qp = std::clamp((std::abs(e) - 0.5) / 0.5, 0.0, 1.0);
-        pieces[0]->setX(std::round(W / 2 + Equations::quartIn(qp) * (D - W / 2) - w / 2));
-    }
-};
-
 // The game background, made once like the application's picture asset.
 const std::shared_ptr<BitmapData>& background() {
     static const auto data = std::make_shared<BitmapData>(backgroundImage());
     return data;
 }
 
-std::vector<std::shared_ptr<Sprite>> addRound(Stage& stage) {
-    stage.removeChildren();
-    stage.addChild(std::make_shared<Bitmap>(background()));
-    const QStringList kana{"か", "き", "く", "け", "こ", "さ", "きゃ"};
-    std::vector<std::shared_ptr<Sprite>> pieces;
+// The board below the heads-up display: the whole width, the lower 80 % of the screen.
+QRectF boardRect() {
+    return {0, std::round(kHeight * 0.2), static_cast<double>(kWidth), std::round(kHeight * 0.8)};
+}
+
+// One round's pieces of the game, made as the round engine makes them: the prompt and six answers
+// of a reading round (kana on the prompt, romanizations below) or a writing round, every third
+// round in the alternate typeface; sized as the game field sizes them and hidden until laid out.
+std::vector<std::shared_ptr<GamePiece>> makeRound(Stage& stage, int round) {
+    static const char* const kana[][2] = {{"か", "ka"}, {"き", "ki"}, {"く", "ku"},    {"け", "ke"},
+                                          {"こ", "ko"}, {"さ", "sa"}, {"きゃ", "kya"}, {"しゅ", "shu"}};
+    const bool reading = round % 2 == 0;
+    std::vector<std::shared_ptr<GamePiece>> pieces;
+    const double w = std::floor(boardRect().width() / 3.0);
     for (int i = 0; i < 7; ++i) {
-        auto p = stage.addChild(piece(kana[i], 444));
-        const double k = kWidth / 1080.0;
-        p->setY(std::round((i == 0 ? 300 : 1300 + ((i - 1) / 3) * 500) * k));
+        auto c = std::make_shared<ScriptCharacter>();
+        const auto* k = kana[(i + round) % 8];
+        c->symbol = QString::fromUtf8(k[0]);
+        c->roman = QString::fromUtf8(k[1]);
+        c->alphabet = QStringLiteral("hiragana");
+        const bool big = i == 0;
+        auto p = stage.addChild(std::make_shared<GamePiece>(big, c, big == reading, round % 3 == 2, true));
+        const double scale = w / 98.0;
+        p->setWidth(std::round(p->originalWidth() * scale));
+        p->setHeight(std::round(p->originalHeight() * scale));
+        p->setVisibility(0);
         pieces.push_back(p);
     }
     return pieces;
 }
 
-Stats pieceSlide(HeadlessHost& host, FieldSlide& field) {
-    field.pieces = addRound(host.stage());
-    field.setTweenValue({}, 1);
-    // The round's pieces are made with the request: their first rasterization is in the run.
-    ZTween::add(&field, {{QStringLiteral("e"), 0.0}}, {.time = 0.8});
-    return runFrames(host, 800);
-}
+// Places the round's pieces for the slide state e (1: off to the right, 0: in place, -1: off to
+// the left) as the game field does: the prompt moves during the first half of the entry, the six
+// answers during the last 60 %, each on its own power curve; pieces that have slid out are hidden.
+struct FieldSlide : TweenTarget {
+    std::vector<std::shared_ptr<GamePiece>> pieces;
+    double e{1};
+    double tweenValue(const QString&) const override { return e; }
+    void setTweenValue(const QString&, double v) override {
+        e = v;
+        if (pieces.empty())
+            return;
+        const QRectF board = boardRect();
+        const double W = board.width();
+        const double H = board.height();
+        const double destination = e >= 0 ? W * 1.5 : -W * 0.5;
+        const double p = std::clamp(std::abs(e) / 0.6, 0.0, 1.0);
+        const double w = pieces[1]->width();
+        const double h = pieces[1]->height();
+        for (int i = 0; i < 6; ++i) {
+            const auto& piece = pieces[static_cast<size_t>(i) + 1];
+            const double travel = std::pow(Equations::quadIn(p), 6 - i);
+            piece->setX(std::round(W / 2 + travel * (destination - W / 2) - w * (1.5 - i % 3)));
+            piece->setY(board.y() + H - h * (2 - i / 3));
+            show(*piece);
+        }
+        const auto& top = pieces[0];
+        const double q = std::clamp((std::abs(e) - 0.5) / 0.5, 0.0, 1.0);
+        top->setX(std::round(W / 2 + Equations::quartIn(q) * (destination - W / 2) - top->width() / 2));
+        top->setY(std::round(board.y() + (H - 2 * h) / 2 - top->height() / 2));
+        show(*top);
+    }
+    // Sliding out, a piece that has left the screen is hidden (its pixels go then).
+    void show(GamePiece& piece) const { piece.setVisibility(e < 0 && piece.x() + piece.width() < 0 ? 0 : 1); }
+};
 
-// The worst case: seven new pieces all appearing in the same frame (each rasterized once).
-Stats pieceBurst(HeadlessHost& host) {
+// Rounds as the game field plays them: each round's pieces are made in the frame the last round's
+// have left (within the tick, as the round engine makes them, the old ones taken off first), slide
+// in in 0.8 s, rest 0.5 s and slide out in 0.7 s. Unless `cold`, the pieces are prepared one a
+// frame in the order they come in, and the faces are kept from round to round, as the field does;
+// cold, they rasterize as they come into view. A first round, not timed, warms the fonts, glyphs
+// and face pictures (the application does so while its cover fades and the game page slides in);
+// every frame of the next `rounds` is in the figure.
+class Rounds : public TweenTarget {
+public:
+    Rounds(HeadlessHost& host, bool cold) : m_host(host), m_cold(cold) {
+        if (!cold)
+            m_faces.emplace();
+    }
+    ~Rounds() override { ZTween::remove(this); }
+    double tweenValue(const QString&) const override { return m_slide.e; }
+    void setTweenValue(const QString& name, double v) override { m_slide.setTweenValue(name, v); }
+
+    Stats play(int rounds) {
+        Stage& stage = m_host.stage();
+        stage.removeChildren();
+        stage.addChild(std::make_shared<Bitmap>(background()));
+        Random::seed(11);
+        m_host.frame();
+        std::vector<double> warmUp;
+        runRounds(1, warmUp);
+        std::vector<double> costs;
+        runRounds(rounds, costs);
+        g_faceBytes = PieceFace::sharedBytes();
+        return summarize(costs, 0);
+    }
+
+private:
+    void runRounds(int rounds, std::vector<double>& costs) {
+        m_left = rounds;
+        // A moment that ends within the next tick, where the round starts.
+        ZTween::add(this, {{E, m_slide.e}}, {.time = 0.001, .onComplete = [this] { startRound(); }});
+        runFrames(m_host, rounds * 2000.0 + 100, {}, &costs);
+    }
+    void startRound() {
+        for (const auto& piece : m_slide.pieces)
+            piece->removeFromParent();
+        m_slide.pieces.clear();
+        if (m_left-- <= 0)
+            return;
+        m_slide.pieces = makeRound(m_host.stage(), m_round++);
+        m_slide.setTweenValue({}, 1);
+        if (!m_cold) {
+            std::vector<std::weak_ptr<DisplayObject>> order{m_slide.pieces[0]};
+            for (size_t i = m_slide.pieces.size() - 1; i > 0; --i)
+                order.push_back(m_slide.pieces[i]);
+            m_preparation.start(std::move(order));
+        }
+        ZTween::add(this, {{E, 0.0}},
+                    {.time = 0.8, .onComplete = [this] {
+                         ZTween::add(
+                             this, {{E, 0.0}},
+                             {.time = 0.5, .onComplete = [this] {
+                                  ZTween::add(this, {{E, -1.0}}, {.time = 0.7, .onComplete = [this] { startRound(); }});
+                              }});
+                     }});
+    }
+
+    static inline const QString E{QStringLiteral("e")};
+    HeadlessHost& m_host;
+    bool m_cold;
+    std::optional<PieceFace::Keeper> m_faces;
+    PiecePreparation m_preparation;
+    FieldSlide m_slide;
+    int m_round{0};
+    int m_left{0};
+};
+
+// The worst case no round has: seven new pieces made and shown in the same frame (each rasterized
+// in it). With `outDir`, each round is also saved as a PNG with its answers in every state (dimmed,
+// wrong, right, caption half shown).
+Stats pieceBurst(HeadlessHost& host, const QString& outDir = {}) {
+    Stage& stage = host.stage();
     std::vector<double> costs;
-    const int rounds = qEnvironmentVariableIntValue("FRAME_BENCH_BURSTS") > 0
-                           ? qEnvironmentVariableIntValue("FRAME_BENCH_BURSTS")
-                           : 10;
-    for (int i = 0; i < rounds; ++i) {
-        auto pieces = addRound(host.stage());
-        const double scale = kWidth / 1080.0;
-        for (size_t k = 0; k < pieces.size(); ++k)
-            pieces[k]->setX(std::round((k == 0 ? 318 : 30 + ((k - 1) % 3) * 340) * scale));
+    Random::seed(11);
+    const PieceFace::Keeper faces;
+    for (int i = 0; i < 10; ++i) {
+        stage.removeChildren();
+        stage.addChild(std::make_shared<Bitmap>(background()));
+        host.frame();
         QElapsedTimer t;
         t.start();
-        host.stage().frame();
+        FieldSlide field;
+        field.pieces = makeRound(stage, i);
+        field.setTweenValue({}, 0);
+        stage.frame();
         costs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        if (!outDir.isEmpty()) {
+            field.pieces[2]->setDimmed(1);
+            field.pieces[3]->setWrongness(1);
+            field.pieces[4]->setRightness(1);
+            field.pieces[5]->setShowCharStateValue(0.5);
+            stage.frame();
+            host.grab().save(QStringLiteral("%1/game_pieces_%2.png").arg(outDir).arg(i));
+        }
     }
     return summarize(costs, host.stage().lastPaintedPixels());
 }
@@ -255,6 +343,12 @@ int main(int argc, char** argv) {
     kHeight = options.height;
     g_trace = options.trace || qEnvironmentVariableIsSet("FRAME_BENCH_TRACE");
     const auto app = bench::startProcess(argc, argv);
+    AssetPaths::setAssetsDir(QStringLiteral(TESSARU_ASSETS_DIR));
+    DeviceInfo device;
+    device.dpi = options.dpi;
+    device.screenWidth = kWidth;
+    device.screenHeight = kHeight;
+    AppUtils::setDeviceInfo(device);
     HeadlessHost host(kWidth, kHeight);
 
     auto rss = [](const char* when) {
@@ -262,11 +356,15 @@ int main(int argc, char** argv) {
             std::printf("  RSS %s: %.1f MB\n", when, bench::currentRssKb() / 1024.0);
     };
     rss("at start");
-    FieldSlide field;
-    const Stats pieces = pieceSlide(host, field);
-    rss("after round");
+    if (!options.outDir.isEmpty()) {
+        pieceBurst(host, options.outDir);
+        return 0;
+    }
+    const bool cold = options.rest.contains(QStringLiteral("--cold"));
+    const Stats rounds = Rounds(host, cold).play(5);
+    rss("after the rounds");
     const Stats idle = runFrames(host, 500);
-    field.pieces.clear();
+    const double facesMb = static_cast<double>(g_faceBytes) / (1024.0 * 1024.0);
     const Stats burst = pieceBurst(host);
     rss("after burst");
     const Stats pages = pageSlide(host);
@@ -279,11 +377,11 @@ int main(int argc, char** argv) {
 
     std::printf("frame_bench: %dx%d, Qt raster, %s\n", kWidth, kHeight, pinned.c_str());
     print("full-screen QImage blit (yardstick)", blit, blit);
-    print("round entry, 7 pieces of 444 px", pieces, blit);
-    print("idle frame after the round", idle, blit);
-    print("7 new pieces shown in one frame", burst, blit);
+    print(cold ? "5 rounds, every frame (--cold)" : "5 rounds, every frame", rounds, blit);
+    print("idle frame after the rounds", idle, blit);
+    print("7 new pieces made, shown in one frame", burst, blit);
     print("page slide, 2 snapshots (0.5 s)", pages, blit);
     print("idle frame after the slide", idleAfterPages, blit);
-    std::printf("peak RSS %.1f MB\n", static_cast<double>(peakKb) / 1024.0);
+    std::printf("peak RSS %.1f MB; shared piece faces %.1f MB\n", static_cast<double>(peakKb) / 1024.0, facesMb);
     return 0;
 }

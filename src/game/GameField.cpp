@@ -1,6 +1,7 @@
 #include "game/GameField.h"
 
 #include "display/DisplayEvents.h"
+#include "display/Renderer.h"
 #include "display/Stage.h"
 #include "foundation/Equations.h"
 #include "foundation/MathUtils.h"
@@ -10,6 +11,44 @@
 #include <cmath>
 
 namespace tessaru {
+
+namespace {
+// How the board sizes its pieces from their natural sizes: the answers a third of the width wide
+// (keeping their proportions), the prompt scaled like them.
+QSizeF answerSize(double fieldWidth, double naturalWidth, double naturalHeight) {
+    const double w = std::floor(fieldWidth / 3);
+    return {w, MathUtils::roundHalfUp(w * naturalHeight / naturalWidth)};
+}
+
+QSizeF promptSize(QSizeF answer, QSizeF answerNatural, QSizeF promptNatural) {
+    const double scaleX = answer.width() / answerNatural.width();
+    const double scaleY = answer.height() / answerNatural.height();
+    return {MathUtils::roundHalfUp(promptNatural.width() * scaleX),
+            MathUtils::roundHalfUp(promptNatural.height() * scaleY)};
+}
+
+QTransform linearPart(const QTransform& m) {
+    return {m.m11(), m.m12(), m.m21(), m.m22(), 0, 0};
+}
+
+// Shows a laid-out piece, unless it is sliding out (e < 0) and has left the screen: a piece that
+// has gone for good is hidden, which lets go of its pixels now, one piece a frame as they leave,
+// rather than all in the frame that takes the round's pieces off.
+void showUnlessGone(GamePiece& piece, double e) {
+    if (e < 0 && piece.visibility() == 0) {
+        return; // gone already: the slide out only takes it farther
+    }
+    piece.setVisibility(1);
+    if (e < 0 && piece.stage() != nullptr &&
+        !Renderer::paintedDeviceBounds(piece).intersects(piece.stage()->frameBuffer().rect())) {
+        piece.setVisibility(0);
+    }
+}
+
+// Frames to wait before preparing the faces: past the layout of the frame that asks, and clear of
+// the first frames of the slide that brings the game page in, which rasterize the page.
+constexpr int64_t kFacePreparationDelay = 6;
+} // namespace
 
 GameField::GameField(GamePage* parentGamePage) : parentGamePage(parentGamePage) {
     bottomPiecesContainer = addChild(std::make_shared<Sprite>());
@@ -22,9 +61,11 @@ GameField::GameField(GamePage* parentGamePage) : parentGamePage(parentGamePage) 
     if (Stage* stage = Stage::current()) {
         stage->addEventListener(StageEvent::KEY_DOWN, this, [this, stage](const Event&) { onKeyDown(*stage); });
     }
+    addEventListener(StageEvent::ADDED_TO_STAGE, this, [this](const Event&) { schedulePreparingFaces(); });
 }
 
 GameField::~GameField() {
+    RenderUtils::cancelLater(&m_faces);
     Stage::removeListenersOfOwner(this);
     stopListeningToTooltips();
     for (const auto& child : bottomPiecesContainer->children()) {
@@ -72,6 +113,8 @@ void GameField::dispose() {
     m_engine->removeEventListeners(this);
     // Saves the profile and takes the pieces off through removePiece().
     m_engine->dispose();
+    m_preparation.stop();
+    RenderUtils::cancelLater(&m_faces);
     RenderUtils::removeFunctions(this);
     parentGamePage = nullptr;
 }
@@ -92,10 +135,41 @@ void GameField::requestRedrawPieces() {
 
 void GameField::redrawWidth() {
     requestRedrawPieces();
+    schedulePreparingFaces();
 }
 
 void GameField::redrawHeight() {
     requestRedrawPieces();
+}
+
+void GameField::schedulePreparingFaces() {
+    m_facesPrepared = 0;
+    if (!m_disposed && stage() != nullptr) {
+        RenderUtils::addFunctionLater(&m_faces, this, &GameField::prepareNextFace, kFacePreparationDelay);
+    }
+}
+
+void GameField::prepareNextFace() {
+    if (m_disposed || stage() == nullptr || _width <= 0 || m_facesPrepared > GamePiece::NUM_SMALL_FACES) {
+        return;
+    }
+    const int index = m_facesPrepared++;
+    const std::shared_ptr<PieceFace> face = GamePiece::makeFace(index == 0, index - 1);
+    const QSizeF natural = face->naturalSize();
+    QSizeF size = answerSize(_width, natural.width(), natural.height());
+    if (index == 0) {
+        const QSizeF answerNatural = GamePiece::makeFace(false, 0)->naturalSize();
+        size = promptSize(answerSize(_width, answerNatural.width(), answerNatural.height()), answerNatural, natural);
+    }
+    if (natural.isEmpty() || size.isEmpty()) {
+        return;
+    }
+    // A piece scales its face to its size; the piece itself is drawn at the board's scale.
+    face->prepare(QTransform::fromScale(size.width() / natural.width(), size.height() / natural.height()) *
+                  linearPart(concatenatedTransform()));
+    if (m_facesPrepared <= GamePiece::NUM_SMALL_FACES) {
+        RenderUtils::addFunctionLater(&m_faces, this, &GameField::prepareNextFace, 1);
+    }
 }
 
 std::shared_ptr<GamePiece> GameField::topPiece() const {
@@ -139,6 +213,23 @@ void GameField::removePiece(PieceModel& piece) {
     }
 }
 
+void GameField::onEntryStarted() {
+    if (m_disposed) {
+        return;
+    }
+    // The prompt arrives first; of the answers, the last in display order does.
+    std::vector<std::weak_ptr<DisplayObject>> order;
+    if (const auto top = topPiece()) {
+        order.push_back(top);
+    }
+    for (std::size_t i = numBottomPieces(); i > 0; --i) {
+        if (const auto answer = bottomPiece(i - 1)) {
+            order.push_back(answer);
+        }
+    }
+    m_preparation.start(std::move(order));
+}
+
 void GameField::onKeyDown(Stage& stage) {
     if (m_disposed || stage.isDefaultPrevented() || this->stage() != &stage ||
         (stage.keyModifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
@@ -177,8 +268,9 @@ void GameField::redrawPieces() {
     const std::size_t count = numBottomPieces();
     if (first) {
         const double p = MathUtils::map(std::abs(e), 0, 0.6, 0, 1, true);
-        const double w = std::floor(W / 3);
-        const double h = MathUtils::roundHalfUp(w * first->originalHeight() / first->originalWidth());
+        const QSizeF size = answerSize(W, first->originalWidth(), first->originalHeight());
+        const double w = size.width();
+        const double h = size.height();
         for (std::size_t i = 0; i < count; ++i) {
             const std::shared_ptr<GamePiece> piece = bottomPiece(i);
             const auto column = static_cast<double>(i % 3);
@@ -190,23 +282,26 @@ void GameField::redrawPieces() {
             piece->setY(H - h * (2 - row));
             piece->setX(
                 MathUtils::roundHalfUp(MathUtils::map(travel, 0, 1, W / 2, destination, true) - w * (1.5 - column)));
-            piece->setVisibility(1);
+            showUnlessGone(*piece, e);
         }
         limit = H - h * 2;
     }
 
     if (const std::shared_ptr<GamePiece> top = topPiece()) {
         // Scaled like the answers.
-        const double scaleX = first ? first->width() / first->originalWidth() : 1.0;
-        const double scaleY = first ? first->height() / first->originalHeight() : 1.0;
-        const double width = MathUtils::roundHalfUp(top->originalWidth() * scaleX);
-        const double height = MathUtils::roundHalfUp(top->originalHeight() * scaleY);
+        const QSizeF natural(top->originalWidth(), top->originalHeight());
+        const QSizeF size =
+            first ? promptSize(QSizeF(first->width(), first->height()),
+                               QSizeF(first->originalWidth(), first->originalHeight()), natural)
+                  : QSizeF(MathUtils::roundHalfUp(natural.width()), MathUtils::roundHalfUp(natural.height()));
+        const double width = size.width();
+        const double height = size.height();
         top->setWidth(width);
         top->setHeight(height);
         top->setY(MathUtils::roundHalfUp(limit / 2 - height / 2));
         const double q = MathUtils::map(std::abs(e), 0.5, 1, 0, 1, true);
         top->setX(MathUtils::roundHalfUp(MathUtils::map(Equations::quartIn(q), 0, 1, W / 2, destination) - width / 2));
-        top->setVisibility(1);
+        showUnlessGone(*top, e);
     }
 }
 

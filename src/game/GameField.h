@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/GamePiece.h"
+#include "game/PiecePreparation.h"
 #include "game/engine/RoundEngine.h"
 #include "game/engine/RoundPresentation.h"
 #include "ui/ResizableSprite.h"
@@ -82,11 +83,16 @@ protected:
     // RoundPresentation.
     [[nodiscard]] std::shared_ptr<PieceModel> createPiece(const PieceSpec& spec) override;
     void removePiece(PieceModel& piece) override;
+    // The round's pieces rasterize one a frame from the next frame on, in the order they come in.
+    void onEntryStarted() override;
     void showTipChain(RoundEngine& engine, const QString& tipId, PieceModel* piece) override;
 
     void redrawWidth() override;
     void redrawHeight() override;
     void redrawPieces();
+    // Makes the shared rasterization of one more piece face at the size the board gives it, one
+    // a frame, so that the first round's pieces find them ready.
+    void prepareNextFace();
 
     // The tooltip layer has closed or the button of a balloon that stays open was pressed: stop
     // listening and run what follows the step.
@@ -112,6 +118,14 @@ private:
     [[nodiscard]] DisplayObjectPtr proficiencyBarSprite() const;
     [[nodiscard]] DisplayObjectPtr proficiencyNumberSprite() const;
 
+    // Starts preparing the faces again (the size changed or the field came on a stage).
+    void schedulePreparingFaces();
+
+    // The pieces' shared face rasterizations stay from one round to the next while the field lives.
+    PieceFace::Keeper m_faces;
+    // Faces prepared for the current size (the big one first).
+    int m_facesPrepared{0};
+    PiecePreparation m_preparation;
     std::unique_ptr<RoundEngine> m_engine;
     // The page viewer whose tooltip events the open step listens to.
     std::weak_ptr<DisplayObject> m_tooltipViewer;

@@ -33,21 +33,6 @@ constexpr double FACE_SIDE_DEPTH = 3.0;
 constexpr double STATE_FADE_TIME = 0.3;
 constexpr double MARK_TIME = 0.5;
 
-std::shared_ptr<Picture> makeFace(bool isBig) {
-    QString name = QString::fromLatin1(ImageLibrary::BACKGROUND_PIECE_BIG);
-    if (!isBig) {
-        const char* const faces[] = {ImageLibrary::BACKGROUND_PIECE_SMALL_A, ImageLibrary::BACKGROUND_PIECE_SMALL_B,
-                                     ImageLibrary::BACKGROUND_PIECE_SMALL_C};
-        const int index = std::clamp(static_cast<int>(MathUtils::random(0, 3, true)), 0, 2);
-        name = QString::fromLatin1(faces[index]);
-    }
-    if (auto face = ImageLibrary::create(name))
-        return face;
-    // Without the artwork the piece still has its size and a plain face.
-    const int side = isBig ? 148 : 98;
-    return std::make_shared<Picture>(std::make_shared<BitmapData>(side, side, true, 0xFFF6EAD3), QSizeF(side, side));
-}
-
 // The outline bounds of the glyphs a text node draws, in its own coordinates (before its scale);
 // empty without glyphs. Unlike the line boxes, this covers overhangs, descenders and tracking.
 QRectF glyphOutlineBounds(const TextSprite& text) {
@@ -86,6 +71,27 @@ double shiftInside(double lo, double hi, double areaLo, double areaHi) {
 }
 } // namespace
 
+std::shared_ptr<PieceFace> GamePiece::makeFace(bool isBig, int variant) {
+    QString name = QString::fromLatin1(ImageLibrary::BACKGROUND_PIECE_BIG);
+    if (!isBig) {
+        const char* const faces[NUM_SMALL_FACES] = {ImageLibrary::BACKGROUND_PIECE_SMALL_A,
+                                                    ImageLibrary::BACKGROUND_PIECE_SMALL_B,
+                                                    ImageLibrary::BACKGROUND_PIECE_SMALL_C};
+        name = QString::fromLatin1(faces[std::clamp(variant, 0, NUM_SMALL_FACES - 1)]);
+    }
+    std::shared_ptr<PieceFace> face;
+    if (auto picture = ImageLibrary::create(name)) {
+        face = std::make_shared<PieceFace>(*picture);
+    } else {
+        // Without the artwork the piece still has its size and a plain face.
+        const int side = isBig ? 148 : 98;
+        face = std::make_shared<PieceFace>(
+            Picture(std::make_shared<BitmapData>(side, side, true, 0xFFF6EAD3), QSizeF(side, side)));
+    }
+    face->setSmoothing(true);
+    return face;
+}
+
 GamePiece::GamePiece(bool isBig, std::shared_ptr<const ScriptCharacter> character, bool isSymbol,
                      bool useAlternateCharacters, bool showCharacters)
     : _isBig(isBig), _isSymbol(isSymbol), _character(std::move(character)) {
@@ -98,9 +104,8 @@ GamePiece::GamePiece(bool isBig, std::shared_ptr<const ScriptCharacter> characte
     borderPaddingH = -2.0;
     borderPaddingV = -2.0;
 
-    m_face = addChildAt(makeFace(_isBig), 0);
-    m_face->setSmoothing(true);
-    m_face->setCacheAsBitmap(true);
+    const int variant = _isBig ? 0 : std::clamp(static_cast<int>(MathUtils::random(0, 3, true)), 0, 2);
+    m_face = addChildAt(makeFace(_isBig, variant), 0);
     _originalWidth = m_face->pixelWidth();
     _originalHeight = m_face->pixelHeight();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/PieceFace.h"
 #include "game/engine/PieceModel.h"
 #include "game/engine/PieceSpec.h"
 #include "model/ScriptCharacter.h"
@@ -31,10 +32,16 @@ public:
     // Size of an answer piece's content relative to the big piece (98 / 148).
     static constexpr double SMALL_SCALE = 0.6621621621621622;
 
+    // The answer pieces' faces: one of these many, chosen at random.
+    static constexpr int NUM_SMALL_FACES = 3;
+
     GamePiece(bool isBig, std::shared_ptr<const ScriptCharacter> character, bool isSymbol, bool useAlternateCharacters,
               bool showCharacters);
     explicit GamePiece(const PieceSpec& spec);
     ~GamePiece() override;
+
+    // A new face picture: the big piece's, or answer face `variant` (0 … NUM_SMALL_FACES - 1).
+    [[nodiscard]] static std::shared_ptr<PieceFace> makeFace(bool isBig, int variant);
 
     [[nodiscard]] const std::shared_ptr<const ScriptCharacter>& character() const override { return _character; }
     [[nodiscard]] bool isBig() const { return _isBig; }
@@ -79,7 +86,7 @@ public:
     [[nodiscard]] const std::shared_ptr<TextSprite>& alternateCaption() const { return m_alternateCaption; }
     [[nodiscard]] const std::shared_ptr<DisplayObject>& rightIcon() const { return m_rightIcon; }
     [[nodiscard]] const std::shared_ptr<DisplayObject>& wrongIcon() const { return m_wrongIcon; }
-    [[nodiscard]] const std::shared_ptr<Picture>& face() const { return m_face; }
+    [[nodiscard]] std::shared_ptr<Picture> face() const { return m_face; }
     // The part of the content that captions stay inside: the face less its drawn margins and a
     // small inset, in face pixels around the piece's centre (content coordinates).
     [[nodiscard]] QRectF captionArea() const;
@@ -113,7 +120,7 @@ private:
     void fitCaption(TextSprite& caption) const;
 
     double m_k{1.0};
-    std::shared_ptr<Picture> m_face;
+    std::shared_ptr<PieceFace> m_face;
     std::shared_ptr<Sprite> m_content;
     std::shared_ptr<TextSprite> m_caption;
     std::shared_ptr<TextSprite> m_alternateCaption;

@@ -1,5 +1,6 @@
 #include "GameFieldFixture.h"
 
+#include "display/Renderer.h"
 #include "foundation/ZTween.h"
 #include "ui/RenderUtils.h"
 
@@ -121,6 +122,36 @@ TEST_F(FieldLayoutTest, PiecesShowAtTheirFirstLayoutAndTheEntrySlideEndsWithThem
     EXPECT_EQ(field->piecesExitState(), 0);
     EXPECT_NEAR(promptCentre(), W / 2, 0.5);
     EXPECT_NEAR(rowCentre(), W / 2, 0.5);
+}
+
+// Sliding out, a piece is hidden (and lets go of its pixels) once it has left the screen, never
+// while any of it still shows; at the end of the slide all are.
+TEST_F(FieldLayoutTest, PiecesSlidingOutAreHiddenOnceTheyHaveLeftTheScreen) {
+    startField(6);
+    std::vector<std::shared_ptr<GamePiece>> pieces{field->topPiece()};
+    for (std::size_t i = 0; i < 6; ++i) {
+        pieces.push_back(field->bottomPiece(i));
+    }
+    int seenBoth = 0;
+    for (const double e : {0.0, -0.3, -0.5, -0.7, -0.9, -1.0}) {
+        SCOPED_TRACE(e);
+        layOutAt(e);
+        host->frame();
+        int hidden = 0;
+        for (const auto& piece : pieces) {
+            const double right = piece->localToGlobal(QPointF(piece->width(), 0)).x();
+            if (!piece->visible()) {
+                ++hidden;
+                EXPECT_LE(right, 0);
+                EXPECT_EQ(Renderer::layerBytes(*piece), 0);
+            } else {
+                EXPECT_GT(right, -8) << "shown well after it has left";
+            }
+        }
+        EXPECT_EQ(hidden == 7, e == -1.0);
+        seenBoth += hidden > 0 && hidden < 7 ? 1 : 0;
+    }
+    EXPECT_GT(seenBoth, 0);
 }
 
 TEST_F(FieldLayoutTest, DisposingMidSlideLeavesNothingThatCallsIntoTheField) {
