@@ -1,5 +1,7 @@
 #include "display/TextLine.h"
 
+#include <QRawFont>
+
 #include <QGlyphRun>
 #include <QPainter>
 
@@ -48,8 +50,18 @@ QRectF TextLine::inkBounds() const {
         const QTextLine l = line();
         QRectF ink = contentBounds(true);
         if (l.isValid()) {
-            for (const QGlyphRun& run : l.glyphRuns())
+            for (const QGlyphRun& run : l.glyphRuns()) {
                 ink = ink.united(run.boundingRect().translated(-l.position()));
+                // A run's box is its logical one; with tight tracking a glyph's outline reaches past it.
+                const QRawFont font = run.rawFont();
+                const QList<quint32> glyphs = run.glyphIndexes();
+                const QList<QPointF> positions = run.positions();
+                for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+                    const QRectF glyph = font.boundingRect(glyphs[i]);
+                    if (!glyph.isEmpty())
+                        ink = ink.united(glyph.translated(positions[i] - l.position()));
+                }
+            }
         }
         m_ink = ink.adjusted(-2, -2, 2, 2);
         m_inkValid = true;

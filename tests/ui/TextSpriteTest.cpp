@@ -1,10 +1,14 @@
 #include "ui/TextSprite.h"
+#include "display/TextLine.h"
 #include "platform/HeadlessHost.h"
 #include "ui/TextSpriteAlign.h"
 
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <cmath>
 #include <ostream>
@@ -336,6 +340,43 @@ TEST(TextSpriteTest, DrawsTheTextInItsColourAndTheBorder) {
     const QColor edge = image.pixelColor(20 + static_cast<int>(t->width() / 2), 10);
     EXPECT_LT(edge.red(), 220); // the half-transparent black outline
     EXPECT_EQ(edge.red(), edge.blue());
+}
+
+} // namespace
+} // namespace tessaru
+
+namespace tessaru {
+namespace {
+
+class InkProbe : public TextLine {
+public:
+    using TextLine::TextLine;
+    [[nodiscard]] QRectF ink() const { return inkBounds(); }
+};
+
+// With tight tracking a glyph's outline reaches past the run's logical box; the area a line is
+// cached and repainted in still covers every outline (the right stroke of "か" was cut off).
+TEST(TextSpriteTest, InkBoundsCoverEveryGlyphOutlineUnderTightTracking) {
+    QFont font(QStringLiteral("DroidSansJapanese"));
+    font.setPixelSize(200);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, -40);
+    auto layout = std::make_shared<QTextLayout>(QStringLiteral("かき"), font);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    line.setLineWidth(1000);
+    layout->endLayout();
+    const InkProbe probe(layout, 0);
+    int glyphsSeen = 0;
+    for (const QGlyphRun& run : line.glyphRuns()) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            const QRectF outline = run.rawFont().boundingRect(glyphs[i]).translated(positions[i] - line.position());
+            EXPECT_TRUE(probe.ink().contains(outline)) << i;
+            ++glyphsSeen;
+        }
+    }
+    EXPECT_EQ(glyphsSeen, 2);
 }
 
 } // namespace
