@@ -20,12 +20,15 @@ struct Entry {
     std::shared_ptr<BitmapData> data;
     // A texture still being painted on a worker thread (data is null until it is taken).
     std::shared_future<QImage> painting;
+    // Made ahead by prepare() and not asked for since: kept for the page it was made for.
+    bool awaited{false};
 
     [[nodiscard]] bool is(const QString& n, int w, int h, uint64_t g) const {
         return name == n && width == w && height == h && generation == g;
     }
 };
-// The latest used first. Pictures still shown elsewhere cost the cache nothing and stay; of the
+// The latest used first. Pictures still shown elsewhere cost the cache nothing and stay, and so do
+// those made ahead and not yet asked for (however many other sizes are asked for meanwhile); of the
 // others, the latest are kept up to a few screens' worth (paper, header and footer of a page about
 // to come back), so that scrolling past many backgrounds does not keep them all.
 constexpr std::size_t kCapacity = 8;
@@ -74,13 +77,15 @@ void trim() {
     for (auto it = list.begin(); it != list.end();) {
         const bool isUnused = unused(*it);
         const qsizetype bytes = isUnused ? it->data->image().sizeInBytes() : 0;
+        const bool counted = !it->awaited;
         // The newest entry always stays; a painting still under way is waited for when dropped.
-        if (it != list.begin() && (kept >= kCapacity || (isUnused && unusedBytes + bytes > kUnusedBytes))) {
+        if (it != list.begin() && counted && (kept >= kCapacity || (isUnused && unusedBytes + bytes > kUnusedBytes))) {
             it = list.erase(it);
             continue;
         }
         unusedBytes += bytes;
-        ++kept;
+        if (counted)
+            ++kept;
         ++it;
     }
 }
@@ -99,6 +104,7 @@ std::shared_ptr<BitmapData> StretchedImages::get(const QString& name, int width,
     if (it != list.end()) {
         list.splice(list.begin(), list, it);
         Entry& entry = list.front();
+        entry.awaited = false;
         if (!entry.data) {
             QImage image = entry.painting.get();
             entry.painting = {};
@@ -114,7 +120,7 @@ std::shared_ptr<BitmapData> StretchedImages::get(const QString& name, int width,
     if (image.isNull())
         return nullptr;
     auto data = makeData(std::move(image), width, height);
-    insert({name, width, height, ImageLibrary::generation(), data, {}});
+    insert({name, width, height, ImageLibrary::generation(), data, {}, false});
     return data;
 }
 
@@ -122,12 +128,13 @@ void StretchedImages::prepare(const QString& name, int width, int height) {
     if (width <= 0 || height <= 0 || find(name, width, height) != entries().end())
         return;
     if (!ImageLibrary::isPaintedTexture(name)) {
-        (void)get(name, width, height);
+        if (get(name, width, height))
+            entries().front().awaited = true;
         return;
     }
     std::shared_future<QImage> painting =
         std::async(std::launch::async, [name, width, height] { return paint(name, width, height); }).share();
-    insert({name, width, height, ImageLibrary::generation(), nullptr, std::move(painting)});
+    insert({name, width, height, ImageLibrary::generation(), nullptr, std::move(painting), true});
 }
 
 void StretchedImages::finishPreparations() {

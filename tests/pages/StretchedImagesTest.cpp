@@ -72,6 +72,22 @@ TEST_F(StretchedImagesTest, TexturesOfWideScreensAreHeldAtHalfTheResolution) {
     EXPECT_EQ(bar->image().size(), QSize(1200, 200));
 }
 
+// Pictures made ahead wait for their page however many passing sizes are asked for meanwhile (a
+// page laid out at its default size first).
+TEST_F(StretchedImagesTest, PicturesMadeAheadOutlastPassingSizes) {
+    const QString paper = QString::fromLatin1(ImageLibrary::BACKGROUND_DIRTY_PAPER);
+    const QString header = QString::fromLatin1(ImageLibrary::BACKGROUND_HEADER);
+    StretchedImages::prepare(paper, 300, 500);
+    StretchedImages::prepare(header, 300, 40);
+    ASSERT_TRUE(StretchedImages::isReady(header, 300, 40));
+    for (int i = 1; i <= 12; ++i)
+        (void)StretchedImages::get(header, 100, 10 + i);
+    StretchedImages::finishPreparations();
+    EXPECT_TRUE(StretchedImages::isReady(paper, 300, 500));
+    EXPECT_TRUE(StretchedImages::isReady(header, 300, 40));
+    EXPECT_FALSE(StretchedImages::isReady(header, 100, 11));
+}
+
 TEST_F(StretchedImagesTest, UnknownNamesAndEmptySizesGiveNothing) {
     const QString paper = QString::fromLatin1(ImageLibrary::BACKGROUND_DIRTY_PAPER);
     EXPECT_FALSE(StretchedImages::get(QStringLiteral("no-such-picture"), 10, 10));
