@@ -250,14 +250,15 @@ void PageViewerOverlay::hide() {
     finishPendingCrossFade();
     m_isHiding = true;
     ZTween::remove(this, "visibility");
-    // The elements fade out as one group: a shown layer makes that image in the next frame and
-    // starts to fade from the one after.
+    // The elements fade out as one group. Their parts are rasterized (they were on screen), so the
+    // next frame composites that image and fades at once; parts still missing (an element that
+    // had not come in yet) are made first, a few milliseconds a frame.
     m_elementContainer->setCompositeAsGroup(true);
-    if (_visibility == 0.0 ||
+    if (_visibility == 0.0 || !m_elementContainer->visible() ||
         Renderer::layerIsCurrent(*m_elementContainer, m_elementContainer->concatenatedTransform()))
         startHiding();
     else
-        RenderUtils::addFunctionLater(&m_isHiding, this, &PageViewerOverlay::continueHiding, 1);
+        continueHiding();
 }
 
 void PageViewerOverlay::continueHiding() {
@@ -265,7 +266,8 @@ void PageViewerOverlay::continueHiding() {
         return;
     QElapsedTimer frame;
     frame.start();
-    if (prepareFade(frame, *m_elementContainer, {m_elementContainer.get()}))
+    if (Renderer::prepareSubtreeWithin(*m_elementContainer, m_elementContainer->concatenatedTransform(), frame,
+                                       PREPARATION_BUDGET_NS))
         startHiding();
     else
         RenderUtils::addFunctionLater(&m_isHiding, this, &PageViewerOverlay::continueHiding, 1);
