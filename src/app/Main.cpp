@@ -3,6 +3,7 @@
 #include "ApplicationConstants.h"
 
 #include "display/DisplayEvents.h"
+#include "display/Renderer.h"
 #include "display/Stage.h"
 #include "foundation/AppUtils.h"
 #include "foundation/Console.h"
@@ -20,13 +21,19 @@
 #include "pages/PageServices.h"
 #include "pages/PageViewer.h"
 #include "pages/ScreenPreparation.h"
+#include "pages/StretchedImages.h"
 #include "platform/DataDirectory.h"
 #include "screens/MainPage.h"
 #include "screens/ProfileSelectorPage.h"
 #include "screens/SettingsPage.h"
 #include "ui/Box.h"
+#include "ui/ImageLibrary.h"
 #include "ui/RenderUtils.h"
 #include "ui/RichTextSprite.h"
+
+#include <QElapsedTimer>
+
+#include <cmath>
 
 namespace tessaru {
 
@@ -52,11 +59,6 @@ Main::Main(std::shared_ptr<const ScriptInformation> script) {
 
     logDevice();
 
-    ZTween::add(m_cover.get(), {{QStringLiteral("alpha"), 0.0}},
-                {.time = TIME_COVER_FADE, .transition = Equations::quintOut, .onComplete = [cover = m_cover.get()] {
-                     cover->setVisible(false);
-                 }});
-
     if constexpr (ApplicationConstants::DEBUG_INTERFACE_CREATE_FAKE_BACK_BUTTON) {
         m_testBack = addChild(std::make_shared<Box>(FAKE_BACK_WIDTH, FAKE_BACK_HEIGHT, 0xB03A2E));
         m_testBack->addEventListener(MouseEvent::CLICK, this, [this](const Event&) { m_pageViewer->goBack(); });
@@ -70,6 +72,7 @@ Main::~Main() {
         Navigation::set(nullptr);
     ZTween::remove(m_cover.get());
     RenderUtils::cancelLater(&m_prepareKey);
+    RenderUtils::cancelLater(&m_launchKey);
     // The workers of the screens made ahead use Qt: they end before the application does.
     ScreenPreparation::finishPending();
     if (m_screen)
@@ -128,9 +131,11 @@ void Main::init() {
                 GameState::profileManager->waitForPendingWrites();
         });
     }
-    showMainPage();
-    // After the first frames of the menu (the size is known by then), not before them.
-    RenderUtils::addFunctionLater(&m_prepareKey, this, &Main::prepareScreens, 3);
+    // The menu is made under the opaque cover, a step a frame (continueLaunch), and the cover
+    // fades once it is ready.
+    m_pageViewer->setKeepsLayersWhenHidden(true);
+    m_pageViewer->setVisible(false);
+    RenderUtils::addFunctionLater(&m_launchKey, this, &Main::continueLaunch, 1);
     const auto& store = GameState::profileManager;
     if (store && store->savedProgressUnreadable()) {
         const QString message = store->store().restoredPreviousGeneration() ? QStringLiteral("message-restored")
@@ -146,6 +151,48 @@ void Main::init() {
             showNotice(QStringLiteral("generic/data-dir-unwritable/"), QStringLiteral("message"), reason);
         });
     }
+}
+
+void Main::continueLaunch() {
+    const int w = static_cast<int>(std::ceil(_width));
+    const int h = static_cast<int>(std::ceil(_height));
+    if (m_launchStep == LaunchStep::Background) {
+        // The menu's wood is painted on a worker while the cover shows: the menu's first layout
+        // would otherwise paint it in that frame.
+        StretchedImages::prepare(QString::fromLatin1(ImageLibrary::BACKGROUND_WOOD), w, h);
+        m_launchStep = LaunchStep::WaitingForBackground;
+    }
+    if (m_launchStep == LaunchStep::WaitingForBackground) {
+        if (w > 0 && h > 0 && !StretchedImages::isReady(QString::fromLatin1(ImageLibrary::BACKGROUND_WOOD), w, h) &&
+            ++m_launchFrames < MAX_LAUNCH_WAIT_FRAMES) {
+            RenderUtils::addFunctionLater(&m_launchKey, this, &Main::continueLaunch, 1);
+            return;
+        }
+        showMainPage();
+        m_launchStep = LaunchStep::PreparingMenu;
+        // From the frame after the menu's first layout.
+        RenderUtils::addFunctionLater(&m_launchKey, this, &Main::continueLaunch, 2);
+        return;
+    }
+    if (m_launchStep != LaunchStep::PreparingMenu)
+        return;
+    QElapsedTimer frame;
+    frame.start();
+    if (!Renderer::prepareSubtreeWithin(*m_pageViewer, m_pageViewer->concatenatedTransform(), frame,
+                                        LAUNCH_PREPARATION_BUDGET_NS)) {
+        RenderUtils::addFunctionLater(&m_launchKey, this, &Main::continueLaunch, 1);
+        return;
+    }
+    m_launchStep = LaunchStep::Done;
+    m_pageViewer->setVisible(true);
+    m_pageViewer->setKeepsLayersWhenHidden(false);
+    ZTween::updateTime();
+    ZTween::add(m_cover.get(), {{QStringLiteral("alpha"), 0.0}},
+                {.time = TIME_COVER_FADE, .transition = Equations::quintOut, .onComplete = [cover = m_cover.get()] {
+                     cover->setVisible(false);
+                 }});
+    // After the first frames of the fade, not before them.
+    RenderUtils::addFunctionLater(&m_prepareKey, this, &Main::prepareScreens, 3);
     showNextStartupNotice();
 }
 

@@ -28,6 +28,11 @@ public:
     static constexpr double TIME_COVER_FADE = 2.0;
     static constexpr double FAKE_BACK_WIDTH = 80;
     static constexpr double FAKE_BACK_HEIGHT = 60;
+    // Time a frame under the opaque cover may spend rasterizing the menu before the fade (the
+    // cover paints nothing new then).
+    static constexpr int64_t LAUNCH_PREPARATION_BUDGET_NS = 4'000'000;
+    // Frames the menu waits for its background's worker before it paints it itself.
+    static constexpr int MAX_LAUNCH_WAIT_FRAMES = 30;
 
     // `script` is the model of the data library's script file, already read by stage 2.
     explicit Main(std::shared_ptr<const ScriptInformation> script);
@@ -35,9 +40,12 @@ public:
 
     [[nodiscard]] static Main* getInstance();
 
-    // Lays out, shows the main menu and, when saved progress could not be read or cannot be saved,
-    // tells the learner (one dialog after the other).
+    // Lays out and starts the launch: under the opaque cover the main menu is made over a few
+    // frames, then the cover fades and, when saved progress could not be read or cannot be saved,
+    // the learner is told (one dialog after the other).
     void init();
+    // Whether the menu is shown and the cover fades (or has faded).
+    [[nodiscard]] bool isLaunched() const { return m_launchStep == LaunchStep::Done; }
     void showMainPage();
 
     void startGame(const QString& profileId = {}) override;
@@ -76,6 +84,10 @@ private:
     void showNextStartupNotice();
     // While the cover fades: what the next screens show, made ahead at this size.
     void prepareScreens();
+    // One step of the launch a frame: the menu's background, the menu, its rasterization, the fade.
+    void continueLaunch();
+
+    enum class LaunchStep { Background, WaitingForBackground, PreparingMenu, Done };
 
     BitmapPoll m_bitmapPoll;
     std::shared_ptr<Box> m_background;
@@ -86,6 +98,10 @@ private:
     bool m_saveFailureTold{false};
     // Names the queued prepareScreens().
     const char m_prepareKey{0};
+    // Names the queued continueLaunch().
+    const char m_launchKey{0};
+    LaunchStep m_launchStep{LaunchStep::Background};
+    int m_launchFrames{0};
     std::deque<std::function<void()>> m_startupNotices;
 };
 
