@@ -3,6 +3,7 @@
 #include "pages/PageServices.h"
 
 #include "display/Renderer.h"
+#include "foundation/FrameTicker.h"
 #include "foundation/MathUtils.h"
 #include "foundation/ZTween.h"
 #include "ui/BitmapPoll.h"
@@ -17,6 +18,35 @@
 #include <typeinfo>
 
 namespace tessaru {
+
+namespace {
+
+// The preparation time spent so far in one frame, shared by every page: a page whose still comes
+// into view at the tick and a preparation step in the render notification of the same frame
+// share one budget.
+struct FrameSpending {
+    int64_t frame{-1};
+    int64_t ns{0};
+};
+
+FrameSpending& spending() {
+    static FrameSpending s;
+    return s;
+}
+
+int64_t spentThisFrame() {
+    const FrameSpending& s = spending();
+    return s.frame == FrameTicker::frameCount() ? s.ns : 0;
+}
+
+void spend(int64_t ns) {
+    FrameSpending& s = spending();
+    if (s.frame != FrameTicker::frameCount())
+        s = {FrameTicker::frameCount(), 0};
+    s.ns += ns;
+}
+
+} // namespace
 
 AbstractPage::AbstractPage() {
     container = addChild(std::make_shared<Sprite>());
@@ -219,11 +249,14 @@ void AbstractPage::drawStillIfInView() {
         return;
     QElapsedTimer frame;
     frame.start();
-    if (Renderer::prepareSubtreeWithin(*container, container->concatenatedTransform(), frame, PREPARATION_BUDGET_NS)) {
+    const int64_t budget = PREPARATION_BUDGET_NS - spentThisFrame();
+    if (budget > 0 && Renderer::prepareSubtreeWithin(*container, container->concatenatedTransform(), frame, budget)) {
         drawStill();
+        spend(frame.nsecsElapsed());
         return;
     }
     drawPartialStill();
+    spend(frame.nsecsElapsed());
     schedulePreparing();
 }
 
@@ -238,14 +271,20 @@ void AbstractPage::continuePreparing() {
         return;
     QElapsedTimer frame;
     frame.start();
-    // Drawing the still image composites the whole page: it waits for a frame of its own unless
-    // little of this one is spent.
-    if (!Renderer::prepareSubtreeWithin(*container, container->concatenatedTransform(), frame, PREPARATION_BUDGET_NS) ||
-        frame.nsecsElapsed() >= PREPARATION_BUDGET_NS / 2) {
+    // What this frame has spent already (a still drawn as the page came into view) counts. Drawing
+    // the still image composites the whole page: it waits for a frame of its own unless little of
+    // this one is spent.
+    const int64_t spent = spentThisFrame();
+    const int64_t budget = PREPARATION_BUDGET_NS - spent;
+    const bool ready =
+        budget > 0 && Renderer::prepareSubtreeWithin(*container, container->concatenatedTransform(), frame, budget);
+    if (!ready || spent + frame.nsecsElapsed() >= PREPARATION_BUDGET_NS / 2) {
+        spend(frame.nsecsElapsed());
         schedulePreparing();
         return;
     }
     drawStill();
+    spend(frame.nsecsElapsed());
 }
 
 void AbstractPage::pause() {
