@@ -18,6 +18,7 @@
 #include "model/LocalStore.h"
 #include "model/ProfileManager.h"
 #include "model/ScriptInformation.h"
+#include "pages/AbstractInfoPage.h"
 #include "pages/PageServices.h"
 #include "pages/PageViewer.h"
 #include "pages/ScreenPreparation.h"
@@ -71,7 +72,6 @@ Main::~Main() {
     if (&Navigation::get() == this)
         Navigation::set(nullptr);
     ZTween::remove(m_cover.get());
-    RenderUtils::cancelLater(&m_prepareKey);
     RenderUtils::cancelLater(&m_launchKey);
     // The workers of the screens made ahead use Qt: they end before the application does.
     ScreenPreparation::finishPending();
@@ -135,6 +135,12 @@ void Main::init() {
     // fades once it is ready.
     m_pageViewer->setKeepsLayersWhenHidden(true);
     m_pageViewer->setVisible(false);
+    // Empty until then: nothing is laid out or made ahead at a size the screen does not have.
+    m_pageViewer->setWidth(0);
+    m_pageViewer->setHeight(0);
+    // The menu is there at once; it is laid out once its background is painted (the viewer takes
+    // the screen's size then).
+    showMainPage();
     RenderUtils::addFunctionLater(&m_launchKey, this, &Main::continueLaunch, 1);
     const auto& store = GameState::profileManager;
     if (store && store->savedProgressUnreadable()) {
@@ -156,26 +162,47 @@ void Main::init() {
 void Main::continueLaunch() {
     const int w = static_cast<int>(std::ceil(_width));
     const int h = static_cast<int>(std::ceil(_height));
-    if (m_launchStep == LaunchStep::Background) {
+    const QString wood = QString::fromLatin1(ImageLibrary::BACKGROUND_WOOD);
+    switch (m_launchStep) {
+    case LaunchStep::Background:
         // The menu's wood is painted on a worker while the cover shows: the menu's first layout
         // would otherwise paint it in that frame.
-        StretchedImages::prepare(QString::fromLatin1(ImageLibrary::BACKGROUND_WOOD), w, h);
-        m_launchStep = LaunchStep::WaitingForBackground;
-    }
-    if (m_launchStep == LaunchStep::WaitingForBackground) {
-        if (w > 0 && h > 0 && !StretchedImages::isReady(QString::fromLatin1(ImageLibrary::BACKGROUND_WOOD), w, h) &&
-            ++m_launchFrames < MAX_LAUNCH_WAIT_FRAMES) {
+        StretchedImages::prepare(wood, w, h);
+        m_launchStep = LaunchStep::PreparingScreens;
+        RenderUtils::addFunctionLater(&m_launchKey, this, &Main::continueLaunch, 1);
+        return;
+    case LaunchStep::PreparingScreens:
+        // Meanwhile, in a frame of its own once the wood has had a head start: the information
+        // pages' bars, made here (the costly part of what the next screens need on this thread),
+        // and their paper.
+        if (!StretchedImages::isReady(wood, w, h) && ++m_launchFrames < SCREENS_AFTER_FRAMES) {
             RenderUtils::addFunctionLater(&m_launchKey, this, &Main::continueLaunch, 1);
             return;
         }
-        showMainPage();
+        m_launchFrames = 0;
+        AbstractInfoPage::prepareAhead(_width, _height);
+        m_launchStep = LaunchStep::WaitingForBackground;
+        RenderUtils::addFunctionLater(&m_launchKey, this, &Main::continueLaunch, 1);
+        return;
+    case LaunchStep::WaitingForBackground:
+        if (w > 0 && h > 0 && !StretchedImages::isReady(wood, w, h) && ++m_launchFrames < MAX_LAUNCH_WAIT_FRAMES) {
+            RenderUtils::addFunctionLater(&m_launchKey, this, &Main::continueLaunch, 1);
+            return;
+        }
+        // The menu is laid out at the screen's size in this frame's notification; the rest of
+        // what the next screens show is painted on workers from now on, while the menu is
+        // rasterized under the cover.
         m_launchStep = LaunchStep::PreparingMenu;
-        // From the frame after the menu's first layout.
+        m_pageViewer->setWidth(_width);
+        m_pageViewer->setHeight(_height);
+        prepareScreens();
         RenderUtils::addFunctionLater(&m_launchKey, this, &Main::continueLaunch, 2);
         return;
-    }
-    if (m_launchStep != LaunchStep::PreparingMenu)
+    case LaunchStep::PreparingMenu:
+        break;
+    case LaunchStep::Done:
         return;
+    }
     QElapsedTimer frame;
     frame.start();
     if (!Renderer::prepareSubtreeWithin(*m_pageViewer, m_pageViewer->concatenatedTransform(), frame,
@@ -191,8 +218,6 @@ void Main::continueLaunch() {
                 {.time = TIME_COVER_FADE, .transition = Equations::quintOut, .onComplete = [cover = m_cover.get()] {
                      cover->setVisible(false);
                  }});
-    // After the first frames of the fade, not before them.
-    RenderUtils::addFunctionLater(&m_prepareKey, this, &Main::prepareScreens, 3);
     showNextStartupNotice();
 }
 
@@ -305,7 +330,8 @@ void Main::prepareScreens() {
 
 void Main::redrawWidth() {
     m_background->setWidth(_width);
-    m_pageViewer->setWidth(_width);
+    if (viewerHasSize())
+        m_pageViewer->setWidth(_width);
     m_cover->setWidth(_width);
     if (m_testBack)
         m_testBack->setX(0);
@@ -313,7 +339,8 @@ void Main::redrawWidth() {
 
 void Main::redrawHeight() {
     m_background->setHeight(_height);
-    m_pageViewer->setHeight(_height);
+    if (viewerHasSize())
+        m_pageViewer->setHeight(_height);
     m_cover->setHeight(_height);
     if (m_testBack)
         m_testBack->setY(_height - FAKE_BACK_HEIGHT);

@@ -32,7 +32,9 @@ public:
     // cover paints nothing new then).
     static constexpr int64_t LAUNCH_PREPARATION_BUDGET_NS = 4'000'000;
     // Frames the menu waits for its background's worker before it paints it itself.
-    static constexpr int MAX_LAUNCH_WAIT_FRAMES = 30;
+    static constexpr int MAX_LAUNCH_WAIT_FRAMES = 60;
+    // Frames the menu's background is painted alone before the next screens' preparation starts.
+    static constexpr int SCREENS_AFTER_FRAMES = 10;
 
     // `script` is the model of the data library's script file, already read by stage 2.
     explicit Main(std::shared_ptr<const ScriptInformation> script);
@@ -40,7 +42,8 @@ public:
 
     [[nodiscard]] static Main* getInstance();
 
-    // Lays out and starts the launch: under the opaque cover the main menu is made over a few
+    // Lays out, adds the main menu and starts the launch: under the opaque cover the menu's
+    // background is painted on a worker, then the menu is laid out and rasterized over a few
     // frames, then the cover fades and, when saved progress could not be read or cannot be saved,
     // the learner is told (one dialog after the other).
     void init();
@@ -82,12 +85,16 @@ private:
                     const QString& reason = {});
     // Shows the first start-up notice waiting, the next once its dialog has closed.
     void showNextStartupNotice();
-    // While the cover fades: what the next screens show, made ahead at this size.
+    // Under the opaque cover: what the next screens show, made ahead at this size.
     void prepareScreens();
     // One step of the launch a frame: the menu's background, the menu, its rasterization, the fade.
     void continueLaunch();
 
-    enum class LaunchStep { Background, WaitingForBackground, PreparingMenu, Done };
+    enum class LaunchStep { Background, PreparingScreens, WaitingForBackground, PreparingMenu, Done };
+    // Whether the page viewer follows Main's size (from the end of the wait for the menu's background).
+    [[nodiscard]] bool viewerHasSize() const {
+        return m_launchStep == LaunchStep::PreparingMenu || m_launchStep == LaunchStep::Done;
+    }
 
     BitmapPoll m_bitmapPoll;
     std::shared_ptr<Box> m_background;
@@ -96,8 +103,6 @@ private:
     std::shared_ptr<Box> m_testBack;
     Stage* m_screen{nullptr};
     bool m_saveFailureTold{false};
-    // Names the queued prepareScreens().
-    const char m_prepareKey{0};
     // Names the queued continueLaunch().
     const char m_launchKey{0};
     LaunchStep m_launchStep{LaunchStep::Background};
