@@ -185,6 +185,8 @@ void Main::continueLaunch() {
         RenderUtils::addFunctionLater(&m_launchKey, this, &Main::continueLaunch, 1);
         return;
     case LaunchStep::WaitingForBackground:
+        // Nothing new unless the screen changed size meanwhile.
+        StretchedImages::prepare(wood, w, h);
         if (w > 0 && h > 0 && !StretchedImages::isReady(wood, w, h) && ++m_launchFrames < MAX_LAUNCH_WAIT_FRAMES) {
             RenderUtils::addFunctionLater(&m_launchKey, this, &Main::continueLaunch, 1);
             return;
