@@ -249,7 +249,8 @@ void AbstractPage::drawStillIfInView() {
         return;
     QElapsedTimer frame;
     frame.start();
-    const int64_t budget = PREPARATION_BUDGET_NS - spentThisFrame();
+    // Half the budget: drawing the still, complete or not, composites the whole page as well.
+    const int64_t budget = PREPARATION_BUDGET_NS / 2 - spentThisFrame();
     if (budget > 0 && Renderer::prepareSubtreeWithin(*container, container->concatenatedTransform(), frame, budget)) {
         drawStill();
         spend(frame.nsecsElapsed());
