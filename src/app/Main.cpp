@@ -73,6 +73,7 @@ Main::~Main() {
         Navigation::set(nullptr);
     ZTween::remove(m_cover.get());
     RenderUtils::cancelLater(&m_launchKey);
+    RenderUtils::cancelLater(&m_prepareKey);
     // The workers of the screens made ahead use Qt: they end before the application does.
     ScreenPreparation::finishPending();
     if (m_screen)
@@ -191,13 +192,10 @@ void Main::continueLaunch() {
             RenderUtils::addFunctionLater(&m_launchKey, this, &Main::continueLaunch, 1);
             return;
         }
-        // The menu is laid out at the screen's size in this frame's notification; the rest of
-        // what the next screens show is painted on workers from now on, while the menu is
-        // rasterized under the cover.
+        // The menu is laid out at the screen's size in this frame's notification.
         m_launchStep = LaunchStep::PreparingMenu;
         m_pageViewer->setWidth(_width);
         m_pageViewer->setHeight(_height);
-        prepareScreens();
         RenderUtils::addFunctionLater(&m_launchKey, this, &Main::continueLaunch, 2);
         return;
     case LaunchStep::PreparingMenu:
@@ -220,6 +218,9 @@ void Main::continueLaunch() {
                 {.time = TIME_COVER_FADE, .transition = Equations::quintOut, .onComplete = [cover = m_cover.get()] {
                      cover->setVisible(false);
                  }});
+    // The rest of what the next screens show (their textures and the pieces' faces, on workers)
+    // once the fade has started: before it, the workers would delay the first painted menu.
+    RenderUtils::addFunctionLater(&m_prepareKey, this, &Main::prepareScreens, 2);
     showNextStartupNotice();
 }
 

@@ -85,7 +85,7 @@ private:
                     const QString& reason = {});
     // Shows the first start-up notice waiting, the next once its dialog has closed.
     void showNextStartupNotice();
-    // Under the opaque cover: what the next screens show, made ahead at this size.
+    // What the next screens show, made ahead at this size (from the cover's fade).
     void prepareScreens();
     // One step of the launch a frame: the menu's background, the menu, its rasterization, the fade.
     void continueLaunch();
@@ -103,6 +103,8 @@ private:
     std::shared_ptr<Box> m_testBack;
     Stage* m_screen{nullptr};
     bool m_saveFailureTold{false};
+    // Names the queued prepareScreens().
+    const char m_prepareKey{0};
     // Names the queued continueLaunch().
     const char m_launchKey{0};
     LaunchStep m_launchStep{LaunchStep::Background};
