@@ -4,7 +4,8 @@
 // asked for during a slide, a tooltip chain's cross-fade and idle frames, next to the yardstick (one
 // opaque full-screen QImage blit) measured in the same run. Every run starts with the frame after
 // the request, so first-frame work is inside its figure; each gives the delay from the request to
-// the first frame that moves the slide or fade and to the first frame whose pixels change. Then the
+// the first frame that moves the slide or fade (for the cross-fade, also the frame the next tip
+// starts to show in) and to the first frame whose pixels change. Then the
 // peak memory and where it goes.
 // Build in Release and run: build/<dir>/bench/page_bench/page_bench [--pin N] [--size WxH] [--dpi D]
 // [--cold] (no preparation ahead) [--out DIR] (a PNG of one frame of each run) [--trace] (every frame).
@@ -82,6 +83,8 @@ struct Run {
     const char* name{""};
     bench::FrameStats stats;
     int movedAt{-1};
+    // For a cross-fade: the frame in which the incoming element starts to show.
+    int joinedAt{-1};
     int changedAt{-1};
     double changedMs{0};
 };
@@ -104,7 +107,8 @@ public:
 
     // Frames at 60 Hz for `ms`, each timed (one frame per host step); `moving` reads the value the
     // request animates.
-    Run run(double ms, const char* name, const std::function<double()>& moving = {}) {
+    Run run(double ms, const char* name, const std::function<double()>& moving = {},
+            const std::function<double()>& joining = {}) {
         Run r;
         r.name = name;
         std::vector<double> costs;
@@ -118,6 +122,8 @@ public:
             costs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
             if (moving && r.movedAt < 0 && moving() != start)
                 r.movedAt = i + 1;
+            if (joining && r.joinedAt < 0 && joining() > 0.0)
+                r.joinedAt = i + 1;
             if (r.changedAt < 0 && host.stage().lastPaintedPixels() > 0 &&
                 frameHash(host.stage().frameBuffer()) != before) {
                 r.changedAt = i + 1;
@@ -164,6 +170,8 @@ void print(const Run& r, double yardstick) {
                 r.stats.max);
     if (r.movedAt > 0)
         std::printf("  moves in frame %d", r.movedAt);
+    if (r.joinedAt > 0)
+        std::printf("  (the next one from frame %d)", r.joinedAt);
     if (r.changedAt > 0)
         std::printf("  pixels change in frame %d (%.0f ms)", r.changedAt, r.changedMs);
     std::printf("\n");
@@ -260,8 +268,10 @@ int main(int argc, char** argv) {
     const auto firstTip = tips.currentElement();
     bench.viewer->showTooltip(QStringLiteral("The groups you leave out never appear in a round."),
                               QStringLiteral("Got it"), true, focus, QStringLiteral("above"));
-    runs.push_back(
-        bench.run(400, "tooltip cross-fade to the next tip", [&] { return firstTip ? firstTip->visibility() : 0.0; }));
+    const auto nextTip = tips.currentElement();
+    runs.push_back(bench.run(
+        400, "tooltip cross-fade to the next tip", [&] { return firstTip ? firstTip->visibility() : 0.0; },
+        [&] { return nextTip ? nextTip->visibility() : 0.0; }));
     tips.tryToGoBack();
     bench.settle();
 

@@ -2,6 +2,7 @@
 
 #include "ApplicationFrame1.h"
 #include "ApplicationFrame2.h"
+#include "Main.h"
 
 #include "platform/HeadlessHost.h"
 
@@ -23,12 +24,19 @@ void HeadlessLaunch::processEvents() {
 
 bool HeadlessLaunch::run(int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
-        if (frame2() && m_frame1->frame2DataLoaded())
+        if (started())
             return true;
         processEvents();
         m_host.advance(HeadlessHost::FRAME_MS);
     }
-    return frame2() && m_frame1->frame2DataLoaded();
+    return started();
+}
+
+bool HeadlessLaunch::started() const {
+    if (!frame2() || !m_frame1->frame2DataLoaded())
+        return false;
+    const Main* app = main();
+    return !app || app->isLaunched();
 }
 
 void HeadlessLaunch::advance(double ms) {

@@ -19,8 +19,8 @@ public:
     HeadlessLaunch(const HeadlessLaunch&) = delete;
     HeadlessLaunch& operator=(const HeadlessLaunch&) = delete;
 
-    // Runs frames (with pending events before each) until stage 2 is initialised or `maxFrames`
-    // have run; returns whether it is.
+    // Runs frames (with pending events before each) until stage 2 is initialised and shows the
+    // main menu (or its error view), or `maxFrames` have run; returns whether it is.
     bool run(int maxFrames = 600);
     // Delivers pending events, then moves the host's clock by `ms`.
     void advance(double ms);
@@ -33,6 +33,8 @@ public:
     [[nodiscard]] Main* main() const;
 
 private:
+    [[nodiscard]] bool started() const;
+
     HeadlessHost& m_host;
     std::shared_ptr<ApplicationFrame1> m_frame1;
 };

@@ -3,6 +3,7 @@
 #include "ApplicationConstants.h"
 
 #include "display/DisplayEvents.h"
+#include "display/Renderer.h"
 #include "display/Stage.h"
 #include "foundation/AppUtils.h"
 #include "foundation/Console.h"
@@ -17,16 +18,23 @@
 #include "model/LocalStore.h"
 #include "model/ProfileManager.h"
 #include "model/ScriptInformation.h"
+#include "pages/AbstractInfoPage.h"
 #include "pages/PageServices.h"
 #include "pages/PageViewer.h"
 #include "pages/ScreenPreparation.h"
+#include "pages/StretchedImages.h"
 #include "platform/DataDirectory.h"
 #include "screens/MainPage.h"
 #include "screens/ProfileSelectorPage.h"
 #include "screens/SettingsPage.h"
 #include "ui/Box.h"
+#include "ui/ImageLibrary.h"
 #include "ui/RenderUtils.h"
 #include "ui/RichTextSprite.h"
+
+#include <QElapsedTimer>
+
+#include <cmath>
 
 namespace tessaru {
 
@@ -52,11 +60,6 @@ Main::Main(std::shared_ptr<const ScriptInformation> script) {
 
     logDevice();
 
-    ZTween::add(m_cover.get(), {{QStringLiteral("alpha"), 0.0}},
-                {.time = TIME_COVER_FADE, .transition = Equations::quintOut, .onComplete = [cover = m_cover.get()] {
-                     cover->setVisible(false);
-                 }});
-
     if constexpr (ApplicationConstants::DEBUG_INTERFACE_CREATE_FAKE_BACK_BUTTON) {
         m_testBack = addChild(std::make_shared<Box>(FAKE_BACK_WIDTH, FAKE_BACK_HEIGHT, 0xB03A2E));
         m_testBack->addEventListener(MouseEvent::CLICK, this, [this](const Event&) { m_pageViewer->goBack(); });
@@ -69,6 +72,7 @@ Main::~Main() {
     if (&Navigation::get() == this)
         Navigation::set(nullptr);
     ZTween::remove(m_cover.get());
+    RenderUtils::cancelLater(&m_launchKey);
     RenderUtils::cancelLater(&m_prepareKey);
     // The workers of the screens made ahead use Qt: they end before the application does.
     ScreenPreparation::finishPending();
@@ -128,9 +132,17 @@ void Main::init() {
                 GameState::profileManager->waitForPendingWrites();
         });
     }
+    // The menu is made under the opaque cover, a step a frame (continueLaunch), and the cover
+    // fades once it is ready.
+    m_pageViewer->setKeepsLayersWhenHidden(true);
+    m_pageViewer->setVisible(false);
+    // Empty until then: nothing is laid out or made ahead at a size the screen does not have.
+    m_pageViewer->setWidth(0);
+    m_pageViewer->setHeight(0);
+    // The menu is there at once; it is laid out once its background is painted (the viewer takes
+    // the screen's size then).
     showMainPage();
-    // After the first frames of the menu (the size is known by then), not before them.
-    RenderUtils::addFunctionLater(&m_prepareKey, this, &Main::prepareScreens, 3);
+    RenderUtils::addFunctionLater(&m_launchKey, this, &Main::continueLaunch, 1);
     const auto& store = GameState::profileManager;
     if (store && store->savedProgressUnreadable()) {
         const QString message = store->store().restoredPreviousGeneration() ? QStringLiteral("message-restored")
@@ -146,6 +158,69 @@ void Main::init() {
             showNotice(QStringLiteral("generic/data-dir-unwritable/"), QStringLiteral("message"), reason);
         });
     }
+}
+
+void Main::continueLaunch() {
+    const int w = static_cast<int>(std::ceil(_width));
+    const int h = static_cast<int>(std::ceil(_height));
+    const QString wood = QString::fromLatin1(ImageLibrary::BACKGROUND_WOOD);
+    switch (m_launchStep) {
+    case LaunchStep::Background:
+        // The menu's wood is painted on a worker while the cover shows: the menu's first layout
+        // would otherwise paint it in that frame.
+        StretchedImages::prepare(wood, w, h);
+        m_launchStep = LaunchStep::PreparingScreens;
+        RenderUtils::addFunctionLater(&m_launchKey, this, &Main::continueLaunch, 1);
+        return;
+    case LaunchStep::PreparingScreens:
+        // Meanwhile, in a frame of its own once the wood has had a head start: the information
+        // pages' bars, made here (the costly part of what the next screens need on this thread),
+        // and their paper.
+        if (!StretchedImages::isReady(wood, w, h) && ++m_launchFrames < SCREENS_AFTER_FRAMES) {
+            RenderUtils::addFunctionLater(&m_launchKey, this, &Main::continueLaunch, 1);
+            return;
+        }
+        m_launchFrames = 0;
+        AbstractInfoPage::prepareAhead(_width, _height);
+        m_launchStep = LaunchStep::WaitingForBackground;
+        RenderUtils::addFunctionLater(&m_launchKey, this, &Main::continueLaunch, 1);
+        return;
+    case LaunchStep::WaitingForBackground:
+        // Nothing new unless the screen changed size meanwhile.
+        StretchedImages::prepare(wood, w, h);
+        if (w > 0 && h > 0 && !StretchedImages::isReady(wood, w, h) && ++m_launchFrames < MAX_LAUNCH_WAIT_FRAMES) {
+            RenderUtils::addFunctionLater(&m_launchKey, this, &Main::continueLaunch, 1);
+            return;
+        }
+        // The menu is laid out at the screen's size in this frame's notification.
+        m_launchStep = LaunchStep::PreparingMenu;
+        m_pageViewer->setWidth(_width);
+        m_pageViewer->setHeight(_height);
+        RenderUtils::addFunctionLater(&m_launchKey, this, &Main::continueLaunch, 2);
+        return;
+    case LaunchStep::PreparingMenu:
+        break;
+    case LaunchStep::Done:
+        return;
+    }
+    QElapsedTimer frame;
+    frame.start();
+    if (!Renderer::prepareSubtreeWithin(*m_pageViewer, m_pageViewer->concatenatedTransform(), frame,
+                                        LAUNCH_PREPARATION_BUDGET_NS)) {
+        RenderUtils::addFunctionLater(&m_launchKey, this, &Main::continueLaunch, 1);
+        return;
+    }
+    m_launchStep = LaunchStep::Done;
+    m_pageViewer->setVisible(true);
+    m_pageViewer->setKeepsLayersWhenHidden(false);
+    ZTween::updateTime();
+    ZTween::add(m_cover.get(), {{QStringLiteral("alpha"), 0.0}},
+                {.time = TIME_COVER_FADE, .transition = Equations::quintOut, .onComplete = [cover = m_cover.get()] {
+                     cover->setVisible(false);
+                 }});
+    // The rest of what the next screens show (their textures and the pieces' faces, on workers)
+    // once the fade has started: before it, the workers would delay the first painted menu.
+    RenderUtils::addFunctionLater(&m_prepareKey, this, &Main::prepareScreens, 2);
     showNextStartupNotice();
 }
 
@@ -258,7 +333,8 @@ void Main::prepareScreens() {
 
 void Main::redrawWidth() {
     m_background->setWidth(_width);
-    m_pageViewer->setWidth(_width);
+    if (viewerHasSize())
+        m_pageViewer->setWidth(_width);
     m_cover->setWidth(_width);
     if (m_testBack)
         m_testBack->setX(0);
@@ -266,7 +342,8 @@ void Main::redrawWidth() {
 
 void Main::redrawHeight() {
     m_background->setHeight(_height);
-    m_pageViewer->setHeight(_height);
+    if (viewerHasSize())
+        m_pageViewer->setHeight(_height);
     m_cover->setHeight(_height);
     if (m_testBack)
         m_testBack->setY(_height - FAKE_BACK_HEIGHT);

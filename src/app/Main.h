@@ -28,6 +28,13 @@ public:
     static constexpr double TIME_COVER_FADE = 2.0;
     static constexpr double FAKE_BACK_WIDTH = 80;
     static constexpr double FAKE_BACK_HEIGHT = 60;
+    // Time a frame under the opaque cover may spend rasterizing the menu before the fade (the
+    // cover paints nothing new then).
+    static constexpr int64_t LAUNCH_PREPARATION_BUDGET_NS = 4'000'000;
+    // Frames the menu waits for its background's worker before it paints it itself.
+    static constexpr int MAX_LAUNCH_WAIT_FRAMES = 60;
+    // Frames the menu's background is painted alone before the next screens' preparation starts.
+    static constexpr int SCREENS_AFTER_FRAMES = 10;
 
     // `script` is the model of the data library's script file, already read by stage 2.
     explicit Main(std::shared_ptr<const ScriptInformation> script);
@@ -35,9 +42,13 @@ public:
 
     [[nodiscard]] static Main* getInstance();
 
-    // Lays out, shows the main menu and, when saved progress could not be read or cannot be saved,
-    // tells the learner (one dialog after the other).
+    // Lays out, adds the main menu and starts the launch: under the opaque cover the menu's
+    // background is painted on a worker, then the menu is laid out and rasterized over a few
+    // frames, then the cover fades and, when saved progress could not be read or cannot be saved,
+    // the learner is told (one dialog after the other).
     void init();
+    // Whether the menu is shown and the cover fades (or has faded).
+    [[nodiscard]] bool isLaunched() const { return m_launchStep == LaunchStep::Done; }
     void showMainPage();
 
     void startGame(const QString& profileId = {}) override;
@@ -74,8 +85,16 @@ private:
                     const QString& reason = {});
     // Shows the first start-up notice waiting, the next once its dialog has closed.
     void showNextStartupNotice();
-    // While the cover fades: what the next screens show, made ahead at this size.
+    // What the next screens show, made ahead at this size (from the cover's fade).
     void prepareScreens();
+    // One step of the launch a frame: the menu's background, the menu, its rasterization, the fade.
+    void continueLaunch();
+
+    enum class LaunchStep { Background, PreparingScreens, WaitingForBackground, PreparingMenu, Done };
+    // Whether the page viewer follows Main's size (from the end of the wait for the menu's background).
+    [[nodiscard]] bool viewerHasSize() const {
+        return m_launchStep == LaunchStep::PreparingMenu || m_launchStep == LaunchStep::Done;
+    }
 
     BitmapPoll m_bitmapPoll;
     std::shared_ptr<Box> m_background;
@@ -86,6 +105,10 @@ private:
     bool m_saveFailureTold{false};
     // Names the queued prepareScreens().
     const char m_prepareKey{0};
+    // Names the queued continueLaunch().
+    const char m_launchKey{0};
+    LaunchStep m_launchStep{LaunchStep::Background};
+    int m_launchFrames{0};
     std::deque<std::function<void()>> m_startupNotices;
 };
 

@@ -3,6 +3,7 @@
 #include "pages/PageServices.h"
 
 #include "display/Renderer.h"
+#include "foundation/FrameTicker.h"
 #include "foundation/MathUtils.h"
 #include "foundation/ZTween.h"
 #include "ui/BitmapPoll.h"
@@ -17,6 +18,35 @@
 #include <typeinfo>
 
 namespace tessaru {
+
+namespace {
+
+// The preparation time spent so far in one frame, shared by every page: a page whose still comes
+// into view at the tick and a preparation step in the render notification of the same frame
+// share one budget.
+struct FrameSpending {
+    int64_t frame{-1};
+    int64_t ns{0};
+};
+
+FrameSpending& spending() {
+    static FrameSpending s;
+    return s;
+}
+
+int64_t spentThisFrame() {
+    const FrameSpending& s = spending();
+    return s.frame == FrameTicker::frameCount() ? s.ns : 0;
+}
+
+void spend(int64_t ns) {
+    FrameSpending& s = spending();
+    if (s.frame != FrameTicker::frameCount())
+        s = {FrameTicker::frameCount(), 0};
+    s.ns += ns;
+}
+
+} // namespace
 
 AbstractPage::AbstractPage() {
     container = addChild(std::make_shared<Sprite>());
@@ -217,7 +247,12 @@ void AbstractPage::drawStillIfInView() {
 bool AbstractPage::prepareWithin(int64_t budgetNs) {
     QElapsedTimer frame;
     frame.start();
-    if (!Renderer::prepareSubtreeWithin(*container, container->concatenatedTransform(), frame, budgetNs))
+    // The budget is shared by every page preparing in this frame.
+    const int64_t budget = budgetNs - spentThisFrame();
+    const bool ready =
+        budget > 0 && Renderer::prepareSubtreeWithin(*container, container->concatenatedTransform(), frame, budget);
+    spend(frame.nsecsElapsed());
+    if (!ready)
         return false;
     m_stillComplete = true;
     container->setShowsRasterizedOnly(false);

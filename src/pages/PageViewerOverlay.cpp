@@ -250,14 +250,15 @@ void PageViewerOverlay::hide() {
     finishPendingCrossFade();
     m_isHiding = true;
     ZTween::remove(this, "visibility");
-    // The elements fade out as one group: a shown layer makes that image in the next frame and
-    // starts to fade from the one after.
+    // The elements fade out as one group. Their parts are rasterized (they were on screen), so the
+    // next frame composites that image and fades at once; parts still missing (an element that
+    // had not come in yet) are made first, a few milliseconds a frame.
     m_elementContainer->setCompositeAsGroup(true);
-    if (_visibility == 0.0 ||
+    if (_visibility == 0.0 || !m_elementContainer->visible() ||
         Renderer::layerIsCurrent(*m_elementContainer, m_elementContainer->concatenatedTransform()))
         startHiding();
     else
-        RenderUtils::addFunctionLater(&m_isHiding, this, &PageViewerOverlay::continueHiding, 1);
+        continueHiding();
 }
 
 void PageViewerOverlay::continueHiding() {
@@ -265,7 +266,8 @@ void PageViewerOverlay::continueHiding() {
         return;
     QElapsedTimer frame;
     frame.start();
-    if (prepareFade(frame, *m_elementContainer, {m_elementContainer.get()}))
+    if (Renderer::prepareSubtreeWithin(*m_elementContainer, m_elementContainer->concatenatedTransform(), frame,
+                                       PREPARATION_BUDGET_NS))
         startHiding();
     else
         RenderUtils::addFunctionLater(&m_isHiding, this, &PageViewerOverlay::continueHiding, 1);
@@ -322,17 +324,33 @@ void PageViewerOverlay::showElement(const std::shared_ptr<PageViewerOverlayEleme
         m_currentElement = element;
         removeElement(unseen);
     } else {
-        m_outgoingElement = m_currentElement;
-        ZTween::remove(m_outgoingElement.get(), "visibility");
-        // An element on its way out takes no more presses: they would be read as answers to its successor.
-        m_outgoingElement->setMouseEnabled(false);
-        m_outgoingElement->setMouseChildren(false);
+        fadeOut(m_currentElement);
         m_currentElement = element;
     }
     element->setVisibility(0.0);
     m_crossFadePending = true;
     // From the frame after the one that lays the new element out.
     RenderUtils::addFunctionLater(&m_crossFadePending, this, &PageViewerOverlay::continueCrossFade, 2);
+}
+
+void PageViewerOverlay::fadeOut(const std::shared_ptr<PageViewerOverlayElement>& element) {
+    // An element on its way out takes no more presses: they would be read as answers to its successor.
+    element->setMouseEnabled(false);
+    element->setMouseChildren(false);
+    // Its parts are rasterized (it was on screen): it fades from the next frame, as one group, while
+    // its successor gets ready and fades in after it.
+    element->setCompositeAsGroup(true);
+    ZTween::remove(element.get(), "visibility");
+    PageViewerOverlayElement* const outgoing = element.get();
+    ZTween::add(outgoing, {{QStringLiteral("visibility"), 0.0}},
+                {.time = TIME_HIDE_ELEMENT, .onComplete = [this, outgoing] { removeOutgoing(outgoing); }});
+}
+
+void PageViewerOverlay::removeOutgoing(const PageViewerOverlayElement* element) {
+    const auto it =
+        std::find_if(m_elements.begin(), m_elements.end(), [element](const auto& e) { return e.get() == element; });
+    if (it != m_elements.end() && *it != m_currentElement)
+        removeElement(std::shared_ptr<PageViewerOverlayElement>(*it));
 }
 
 void PageViewerOverlay::continueCrossFade() {
@@ -344,11 +362,9 @@ void PageViewerOverlay::continueCrossFade() {
     }
     QElapsedTimer frame;
     frame.start();
-    // Both elements fade as groups; their images are made while the old one still shows alone.
+    // The incoming element fades as a group; its parts and that image are made a few milliseconds a frame.
     m_currentElement->setCompositeAsGroup(true);
-    if (m_outgoingElement)
-        m_outgoingElement->setCompositeAsGroup(true);
-    if (prepareFade(frame, *m_currentElement, {m_currentElement.get(), m_outgoingElement.get()}))
+    if (prepareFade(frame, *m_currentElement, {m_currentElement.get()}))
         startCrossFade();
     else
         RenderUtils::addFunctionLater(&m_crossFadePending, this, &PageViewerOverlay::continueCrossFade, 1);
@@ -357,12 +373,7 @@ void PageViewerOverlay::continueCrossFade() {
 void PageViewerOverlay::startCrossFade() {
     RenderUtils::cancelLater(&m_crossFadePending);
     m_crossFadePending = false;
-    const auto old = std::move(m_outgoingElement);
-    m_outgoingElement.reset();
     ZTween::updateTime();
-    if (old)
-        ZTween::add(old.get(), {{QStringLiteral("visibility"), 0.0}},
-                    {.time = TIME_HIDE_ELEMENT, .onComplete = [this] { removeOldElements(); }});
     ZTween::add(m_currentElement.get(), {{QStringLiteral("visibility"), 1.0}}, {.time = TIME_SHOW_ELEMENT});
 }
 
@@ -371,9 +382,6 @@ void PageViewerOverlay::finishPendingCrossFade() {
         return;
     RenderUtils::cancelLater(&m_crossFadePending);
     m_crossFadePending = false;
-    if (m_outgoingElement)
-        m_outgoingElement->setVisibility(0.0);
-    m_outgoingElement.reset();
     if (m_currentElement)
         m_currentElement->setVisibility(1.0);
     removeOldElements();
@@ -389,8 +397,6 @@ void PageViewerOverlay::removeOldElements() {
 void PageViewerOverlay::removeElement(const std::shared_ptr<PageViewerOverlayElement>& element) {
     if (element == m_currentElement)
         m_currentElement.reset();
-    if (element == m_outgoingElement)
-        m_outgoingElement.reset();
     ZTween::remove(element.get());
     element->removeFromParent();
     element->destroy();

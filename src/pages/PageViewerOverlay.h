@@ -22,9 +22,9 @@ namespace tessaru {
 // blurred still image of the node below it (the page viewer: pages and any other open layer) once,
 // tints it with a cover, fades in (from the frame after it is asked to, over the plain tint until
 // the image is made) and takes every tap; a new element replaces the current one by a
-// cross-fade. Its visibility (tween name "visibility") is its opacity: 0 is closed and hidden. The
-// cover's tint is laid into the still image (one opaque image to draw per frame); the cover box
-// stays, transparent, as the area that takes the taps.
+// cross-fade (the old one fades out from the next frame, the new one in once it is rasterized). Its visibility (tween
+// name "visibility") is its opacity: 0 is closed and hidden. The cover's tint is laid into the still image (one opaque
+// image to draw per frame); the cover box stays, transparent, as the area that takes the taps.
 class PageViewerOverlay : public ResizableSprite {
 public:
     static constexpr double TIME_SHOW = 0.2;
@@ -107,8 +107,11 @@ private:
     void cancelPendingBackground();
     void continueHiding();
     void startHiding();
-    // A cross-fade starts once the incoming element is ready (continueCrossFade, once a frame); one
+    // In a cross-fade the outgoing element fades out from the next frame (fadeOut; removeOutgoing at
+    // its end) and the incoming one fades in once it is ready (continueCrossFade, once a frame); one
     // still waiting ends at once when the layer hides.
+    void fadeOut(const std::shared_ptr<PageViewerOverlayElement>& element);
+    void removeOutgoing(const PageViewerOverlayElement* element);
     void continueCrossFade();
     void startCrossFade();
     void finishPendingCrossFade();
@@ -135,8 +138,6 @@ private:
     std::shared_ptr<Sprite> m_elementContainer;
     std::vector<std::shared_ptr<PageViewerOverlayElement>> m_elements;
     std::shared_ptr<PageViewerOverlayElement> m_currentElement;
-    // The element a waiting cross-fade takes out (the current one is the one it brings in).
-    std::shared_ptr<PageViewerOverlayElement> m_outgoingElement;
     bool m_crossFadePending{false};
 };
 

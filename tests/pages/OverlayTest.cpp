@@ -197,7 +197,8 @@ TEST_F(OverlayTest, BlurredBackgroundIsTakenOncePerOpening) {
 
 // An opening fades in from the first frame after the request, over the plain tint; the dialog
 // joins it once rasterized and the blurred image follows, after which no frame rasterizes
-// anything. A closing fade starts once its group image is made and rasterizes nothing either.
+// anything. A closing fade moves in the first frame, which makes its group image, and rasterizes
+// nothing after.
 TEST_F(OverlayTest, FadesStartAtOnceAndCompositeImagesMadeAhead) {
     auto& layer = viewer->dialogViewer();
     viewer->showDialog("One", "First.", {"OK"}, {1}, {}, false);
@@ -212,7 +213,12 @@ TEST_F(OverlayTest, FadesStartAtOnceAndCompositeImagesMadeAhead) {
     ASSERT_EQ(layer.visibility(), 1.0);
 
     EXPECT_TRUE(layer.tryToGoBack());
-    ASSERT_TRUE(advanceUntil([&] { return layer.visibility() < 1.0; }, &built));
+    built = Renderer::layersBuilt();
+    host.advance(HeadlessHost::FRAME_MS);
+    EXPECT_LT(layer.visibility(), 1.0);
+    // The group image of the elements, composited from their rasterized parts.
+    EXPECT_EQ(Renderer::layersBuilt(), built + 1);
+    built = Renderer::layersBuilt();
     host.advance(SETTLE_MS);
     EXPECT_EQ(Renderer::layersBuilt(), built);
     EXPECT_FALSE(layer.isVisible());

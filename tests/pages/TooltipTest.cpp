@@ -69,25 +69,29 @@ TEST_F(TooltipTest, ATipChainCrossFadesWithoutClosingTheLayer) {
     EXPECT_FALSE(layer().focusedDisplayObjectBitmap());
 }
 
-// The next balloon fades in once its images are ready, the first one showing alone until then; no
-// frame of the cross-fade rasterizes anything.
-TEST_F(TooltipTest, ACrossFadeStartsOnceTheNextBalloonIsReady) {
+// The first balloon starts to fade out in the frame after the request and takes no press on its
+// way out (it would be read as an answer to the next tip); the next one fades in once its images
+// are ready, and no frame of its fade rasterizes anything.
+TEST_F(TooltipTest, ACrossFadeMovesAtOnceAndTheNextBalloonJoinsOnceReady) {
     viewer->showTooltip("First tip", "Next", false, element, TooltipViewer::POSITION_BELOW);
     host.advance(SETTLE_MS);
     const auto first = balloon();
+    const QPointF firstButton =
+        first->button()->localToGlobal(QPointF(first->button()->width() / 2, first->button()->height() / 2));
     viewer->showTooltip("Last tip", "Got it", true, element, TooltipViewer::POSITION_ABOVE);
     const auto next = balloon();
+    host.advance(HeadlessHost::FRAME_MS);
+    EXPECT_LT(first->visibility(), 1.0);
+    host.press(firstButton.x(), firstButton.y());
+    host.release(firstButton.x(), firstButton.y());
     uint64_t built = 0;
-    ASSERT_TRUE(advanceUntil(
-        [&] {
-            EXPECT_TRUE(next->visibility() > 0.0 || first->visibility() == 1.0);
-            return next->visibility() > 0.0;
-        },
-        &built));
+    ASSERT_TRUE(advanceUntil([&] { return next->visibility() > 0.0; }, &built));
     host.advance(SETTLE_MS);
     EXPECT_EQ(Renderer::layersBuilt(), built);
     EXPECT_EQ(layer().elements(), (std::vector<std::shared_ptr<PageViewerOverlayElement>>{next}));
     EXPECT_EQ(next->visibility(), 1.0);
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_TRUE(layer().isVisible());
 }
 
 // A balloon replaced before its fade started is dropped unseen; closing the layer meanwhile
