@@ -133,7 +133,7 @@ void StretchedImages::prepare(const QString& name, int width, int height) {
         return;
     }
     std::shared_future<QImage> painting =
-        std::async(std::launch::async, [name, width, height] { return paint(name, width, height); }).share();
+        IdleWorker::run([name, width, height] { return paint(name, width, height); }).share();
     insert({name, width, height, ImageLibrary::generation(), nullptr, std::move(painting), true});
 }
 
