@@ -20,6 +20,7 @@
 #include "game/GameField.h"
 #include "game/GamePage.h"
 #include "game/GamePiece.h"
+#include "game/PieceFace.h"
 #include "game/StatsPage.h"
 #include "model/GameState.h"
 #include "model/LearningProfile.h"
@@ -110,6 +111,23 @@ private:
 
 double mb(qsizetype bytes) {
     return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+// Where the resident memory goes at this moment.
+void printMemory(const char* where, HeadlessHost& host, Main& main) {
+    const auto pages = main.pageViewer() ? main.pageViewer()->pages() : std::vector<std::shared_ptr<AbstractPage>>{};
+    qsizetype pageBytes = 0;
+    for (const auto& page : pages)
+        pageBytes += Renderer::layerBytes(*page);
+    std::printf("%s: RSS %.1f MB: frame buffer %.1f MB, still image and overlay image (pool) %.1f MB, backgrounds "
+                "made for the screen %.1f MB, cached rasterizations %.1f MB (of the pages %.1f MB), shared piece faces "
+                "%.1f MB, layer pool %.1f MB\n",
+                where, bench::currentRssKb() / 1024.0, mb(host.stage().frameBuffer().sizeInBytes()),
+                mb(main.getBitmapPoll().bytes()), mb(StretchedImages::bytes()), mb(Renderer::layerBytes(host.stage())),
+                mb(pageBytes), mb(PieceFace::sharedBytes()), mb(LayerPool::pooledBytes()));
+    const struct mallinfo2 mi = mallinfo2();
+    std::printf("  heap: in use %.1f MB, free in the heap %.1f MB, mapped blocks %.1f MB\n", mi.uordblks / 1048576.0,
+                mi.fordblks / 1048576.0, mi.hblkhd / 1048576.0);
 }
 
 void tapCentre(HeadlessHost& host, const DisplayObject& node) {
@@ -228,17 +246,7 @@ int runApp(const bench::Options& o, const std::string& pinned, int rounds, bool 
             viewer.addPage(AbstractPage::make<StatsPage>());
         rec.until("slide to statistics", [&] { return !viewer.isMoving() && viewer.position() == 2.0; });
         rec.run("statistics", 500);
-        std::printf("on the statistics page: RSS %.1f MB: frame buffer %.1f MB, still images and overlay images (pool) "
-                    "%.1f MB, backgrounds made for the screen %.1f MB, cached rasterizations %.1f MB, layer pool %.1f "
-                    "MB\n",
-                    bench::currentRssKb() / 1024.0, mb(host.stage().frameBuffer().sizeInBytes()),
-                    mb(main.getBitmapPoll().bytes()), mb(StretchedImages::bytes()),
-                    mb(Renderer::layerBytes(host.stage())), mb(LayerPool::pooledBytes()));
-        {
-            const struct mallinfo2 mi = mallinfo2();
-            std::printf("  heap: in use %.1f MB, free in the heap %.1f MB, mapped blocks %.1f MB\n",
-                        mi.uordblks / 1048576.0, mi.fordblks / 1048576.0, mi.hblkhd / 1048576.0);
-        }
+        printMemory("on the statistics page", host, main);
         // A dialog over the statistics page, closed by the back key.
         viewer.showDialog(QStringLiteral("Delete profile"),
                           QStringLiteral("Do you really want to delete this profile? Its answers and statistics "
@@ -256,7 +264,9 @@ int runApp(const bench::Options& o, const std::string& pinned, int rounds, bool 
             rec.run("tooltip opening", 500);
             viewer.showTooltip(QStringLiteral("Tap the answer that reads the same."), QStringLiteral("Got it"), true,
                                page->field()->topPiece(), QStringLiteral("below"));
-            rec.run("tooltip cross-fade", 500);
+            rec.run("tooltip cross-fade", 100);
+            printMemory("during the tips' cross-fade", host, main);
+            rec.run("tooltip cross-fade", 400);
             viewer.tooltipViewer().tryToGoBack();
             rec.run("tooltip closing", 500);
         }

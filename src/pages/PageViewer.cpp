@@ -15,6 +15,7 @@
 #include "foundation/MathUtils.h"
 #include "foundation/ZTween.h"
 #include "ui/BitmapPoll.h"
+#include "ui/ImageLibrary.h"
 #include "ui/RenderUtils.h"
 
 #include <cmath>
@@ -282,6 +283,11 @@ void PageViewer::onMoved() {
                 --group.startPage;
         removePage(page);
     }
+    const bool removed = mustDeleteChildrenAfterMoving || !removals.empty();
+    removals.clear();
+    // Pictures made for the pages that went (the wizard's method pictures) need not stay.
+    if (removed)
+        ImageLibrary::releaseUnused();
 
     setPosition(_position - shift);
     trackScreenView();

@@ -264,6 +264,10 @@ uint64_t ImageLibrary::generation() {
     return g_generation;
 }
 
+void ImageLibrary::releaseUnused() {
+    std::erase_if(cache(), [](const auto& entry) { return entry.second.isDetached(); });
+}
+
 void ImageLibrary::clearCache() {
     cache().clear();
     pending().clear();

@@ -63,6 +63,9 @@ public:
     [[nodiscard]] static uint64_t generation();
     // Forgets the made images (after the density changed, or to free memory).
     static void clearCache();
+    // Forgets the made images that nothing else holds (the pictures of pages that are gone); those
+    // still shown stay, and the others are made again when next asked for.
+    static void releaseUnused();
 };
 
 } // namespace tessaru

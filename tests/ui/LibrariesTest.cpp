@@ -149,6 +149,23 @@ TEST_F(ImageLibraryTest, DisposingAPictureKeepsTheLibrarysImage) {
               ImageLibrary::image(ImageLibrary::BACKGROUND_PIECE_SMALL_B).cacheKey());
 }
 
+// Releasing keeps the pictures something still shows and forgets the others.
+TEST_F(ImageLibraryTest, ReleasingKeepsWhatIsShownAndForgetsTheRest) {
+    useDensity(1.0);
+    auto shown = ImageLibrary::create(ImageLibrary::BACKGROUND_PIECE_SMALL_A);
+    const qint64 shownKey = ImageLibrary::image(ImageLibrary::BACKGROUND_PIECE_SMALL_A).cacheKey();
+    qint64 goneKey = 0;
+    {
+        auto gone = ImageLibrary::create(ImageLibrary::THUMB_METHOD_READ);
+        goneKey = ImageLibrary::image(ImageLibrary::THUMB_METHOD_READ).cacheKey();
+    }
+    ImageLibrary::releaseUnused();
+    EXPECT_EQ(ImageLibrary::image(ImageLibrary::BACKGROUND_PIECE_SMALL_A).cacheKey(), shownKey);
+    const QImage again = ImageLibrary::image(ImageLibrary::THUMB_METHOD_READ);
+    EXPECT_NE(again.cacheKey(), goneKey);
+    EXPECT_EQ(again.size(), QSize(200, 150));
+}
+
 TEST_F(ImageLibraryTest, UnknownNameGivesNothing) {
     QStringList lines;
     Console::setTraceSink([&](const QString& line) { lines << line; });
