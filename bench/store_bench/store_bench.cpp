@@ -7,6 +7,7 @@
 #include "model/LearningProfile.h"
 #include "model/LocalStore.h"
 #include "model/ProfileManager.h"
+#include "model/StoreWriter.h"
 #include "platform/ProcessMemory.h"
 
 #include <QDir>
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
     // each followed by a bare write of the same bytes, so that both meet the same disk.
     Samples call;
     Samples diskPart;
+    Samples filePart;
     Samples onDisk;
     Samples bare;
     for (int i = 0; i < iterations; ++i) {
@@ -138,6 +140,7 @@ int main(int argc, char** argv) {
         const double written = msSince(timer);
         call.add(returned);
         diskPart.add(written - returned);
+        filePart.add(static_cast<double>(StoreWriter::lastFileWriteNs()) / 1e6);
         onDisk.add(written);
 
         timer.start();
@@ -182,7 +185,8 @@ int main(int argc, char** argv) {
         std::printf("%-44s %9.3f %9.3f %12.2f\n", name, median, f.tail(), median / blit);
     };
     row("updateProfile: interface thread", call);
-    row("updateProfile: disk part (after the call)", diskPart);
+    row("updateProfile: background part (after the call)", diskPart);
+    row("  of which the file: backup, write, syncs, rename", filePart);
     row("updateProfile: until on disk", onDisk);
     row("bare QSaveFile + folder sync, same bytes", bare);
     row("updateProfile in a burst of 10: each call", burstCalls);
@@ -190,7 +194,9 @@ int main(int argc, char** argv) {
     row("LearningProfile::toObject", toObject);
     std::printf("%-44s %9.3f %9.3f %12.2f\n", "full-screen QImage blit (yardstick)", blit,
                 bench::percentile(blits, 0.99), 1.0);
-    std::printf("disk part / bare: %.2f\n", diskPart.median() / bare.median());
+    std::printf("disk part (the file) / bare: %.2f; the whole background part (encoding the changed profile too) / "
+                "bare: %.2f\n",
+                filePart.median() / bare.median(), diskPart.median() / bare.median());
     std::printf("first save after opening the store: %.3f ms on the interface thread, %.3f ms until on disk\n",
                 firstCall, firstOnDisk);
     return 0;

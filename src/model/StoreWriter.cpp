@@ -4,7 +4,9 @@
 #include <QSaveFile>
 
 #ifdef Q_OS_UNIX
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -15,6 +17,7 @@ namespace {
 
 // Two stores of one file in a process (a second manager opened to read it back) take turns.
 std::mutex g_fileWrites;
+std::atomic<int64_t> g_lastFileWriteNs{0};
 
 QString ownCopy(const QString& text) {
     return QString(text.constData(), text.size());
@@ -122,7 +125,7 @@ void StoreWriter::run() {
 }
 
 StoreWriter::Outcome StoreWriter::write(const std::vector<StorePartPtr>& parts) const {
-    Outcome outcome;
+    // Joining the parts encodes the one that changed.
     qsizetype size = 0;
     for (const StorePartPtr& part : parts) {
         size += part->bytes().size();
@@ -132,6 +135,20 @@ StoreWriter::Outcome StoreWriter::write(const std::vector<StorePartPtr>& parts) 
     for (const StorePartPtr& part : parts) {
         bytes += part->bytes();
     }
+    const auto started = std::chrono::steady_clock::now();
+    Outcome outcome = writeFile(bytes);
+    g_lastFileWriteNs.store(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count(),
+        std::memory_order_relaxed);
+    return outcome;
+}
+
+int64_t StoreWriter::lastFileWriteNs() {
+    return g_lastFileWriteNs.load(std::memory_order_relaxed);
+}
+
+StoreWriter::Outcome StoreWriter::writeFile(const QByteArray& bytes) const {
+    Outcome outcome;
     keepBackup(outcome.warnings);
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly)) {

@@ -49,11 +49,15 @@ public:
     [[nodiscard]] std::vector<Outcome> takeOutcomes();
     // The newest generation submitted so far (0 before the first).
     [[nodiscard]] uint64_t lastGeneration() const;
+    // Nanoseconds the latest write of any writer spent on the file itself (backup link, writing,
+    // syncing, renaming, folder sync), after its bytes were encoded (for benchmarks).
+    [[nodiscard]] static int64_t lastFileWriteNs();
 
 private:
     void run();
     [[nodiscard]] Outcome write(const std::vector<StorePartPtr>& parts) const;
     void keepBackup(QStringList& warnings) const;
+    Outcome writeFile(const QByteArray& bytes) const;
 
     // The writer thread's own copies, made before it starts.
     const QString m_directory;
