@@ -1,6 +1,7 @@
 // The whole application on the headless host, frame by frame: launch to the first painted main
-// menu, the cover's fade, a game of rounds answered right, the statistics page with a dialog, back
-// to the game with a tip and the next one, back to the menu;
+// menu, the cover's fade, the new-game wizard's groups page flicked through and back, a game of
+// rounds answered right,
+// the statistics page with a dialog, back to the game with a tip and the next one, back to the menu;
 // the peak memory, the yardstick (one opaque full-screen QImage blit) measured in the same run, and
 // every frame over the 8.3 ms budget with its cause (the step it belongs to, the cached parts it
 // rasterized, the pixels it painted, the memory it added); a dialog over the statistics and a tip
@@ -26,12 +27,17 @@
 #include "model/LearningProfile.h"
 #include "model/LocalStore.h"
 #include "model/ProfileManager.h"
+#include "pages/AbstractInfoPage.h"
 #include "pages/DialogViewer.h"
+#include "pages/PageFooter.h"
 #include "pages/PageViewer.h"
 #include "pages/ScreenPreparation.h"
 #include "pages/StretchedImages.h"
 #include "pages/TooltipViewer.h"
 #include "platform/HeadlessHost.h"
+#include "screens/MainPage.h"
+#include "screens/NewGame1MethodPage.h"
+#include "screens/NewGame4Groups.h"
 #include "ui/AssetPaths.h"
 #include "ui/BitmapPoll.h"
 #include "ui/ScrollView.h"
@@ -224,6 +230,44 @@ int runApp(const bench::Options& o, const std::string& pinned, int rounds, bool 
         if (prepare)
             ScreenPreparation::prepareAhead(viewer.width(), viewer.height());
         rec.runInRealTime("cover fade", 2200);
+
+        // The new-game wizard's groups page (the longest list a learner scrolls), flicked through
+        // with a finger to its end and back, then back out of the wizard.
+        const auto rests = [&](double at) { return !viewer.isMoving() && viewer.position() == at; };
+        if (const auto menu = std::dynamic_pointer_cast<MainPage>(viewer.pages().front())) {
+            tapCentre(host, *menu->buttonNew());
+            rec.until("slide to the wizard", [&] { return rests(1.0); });
+        }
+        if (const auto method = std::dynamic_pointer_cast<NewGame1MethodPage>(viewer.pages().back())) {
+            tapCentre(host, *method->optionRead());
+            rec.run("wizard: a method picked", 300);
+            for (int next = 1; next <= 3; ++next) {
+                const auto page = std::dynamic_pointer_cast<AbstractInfoPage>(viewer.pages().back());
+                if (!page)
+                    break;
+                tapCentre(host, *page->footer()->buttonRight());
+                rec.until("wizard: next page", [&] { return rests(1.0 + next); });
+            }
+        }
+        if (const auto groups = std::dynamic_pointer_cast<NewGame4Groups>(viewer.pages().back())) {
+            const QRectF area = groups->scrollContainer()->getRect(nullptr);
+            const QPointF low(area.center().x(), area.bottom() - area.height() * 0.1);
+            const QPointF high(area.center().x(), area.top() + area.height() * 0.1);
+            for (int flick = 0; flick < 2; ++flick) {
+                host.drag(low, high, 8, 120);
+                rec.run("groups page: flicked down", 900);
+            }
+            for (int flick = 0; flick < 2; ++flick) {
+                host.drag(high, low, 8, 120);
+                rec.run("groups page: flicked up", 900);
+            }
+        }
+        while (viewer.position() > 0.0) {
+            const double target = viewer.position() - 1.0;
+            viewer.goBack();
+            if (!rec.until("wizard: back", [&] { return rests(target); }))
+                break;
+        }
 
         main.startGame(QStringLiteral("bench"));
         std::shared_ptr<GamePage> page;
