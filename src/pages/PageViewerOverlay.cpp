@@ -189,6 +189,10 @@ void PageViewerOverlay::continueOpening() {
     if (!m_elementContainer->visible()) {
         if (prepareFade(frame, *m_elementContainer, {m_elementContainer.get()}))
             m_elementContainer->setVisible(true);
+    } else if (m_pendingImage && m_pendingBlur) {
+        m_pendingSmall = BackdropBlur::reduceAndBlur(m_pendingImage->image(), backgroundBlur(), 2);
+        BackdropBlur::tint(m_pendingSmall, static_cast<uint32_t>(m_cover->color()), COVER_ALPHA);
+        m_pendingBlur = false;
     } else if (m_pendingImage && !m_pendingSmall.isNull()) {
         BackdropBlur::enlarge(m_pendingSmall, BackdropBlur::reductionFor(backgroundBlur()), m_pendingImage->image());
         m_pendingImage->notifyChanged();
@@ -197,12 +201,10 @@ void PageViewerOverlay::continueOpening() {
         setBackgroundBitmap(std::move(m_pendingImage));
         m_pendingImage.reset();
     } else if (!m_backgroundBitmap && backgroundRests) {
+        // The pages drawn in this frame, blurred small in the next, enlarged in the one after.
         m_pendingImage = takeBackgroundImage();
         noImage = !m_pendingImage;
-        if (m_pendingImage) {
-            m_pendingSmall = BackdropBlur::reduceAndBlur(m_pendingImage->image(), backgroundBlur(), 2);
-            BackdropBlur::tint(m_pendingSmall, static_cast<uint32_t>(m_cover->color()), COVER_ALPHA);
-        }
+        m_pendingBlur = m_pendingImage != nullptr;
     }
     if (m_elementContainer->visible() && (m_backgroundBitmap || noImage)) {
         m_showPending = false;
@@ -235,6 +237,7 @@ void PageViewerOverlay::cancelPendingBackground() {
     m_showPending = false;
     RenderUtils::cancelLater(this);
     m_pendingSmall = QImage();
+    m_pendingBlur = false;
     if (m_pendingImage) {
         PageServices::bitmapPoll().returnBitmap(m_pendingImage);
         m_pendingImage.reset();

@@ -133,6 +133,8 @@ private:
     // The image being prepared while a closed layer opens: the still image, then its reduced blur.
     std::shared_ptr<BitmapData> m_pendingImage;
     QImage m_pendingSmall;
+    // The pending image holds the pages as drawn and waits for its blur.
+    bool m_pendingBlur{false};
     std::shared_ptr<Box> m_cover;
     std::shared_ptr<Sprite> m_underElementContainer;
     std::shared_ptr<Sprite> m_elementContainer;
