@@ -24,8 +24,9 @@ public:
     BitmapData(int width, int height, bool transparent = true, uint32_t fillArgb = 0);
     explicit BitmapData(QImage image);
     // An image shown at `shownSize`, larger than its pixels: a soft picture (a painted texture) kept
-    // at half the resolution and drawn with each pixel doubled (see PixelDoubling). width() and
-    // height() are the shown size; drawing into it and filters work on its pixels.
+    // at half the resolution, ceil(shownSize / 2) pixels each way, and drawn with each pixel doubled
+    // (see PixelDoubling). width() and height() are the shown size; drawing into it and filters work
+    // on its pixels.
     BitmapData(QImage image, QSize shownSize);
     BitmapData(const BitmapData&) = delete;
     BitmapData& operator=(const BitmapData&) = delete;

@@ -156,18 +156,6 @@ void Renderer::drawSubtree(QImage& target, const DisplayObject& node, const QTra
     paintDirect(painter, node, matrix, 1.0, QRectF(area), false);
 }
 
-void Renderer::drawRasterizedParts(QImage& target, const DisplayObject& node, const QTransform& matrix) {
-    if (target.isNull())
-        return;
-    QPainter painter(&target);
-    painter.setRenderHints(kHints);
-    // No occlusion: an occluder left out must not take what is below it along.
-    const bool outer = s_rasterizedOnly;
-    s_rasterizedOnly = true;
-    paintDirect(painter, node, matrix, 1.0, QRectF(target.rect()), false);
-    s_rasterizedOnly = outer;
-}
-
 void Renderer::paintRoot(QPainter& painter, const DisplayObject& root, const QTransform& rootToDevice,
                          const QRect& clip, const Occlusion* occlusion) {
     painter.setRenderHints(kHints);

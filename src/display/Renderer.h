@@ -31,10 +31,6 @@ public:
     static void drawSubtree(QImage& target, const DisplayObject& node, const QTransform& matrix,
                             std::optional<QRect> clip = std::nullopt,
                             std::optional<uint32_t> background = std::nullopt);
-    // drawSubtree leaving out the cached nodes that are not rasterized for `matrix` yet: a cheap
-    // first picture of a subtree whose rasterization is still under way (what it leaves out is
-    // drawn over by nothing, so the target should start with an opaque background in the subtree).
-    static void drawRasterizedParts(QImage& target, const DisplayObject& node, const QTransform& matrix);
 
     // Paints a whole stage tree (root drawn with `rootToDevice`) limited to `clip`, leaving out
     // what `occlusion` (found for that clip) says is hidden.
@@ -87,7 +83,8 @@ private:
     static inline const DisplayObject* s_paintFrom = nullptr;
     // During paintRoot: nodes whose own content is covered by content painted after it.
     static inline const std::vector<const DisplayObject*>* s_hiddenContent = nullptr;
-    // During drawRasterizedParts: cached nodes without a current rasterization are left out.
+    // Within a subtree that shows its rasterized parts only: cached nodes without a current
+    // rasterization are left out.
     static inline bool s_rasterizedOnly = false;
     // Set while a node's layer is painted: what it holds is drawn into it directly rather than
     // cached a second time (see paintNode).

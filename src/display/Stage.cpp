@@ -25,12 +25,9 @@ std::vector<Stage*>& stages() {
 } // namespace
 
 Stage::Stage(int width, int height)
-    : m_frame(LayerPool::allocateImage(QSize(std::max(1, width), std::max(1, height)), QImage::Format_RGB32,
-                                       LayerPool::Placement::Skewed)),
-      m_size(std::max(1, width), std::max(1, height)), m_damage(QRect(0, 0, std::max(1, width), std::max(1, height))),
-      m_pointer(*this) {
+    : m_size(std::max(1, width), std::max(1, height)), m_damage(QRect(QPoint(0, 0), m_size)), m_pointer(*this) {
     m_stage = this;
-    m_frame.fill(QColor::fromRgb(m_color | 0xFF000000u));
+    makeOwnFrame();
     m_damage.addAll();
     stages().push_back(this);
 }
@@ -51,11 +48,7 @@ void Stage::resize(int width, int height) {
     if (width == stageWidth() && height == stageHeight())
         return;
     m_size = QSize(width, height);
-    m_frame = QImage();
-    if (m_ownFrame) {
-        m_frame = LayerPool::allocateImage(m_size, QImage::Format_RGB32, LayerPool::Placement::Skewed);
-        m_frame.fill(QColor::fromRgb(m_color | 0xFF000000u));
-    }
+    makeOwnFrame();
     m_damage.setStageRect(QRect(0, 0, width, height));
     dispatchEvent(StageEvent::RESIZE);
 }
@@ -85,12 +78,16 @@ void Stage::setPaintsOwnFrame(bool own) {
     if (own == m_ownFrame)
         return;
     m_ownFrame = own;
-    m_frame = QImage();
-    if (own) {
-        m_frame = LayerPool::allocateImage(m_size, QImage::Format_RGB32, LayerPool::Placement::Skewed);
-        m_frame.fill(QColor::fromRgb(m_color | 0xFF000000u));
-    }
+    makeOwnFrame();
     repaintAll();
+}
+
+void Stage::makeOwnFrame() {
+    m_frame = QImage();
+    if (!m_ownFrame)
+        return;
+    m_frame = LayerPool::allocateImage(m_size, QImage::Format_RGB32, LayerPool::Placement::Skewed);
+    m_frame.fill(QColor::fromRgb(m_color | 0xFF000000u));
 }
 
 int64_t Stage::nextFrameMs() const {

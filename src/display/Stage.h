@@ -120,6 +120,8 @@ private:
     friend class DisplayObject;
     friend class DisplayObjectContainer;
     [[nodiscard]] DamageTracker& damage() { return m_damage; }
+    // A frame buffer of the stage's size, filled with its colour, when it paints its own (else none).
+    void makeOwnFrame();
 
     QImage m_frame;
     QSize m_size;

@@ -84,25 +84,27 @@ TEST(Caching, GroupImagesAreMadeAheadAndFreedWhenTheGroupEnds) {
     EXPECT_EQ(Renderer::layerBytes(*group), 0);
 }
 
-// The cheap first picture of a subtree still being rasterized: cached parts without an image are
-// left out (and not rasterized by it), the rest is drawn; once prepared, all of it is.
-TEST(Caching, DrawingTheRasterizedPartsLeavesOutWhatIsNotRasterizedYet) {
-    HeadlessHost host(100, 100);
-    auto tree = std::make_shared<Sprite>();
+// A subtree that shows only its rasterized parts (a page sliding in while it is prepared): a
+// cached part without an image is left out of the frame, the rest is drawn; it shows as soon as it
+// is rasterized (here by the stage's look-ahead after the frame), and is not drawn again for it.
+TEST(Caching, ASubtreeShowingItsRasterizedPartsOnlyShowsEachPartOnceItIsReady) {
+    HeadlessHost host(100, 40);
+    auto tree = host.stage().addChild(std::make_shared<Sprite>());
     auto plain = tree->addChild(std::make_shared<CountingSquare>(0x00FF00));
     auto cached = tree->addChild(countingPiece(0x0000FF));
     cached->setX(50);
-    QImage target(100, 40, QImage::Format_RGB32);
-    target.fill(0xFF000000);
+    tree->setShowsRasterizedOnly(true);
+    host.frame();
+    EXPECT_EQ(host.grab().pixel(5, 5), 0xFF00FF00u);
+    EXPECT_EQ(host.grab().pixel(55, 5), 0xFF000000u);
+    ASSERT_TRUE(Renderer::layerIsCurrent(*cached, cached->concatenatedTransform()));
 
-    Renderer::drawRasterizedParts(target, *tree, QTransform());
-    EXPECT_EQ(target.pixel(5, 5), 0xFF00FF00u);
-    EXPECT_EQ(target.pixel(55, 5), 0xFF000000u);
-    EXPECT_EQ(cached->paints, 0);
-
-    ASSERT_EQ(Renderer::prepareSubtree(*tree, QTransform(), 5), 4);
-    Renderer::drawRasterizedParts(target, *tree, QTransform());
-    EXPECT_EQ(target.pixel(55, 5), 0xFF0000FFu);
+    tree->setX(1); // a sliding page moves every frame
+    host.frame();
+    EXPECT_EQ(host.grab().pixel(56, 5), 0xFF0000FFu);
+    tree->setShowsRasterizedOnly(false);
+    host.frame();
+    EXPECT_EQ(host.grab().pixel(56, 5), 0xFF0000FFu);
     EXPECT_EQ(cached->paints, 1);
 }
 
