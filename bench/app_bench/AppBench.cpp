@@ -44,6 +44,7 @@
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <cxxabi.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -134,6 +135,27 @@ void printMemory(const char* where, HeadlessHost& host, Main& main) {
     const struct mallinfo2 mi = mallinfo2();
     std::printf("  heap: in use %.1f MB, free in the heap %.1f MB, mapped blocks %.1f MB\n", mi.uordblks / 1048576.0,
                 mi.fordblks / 1048576.0, mi.hblkhd / 1048576.0);
+}
+
+// Every cached rasterization of at least 64 KB under `node`, with the kind of node that holds it.
+void printLayers(const DisplayObject& node, int depth = 0) {
+    const qsizetype own = Renderer::layerBytes(node) -
+                          [&] {
+                              qsizetype children = 0;
+                              if (const auto* list = dynamic_cast<const DisplayObjectContainer*>(&node))
+                                  for (const auto& child : list->children())
+                                      children += Renderer::layerBytes(*child);
+                              return children;
+                          }();
+    if (own >= 64 * 1024) {
+        int status = 0;
+        char* name = abi::__cxa_demangle(typeid(node).name(), nullptr, nullptr, &status);
+        std::printf("  %*s%s %.2f MB\n", depth, "", status == 0 ? name : typeid(node).name(), mb(own));
+        std::free(name);
+    }
+    if (const auto* list = dynamic_cast<const DisplayObjectContainer*>(&node))
+        for (const auto& child : list->children())
+            printLayers(*child, depth + 1);
 }
 
 void tapCentre(HeadlessHost& host, const DisplayObject& node) {
@@ -310,6 +332,8 @@ int runApp(const bench::Options& o, const std::string& pinned, int rounds, bool 
                                page->field()->topPiece(), QStringLiteral("below"));
             rec.run("tooltip cross-fade", 100);
             printMemory("during the tips' cross-fade", host, main);
+            if (o.rest.contains(QStringLiteral("--layers")))
+                printLayers(host.stage());
             rec.run("tooltip cross-fade", 400);
             viewer.tooltipViewer().tryToGoBack();
             rec.run("tooltip closing", 500);

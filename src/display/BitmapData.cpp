@@ -35,6 +35,14 @@ BitmapData::~BitmapData() {
         b->m_data.reset();
 }
 
+void BitmapData::setShownSize(QSize size) {
+    size = size.isEmpty() ? m_image.size() : size.boundedTo(m_image.size() * 2);
+    if (size == m_shownSize)
+        return;
+    m_shownSize = size;
+    notifyChanged();
+}
+
 void BitmapData::notifyChanged() {
     const std::vector<Bitmap*> viewers = m_viewers;
     for (Bitmap* b : viewers)

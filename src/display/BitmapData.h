@@ -36,6 +36,8 @@ public:
     [[nodiscard]] int height() const { return m_image.isNull() ? 0 : m_shownSize.height(); }
     // Whether the pixels are fewer than the shown size (see the constructor).
     [[nodiscard]] bool isScaledUp() const { return !m_image.isNull() && m_shownSize != m_image.size(); }
+    // Shows the pixels at `size`, at most twice theirs each way (empty: at their own size).
+    void setShownSize(QSize size);
     [[nodiscard]] bool transparent() const { return m_transparent; }
     [[nodiscard]] bool isDisposed() const { return m_image.isNull(); }
     [[nodiscard]] const QImage& image() const { return m_image; }

@@ -3,7 +3,7 @@
 #include "pages/PageServices.h"
 #include "pages/PageViewer.h"
 #include "pages/StretchedImages.h"
-#include "ui/BitmapPoll.h"
+#include "pages/PageViewerOverlay.h"
 
 #include "foundation/AppUtils.h"
 #include "foundation/Console.h"
@@ -49,8 +49,7 @@ void AbstractInfoPage::prepareAhead(double width, double height) {
                              static_cast<int>(std::ceil(height - header - footer)));
     StretchedImages::prepare(ImageLibrary::BACKGROUND_HEADER, w, static_cast<int>(std::ceil(header)));
     StretchedImages::prepare(ImageLibrary::BACKGROUND_FOOTER, w, static_cast<int>(std::ceil(footer)));
-    // The still image of a slide.
-    PageServices::bitmapPoll().reserve(w, static_cast<int>(std::ceil(height)), false, AbstractPage::POOLED_IMAGES);
+    PageViewerOverlay::reserveBackground(width, height);
 }
 
 void AbstractInfoPage::onClickFooterButtonLeft() {

@@ -1,12 +1,9 @@
 #include "pages/AbstractPage.h"
 
-#include "pages/PageServices.h"
-
 #include "display/Renderer.h"
 #include "foundation/FrameTicker.h"
 #include "foundation/MathUtils.h"
 #include "foundation/ZTween.h"
-#include "ui/BitmapPoll.h"
 #include "ui/RenderUtils.h"
 
 #include <QElapsedTimer>
@@ -21,9 +18,9 @@ namespace tessaru {
 
 namespace {
 
-// The preparation time spent so far in one frame, shared by every page: a page whose still comes
-// into view at the tick and a preparation step in the render notification of the same frame
-// share one budget.
+// The preparation time spent so far in one frame, shared by every page: a page that comes into
+// view at the tick and a preparation step in the render notification of the same frame share one
+// budget.
 struct FrameSpending {
     int64_t frame{-1};
     int64_t ns{0};
@@ -55,7 +52,6 @@ AbstractPage::AbstractPage() {
     background = backgroundContainer->addChild(std::make_shared<Box>(_width, _height, 0xFFFFFF));
 }
 
-// A page that dies without dispose() keeps its borrowed bitmap: the pool may already be gone.
 AbstractPage::~AbstractPage() {
     RenderUtils::cancelLater(&m_preparing);
 }
@@ -114,7 +110,7 @@ void AbstractPage::redrawExitState() {
     const double shift = MathUtils::roundHalfUp(_exitState * _width);
     setScrollRect(QRectF(-shift, 0, std::ceil(_width), std::ceil(_height)));
     evaluateStateEvents();
-    drawStillIfInView();
+    prepareIfInView();
 }
 
 void AbstractPage::evaluateStateEvents() {
@@ -124,7 +120,7 @@ void AbstractPage::evaluateStateEvents() {
         return;
     if ((e <= 0 && (p == -1 || std::isnan(p))) || (e >= 0 && (p == 1 || std::isnan(p)))) {
         onPreShow();
-        // A page that arrives at 0 at once is unlocked again below: no still image to take.
+        // A page that arrives at 0 at once is unlocked again below.
         if (e != 0)
             lock(true);
     }
@@ -147,32 +143,15 @@ void AbstractPage::evaluateStateEvents() {
 void AbstractPage::lock(bool incoming) {
     m_locked = true;
     m_incoming = incoming;
+    m_ready = false;
     if (incoming) {
         // A page coming into view shows its live content: what is drawn directly at once, its
         // cached parts as they are rasterized (a few milliseconds a frame), all of it once ready.
-        releaseStill();
-        if (bitmapCopy)
-            bitmapCopy->setVisible(false);
-        container->setVisible(true);
-        m_stillComplete = false;
         container->setShowsRasterizedOnly(true);
-        drawStillIfInView();
-        if (!m_stillComplete)
+        prepareIfInView();
+        if (!m_ready)
             schedulePreparing();
-        ZTween::updateTime();
-        return;
     }
-    // A page leaving shows a still image of itself and gives up its cached parts.
-    if (!stillFitsSize())
-        releaseStill();
-    container->setShowsRasterizedOnly(false);
-    if (!bitmapCopy)
-        bitmapCopy = addChild(std::make_shared<Bitmap>(borrowStill(), false));
-    container->setKeepsLayersWhenHidden(true);
-    container->setVisible(false);
-    bitmapCopy->setVisible(true);
-    drawStillIfInView();
-    container->releaseLayers();
     ZTween::updateTime();
 }
 
@@ -180,48 +159,10 @@ void AbstractPage::unlock() {
     RenderUtils::cancelLater(&m_preparing);
     m_preparing = false;
     container->setShowsRasterizedOnly(false);
-    container->setVisible(true);
-    releaseStill();
     m_locked = false;
     m_incoming = false;
+    m_ready = false;
     ZTween::updateTime();
-}
-
-bool AbstractPage::stillFitsSize() const {
-    return !bitmapCopyData || (bitmapCopyData->width() == static_cast<int>(std::ceil(_width)) &&
-                               bitmapCopyData->height() == static_cast<int>(std::ceil(_height)));
-}
-
-const std::shared_ptr<BitmapData>& AbstractPage::borrowStill() {
-    if (!bitmapCopyData) {
-        bitmapCopyData = PageServices::bitmapPoll().borrowBitmap(static_cast<int>(std::ceil(_width)),
-                                                                 static_cast<int>(std::ceil(_height)), false);
-        m_stillDrawn = false;
-        m_stillComplete = false;
-    }
-    return bitmapCopyData;
-}
-
-void AbstractPage::releaseStill() {
-    if (bitmapCopy) {
-        bitmapCopy->removeFromParent();
-        bitmapCopy->setBitmapData(nullptr);
-        bitmapCopy.reset();
-    }
-    if (bitmapCopyData) {
-        PageServices::bitmapPoll().returnBitmap(bitmapCopyData);
-        bitmapCopyData.reset();
-    }
-    m_stillDrawn = false;
-    m_stillComplete = false;
-}
-
-void AbstractPage::drawStill() {
-    if (!stillFitsSize())
-        releaseStill();
-    borrowStill()->draw(*container);
-    m_stillDrawn = true;
-    m_stillComplete = true;
 }
 
 bool AbstractPage::inView() const {
@@ -230,18 +171,9 @@ bool AbstractPage::inView() const {
     return std::abs(MathUtils::roundHalfUp(_exitState * _width)) < std::ceil(_width);
 }
 
-void AbstractPage::drawStillIfInView() {
-    if (!m_locked || !inView())
-        return;
-    if (m_incoming) {
-        if (!m_stillComplete && !m_preparing)
-            prepareWithin(PREPARATION_BUDGET_NS);
-        return;
-    }
-    // A page leaving shows what it looked like when it started to leave (it was just drawn live:
-    // its parts are ready); redrawing it for later changes would rasterize them all again.
-    if (!m_stillDrawn)
-        drawStill();
+void AbstractPage::prepareIfInView() {
+    if (m_locked && m_incoming && !m_ready && !m_preparing && inView())
+        prepareWithin(PREPARATION_BUDGET_NS);
 }
 
 bool AbstractPage::prepareWithin(int64_t budgetNs) {
@@ -254,7 +186,7 @@ bool AbstractPage::prepareWithin(int64_t budgetNs) {
     spend(frame.nsecsElapsed());
     if (!ready)
         return false;
-    m_stillComplete = true;
+    m_ready = true;
     container->setShowsRasterizedOnly(false);
     return true;
 }
@@ -266,7 +198,7 @@ void AbstractPage::schedulePreparing() {
 
 void AbstractPage::continuePreparing() {
     m_preparing = false;
-    if (!m_locked || !m_incoming || m_stillComplete)
+    if (!m_locked || !m_incoming || m_ready)
         return;
     if (!prepareWithin(PREPARATION_BUDGET_NS))
         schedulePreparing();

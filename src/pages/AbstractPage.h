@@ -1,7 +1,5 @@
 #pragma once
 
-#include "display/Bitmap.h"
-#include "display/BitmapData.h"
 #include "ui/Box.h"
 #include "ui/ResizableSprite.h"
 
@@ -17,9 +15,9 @@ namespace tessaru {
 // The base of every screen: a full-screen node that the page viewer stacks and slides. The viewer
 // sets exitState (0 shown, -1 fully out to the left, 1 fully out to the right); the page draws
 // itself at that offset, turns the changes into four notifications (about to show, shown, about
-// to hide, hidden). A page sliding out shows an opaque still image of itself instead of its live
-// content; a page sliding in shows its live content as it gets ready. Size changes are laid out
-// once per frame through the render queue.
+// to hide, hidden). Sliding pages show their live content: a page sliding out is drawn from the
+// cached parts it had on screen (given up once it is out of view), a page sliding in shows its
+// parts as they get ready. Size changes are laid out once per frame through the render queue.
 //
 // Build pages with make<T>(args...), which runs init() after construction, so that subclasses can
 // build their content with virtual hooks in place.
@@ -46,24 +44,20 @@ public:
     void resume();
     [[nodiscard]] bool isPaused() const { return _isPaused; }
 
-    // Returns any borrowed still image. Subclasses release their own parts first, then call this.
+    // Ends any slide state. Subclasses release their own parts first, then call this.
     virtual void dispose();
 
     // The name reported as the screen view: the class name without its namespace.
     [[nodiscard]] virtual QString className() const;
 
-    // Whether the page slides (leaving, it shows its still image instead of its live content).
+    // Whether the page slides (the viewer gives pages no input meanwhile).
     [[nodiscard]] bool isLocked() const { return m_locked; }
-    // Whether what the sliding page shows is its whole content. A page sliding in starts moving at
-    // once: its cached parts are rasterized a few milliseconds a frame (PREPARATION_BUDGET_NS)
-    // while it moves, it shows those that are ready meanwhile, and the whole page once all are.
-    [[nodiscard]] bool stillIsComplete() const {
-        return m_incoming ? m_stillComplete : m_stillDrawn && m_stillComplete;
-    }
+    // Whether the sliding page shows its whole content. A page sliding in starts moving at once: its
+    // cached parts are rasterized a few milliseconds a frame (PREPARATION_BUDGET_NS) while it
+    // moves, it shows those that are ready meanwhile, and the whole page once all are. A page
+    // sliding out was just on screen: its parts are ready.
+    [[nodiscard]] bool showsWholeContent() const { return !m_incoming || m_ready; }
     static constexpr int64_t PREPARATION_BUDGET_NS = 3'000'000;
-    // Screen-sized images the pool keeps for pages: the still image of a page sliding out, which an
-    // overlay's background uses once the pages rest.
-    static constexpr std::size_t POOLED_IMAGES = 1;
     [[nodiscard]] const std::shared_ptr<Sprite>& contentContainer() const { return container; }
 
 protected:
@@ -83,8 +77,6 @@ protected:
     std::shared_ptr<Sprite> container;
     std::shared_ptr<Sprite> backgroundContainer;
     std::shared_ptr<Box> background;
-    std::shared_ptr<BitmapData> bitmapCopyData;
-    std::shared_ptr<Bitmap> bitmapCopy;
     double _exitState{std::numeric_limits<double>::quiet_NaN()};
     double _prevExitState{std::numeric_limits<double>::quiet_NaN()};
     bool _isPaused{false};
@@ -93,19 +85,13 @@ private:
     void redrawExitState();
     void redrawClip();
     void evaluateStateEvents();
-    // A page leaving shows its still image instead of the content and gives up the content's
-    // cached parts; a page coming into view (`incoming`) shows its content as its cached parts get
-    // ready while it slides.
+    // A page coming into view (`incoming`) shows its content as its cached parts get ready while
+    // it slides; a page leaving keeps its parts until it is out of view.
     void lock(bool incoming);
     void unlock();
-    // Once some of the page is in view: a page leaving draws its still image (once), a page coming
-    // in prepares a first part of its content.
-    void drawStillIfInView();
+    // Once an incoming page is in view, it prepares a first part of its content.
+    void prepareIfInView();
     [[nodiscard]] bool inView() const;
-    [[nodiscard]] bool stillFitsSize() const;
-    const std::shared_ptr<BitmapData>& borrowStill();
-    void releaseStill();
-    void drawStill();
     // Rasterizes the incoming content's cached parts for up to `budgetNs`; whether all are ready
     // (the whole content then shows).
     bool prepareWithin(int64_t budgetNs);
@@ -114,8 +100,7 @@ private:
 
     bool m_locked{false};
     bool m_incoming{false};
-    bool m_stillDrawn{false};
-    bool m_stillComplete{false};
+    bool m_ready{false};
     // Set while a preparation step is queued for a coming frame (also its queue key).
     bool m_preparing{false};
 };

@@ -16,15 +16,15 @@ struct Divider {
     uint32_t m_inverse;
 };
 
-// Averages F × F blocks (clipped at the right and bottom edges) into a w/F × h/F image (rounded up).
-template <int F> QImage reduceBy(const QImage& src) {
+// Averages F × F blocks (clipped at the right and bottom edges) into w/F × h/F pixels (rounded
+// up) of `out`, from its row `row` on.
+template <int F> void reduceBy(const QImage& src, QImage& out, int row) {
     constexpr int f = F;
-    const int w = src.width();
-    const int h = src.height();
+    const int w = std::min(src.width(), out.width() * f);
+    const int h = std::min(src.height(), (out.height() - row) * f);
     const int sw = (w + f - 1) / f;
     const int sh = (h + f - 1) / f;
     const int full = w / f;
-    QImage out(sw, sh, QImage::Format_RGB32);
     // Red and blue share one sum (16 bits each) and green has its own: up to 256 pixels fit.
     std::vector<uint32_t> rb(static_cast<size_t>(sw));
     std::vector<uint32_t> g(static_cast<size_t>(sw));
@@ -52,7 +52,7 @@ template <int F> QImage reduceBy(const QImage& src) {
                 g[static_cast<size_t>(full)] += (line[x] >> 8) & 0xFFu;
             }
         }
-        auto* outLine = reinterpret_cast<uint32_t*>(out.scanLine(oy));
+        auto* outLine = reinterpret_cast<uint32_t*>(out.scanLine(row + oy));
         const bool fullRows = y1 - y0 == f;
         for (int ox = 0; ox < sw; ++ox) {
             const auto i = static_cast<size_t>(ox);
@@ -64,18 +64,6 @@ template <int F> QImage reduceBy(const QImage& src) {
             const auto n = static_cast<uint32_t>(cols * (y1 - y0));
             outLine[ox] = 0xFF000000u | (((rb[i] >> 16) / n) << 16) | ((g[i] / n) << 8) | ((rb[i] & 0xFFFFu) / n);
         }
-    }
-    return out;
-}
-
-QImage reduce(const QImage& src, int f) {
-    switch (f) {
-    case 2:
-        return reduceBy<2>(src);
-    case 4:
-        return reduceBy<4>(src);
-    default:
-        return reduceBy<8>(src);
     }
 }
 
@@ -264,15 +252,50 @@ int BackdropBlur::reductionFor(double blur) {
     return blur >= 6 ? 2 : 1;
 }
 
+QSize BackdropBlur::reducedSize(QSize size, double blur) {
+    const int f = reductionFor(blur);
+    return {(size.width() + f - 1) / f, (size.height() + f - 1) / f};
+}
+
+void BackdropBlur::reduceInto(const QImage& source, double blur, QImage& target, int row) {
+    if (source.isNull() || target.isNull() || row < 0 || row >= target.height())
+        return;
+    const bool direct =
+        source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32_Premultiplied;
+    const QImage src = direct ? source : source.convertToFormat(QImage::Format_RGB32);
+    switch (reductionFor(blur)) {
+    case 1:
+        for (int y = 0; y < std::min(src.height(), target.height() - row); ++y) {
+            const auto* in = reinterpret_cast<const uint32_t*>(src.constScanLine(y));
+            auto* out = reinterpret_cast<uint32_t*>(target.scanLine(row + y));
+            for (int x = 0; x < std::min(src.width(), target.width()); ++x)
+                out[x] = 0xFF000000u | in[x];
+        }
+        break;
+    case 2:
+        reduceBy<2>(src, target, row);
+        break;
+    case 4:
+        reduceBy<4>(src, target, row);
+        break;
+    default:
+        reduceBy<8>(src, target, row);
+        break;
+    }
+}
+
+void BackdropBlur::blurReduced(QImage& small, double blur, int passes) {
+    // A box about `blur` wide, measured in the reduced image.
+    const int radius = std::max(1, static_cast<int>(blur / 2.0 / reductionFor(blur) + 0.4));
+    boxBlur(small, radius, passes);
+}
+
 QImage BackdropBlur::reduceAndBlur(const QImage& source, double blur, int passes) {
     if (source.isNull())
         return {};
-    const QImage src = source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
-    const int f = reductionFor(blur);
-    // A box about `blur` wide, measured in the reduced image.
-    const int radius = std::max(1, static_cast<int>(blur / 2.0 / f + 0.4));
-    QImage small = f == 1 ? src.copy() : reduce(src, f);
-    boxBlur(small, radius, passes);
+    QImage small(reducedSize(source.size(), blur), QImage::Format_RGB32);
+    reduceInto(source, blur, small, 0);
+    blurReduced(small, blur, passes);
     return small;
 }
 

@@ -14,7 +14,6 @@
 #include "foundation/Equations.h"
 #include "foundation/MathUtils.h"
 #include "foundation/ZTween.h"
-#include "ui/BitmapPoll.h"
 #include "ui/ImageLibrary.h"
 #include "ui/RenderUtils.h"
 
@@ -112,17 +111,14 @@ void PageViewer::setHeight(double value) {
     redrawHeight();
 }
 
-void PageViewer::reserveStills() {
-    // The still image of a page sliding out (or an overlay's background), made in the quiet frames
-    // before the first one.
+void PageViewer::reserveOverlayBackground() {
+    // An overlay's background image, made in the quiet frames before the first one opens.
     if (!m_pages.empty())
-        PageServices::bitmapPoll().reserve(static_cast<int32_t>(std::ceil(_width)),
-                                           static_cast<int32_t>(std::ceil(_height)), false,
-                                           AbstractPage::POOLED_IMAGES);
+        PageViewerOverlay::reserveBackground(_width, _height);
 }
 
 void PageViewer::redrawWidth() {
-    reserveStills();
+    reserveOverlayBackground();
     m_pageContainer->setScrollRect(QRectF(0, 0, _width, _height));
     for (const auto& page : m_pages)
         page->setWidth(_width);
@@ -133,7 +129,7 @@ void PageViewer::redrawWidth() {
 }
 
 void PageViewer::redrawHeight() {
-    reserveStills();
+    reserveOverlayBackground();
     m_pageContainer->setScrollRect(QRectF(0, 0, _width, _height));
     for (const auto& page : m_pages)
         page->setHeight(_height);
@@ -179,7 +175,7 @@ void PageViewer::addPage(const std::shared_ptr<AbstractPage>& page) {
     // The new page gets its first offset from the next position redraw, after its own layout.
     requestRedrawPosition();
     if (m_pages.size() == 1) {
-        reserveStills();
+        reserveOverlayBackground();
         setPosition(0);
         trackScreenView();
     } else {

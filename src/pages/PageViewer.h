@@ -94,7 +94,7 @@ protected:
 
 private:
     void moveToPage(double target, bool isBack);
-    void reserveStills();
+    void reserveOverlayBackground();
     void setLayersBackgroundMoving(bool moving);
     void onMoved();
     void redrawPosition();

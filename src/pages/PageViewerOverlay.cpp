@@ -100,12 +100,12 @@ double PageViewerOverlay::backgroundBlur() {
     return std::round(4.0 * AppUtils::getScreenDensityScale());
 }
 
-std::shared_ptr<BitmapData> PageViewerOverlay::takeBackgroundImage() {
-    const int w = static_cast<int>(std::ceil(_width));
-    const int h = static_cast<int>(std::ceil(_height));
-    if (w <= 0 || h <= 0 || !m_backgroundContainer)
-        return nullptr;
-    auto data = PageServices::bitmapPoll().borrowBitmap(w, h, false);
+void PageViewerOverlay::reserveBackground(double width, double height) {
+    OverlayBackdrop::reserve(QSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))),
+                             backgroundBlur());
+}
+
+bool PageViewerOverlay::drawBackgroundWithin(const QElapsedTimer& frame) {
     // The layer must not see itself in the image (hidden for the drawing, keeping its elements'
     // rasterizations); the other layers are part of the background.
     const bool wasVisible = visible();
@@ -113,11 +113,10 @@ std::shared_ptr<BitmapData> PageViewerOverlay::takeBackgroundImage() {
     setKeepsLayersWhenHidden(true);
     setVisible(false);
     const QTransform toLayer = m_backgroundContainer->concatenatedTransform() * concatenatedTransform().inverted();
-    // A lent bitmap keeps its last user's pixels: where nothing is drawn the background is black.
-    data->draw(*m_backgroundContainer, toLayer, std::nullopt, 0xFF000000u);
+    const bool done = m_pendingBackground.drawWithin(*m_backgroundContainer, toLayer, frame, PREPARATION_BUDGET_NS);
     setVisible(wasVisible);
     setKeepsLayersWhenHidden(keeps);
-    return data;
+    return done;
 }
 
 void PageViewerOverlay::redrawBackgroundBitmap() {
@@ -182,29 +181,28 @@ void PageViewerOverlay::continueOpening() {
     QElapsedTimer frame;
     frame.start();
     // The background is taken one frame after it has stopped moving: by then the pages of a slide
-    // have given their still images back.
+    // have settled.
     const bool backgroundRests = !m_backgroundMoving && !m_backgroundMovedLastStep;
     m_backgroundMovedLastStep = m_backgroundMoving;
     bool noImage = false;
+    using Step = OverlayBackdrop::Step;
     if (!m_elementContainer->visible()) {
         if (prepareFade(frame, *m_elementContainer, {m_elementContainer.get()}))
             m_elementContainer->setVisible(true);
-    } else if (m_pendingImage && m_pendingBlur) {
-        m_pendingSmall = BackdropBlur::reduceAndBlur(m_pendingImage->image(), backgroundBlur(), 2);
-        BackdropBlur::tint(m_pendingSmall, static_cast<uint32_t>(m_cover->color()), COVER_ALPHA);
-        m_pendingBlur = false;
-    } else if (m_pendingImage && !m_pendingSmall.isNull()) {
-        BackdropBlur::enlarge(m_pendingSmall, BackdropBlur::reductionFor(backgroundBlur()), m_pendingImage->image());
-        m_pendingImage->notifyChanged();
-        m_pendingSmall = QImage();
-    } else if (m_pendingImage) {
-        setBackgroundBitmap(std::move(m_pendingImage));
-        m_pendingImage.reset();
+    } else if (m_pendingBackground.step() == Step::Drawing) {
+        drawBackgroundWithin(frame);
+    } else if (m_pendingBackground.step() == Step::Blurring) {
+        m_pendingBackground.blurAndTint();
+    } else if (m_pendingBackground.step() == Step::Enlarging) {
+        setBackgroundBitmap(m_pendingBackground.enlarge());
     } else if (!m_backgroundBitmap && backgroundRests) {
-        // The pages drawn in this frame, blurred small in the next, enlarged in the one after.
-        m_pendingImage = takeBackgroundImage();
-        noImage = !m_pendingImage;
-        m_pendingBlur = m_pendingImage != nullptr;
+        // The pages drawn (from this frame on), blurred small in the next frame, enlarged in the one after.
+        const QSize size(static_cast<int>(std::ceil(_width)), static_cast<int>(std::ceil(_height)));
+        noImage = size.isEmpty() || !m_backgroundContainer;
+        if (!noImage) {
+            m_pendingBackground.start(size, backgroundBlur(), static_cast<uint32_t>(m_cover->color()), COVER_ALPHA);
+            drawBackgroundWithin(frame);
+        }
     }
     if (m_elementContainer->visible() && (m_backgroundBitmap || noImage)) {
         m_showPending = false;
@@ -236,12 +234,7 @@ bool PageViewerOverlay::prepareFade(const QElapsedTimer& frame, const DisplayObj
 void PageViewerOverlay::cancelPendingBackground() {
     m_showPending = false;
     RenderUtils::cancelLater(this);
-    m_pendingSmall = QImage();
-    m_pendingBlur = false;
-    if (m_pendingImage) {
-        PageServices::bitmapPoll().returnBitmap(m_pendingImage);
-        m_pendingImage.reset();
-    }
+    m_pendingBackground.cancel();
 }
 
 void PageViewerOverlay::startShowing() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/OverlayBackdrop.h"
 #include "pages/PageViewerOverlayElement.h"
 #include "ui/Box.h"
 #include "ui/ResizableSprite.h"
@@ -59,6 +60,8 @@ public:
     [[nodiscard]] const std::shared_ptr<PageViewerOverlayElement>& currentElement() const { return m_currentElement; }
     // The blurred still image (null while none is held), for tests and benchmarks.
     [[nodiscard]] const std::shared_ptr<Bitmap>& backgroundBitmap() const { return m_backgroundBitmap; }
+    // Asks the bitmap pool to keep a background image ready for a layer of that size.
+    static void reserveBackground(double width, double height);
 
     [[nodiscard]] double tweenValue(const QString& name) const override;
     void setTweenValue(const QString& name, double value) override;
@@ -93,11 +96,13 @@ protected:
 
 private:
     [[nodiscard]] static double backgroundBlur();
-    // A still image of the background container, borrowed from the bitmap pool (null without a size).
-    [[nodiscard]] std::shared_ptr<BitmapData> takeBackgroundImage();
+    // Draws bands of the background container into the pending background within this frame's
+    // budget; whether all are drawn.
+    bool drawBackgroundWithin(const QElapsedTimer& frame);
     void redrawBackgroundBitmap();
     void setBackgroundBitmap(std::shared_ptr<BitmapData> data);
-    // One step of an opening a frame: the elements' images, the blurred still, its enlargement.
+    // One step of an opening a frame: the elements' images, the pages drawn into the blurred
+    // background (a frame or more), its blur, its enlargement.
     void continueOpening();
     // Rasterizes, within this frame's preparation budget (`frame` started with it), the cached parts
     // below `subtree` and then the group images of `groups` that their fades will composite. True
@@ -130,11 +135,8 @@ private:
     const DisplayObject* m_backgroundContainer;
     std::shared_ptr<Sprite> m_coverContainer;
     std::shared_ptr<Bitmap> m_backgroundBitmap;
-    // The image being prepared while a closed layer opens: the still image, then its reduced blur.
-    std::shared_ptr<BitmapData> m_pendingImage;
-    QImage m_pendingSmall;
-    // The pending image holds the pages as drawn and waits for its blur.
-    bool m_pendingBlur{false};
+    // The background being made while a closed layer opens.
+    OverlayBackdrop m_pendingBackground;
     std::shared_ptr<Box> m_cover;
     std::shared_ptr<Sprite> m_underElementContainer;
     std::shared_ptr<Sprite> m_elementContainer;

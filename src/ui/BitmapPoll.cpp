@@ -16,7 +16,7 @@ BitmapPoll::~BitmapPoll() {
 
 std::shared_ptr<BitmapData> BitmapPoll::borrowBitmap(int32_t width, int32_t height, bool transparent) {
     const auto match = std::find_if(m_available.begin(), m_available.end(), [&](const auto& b) {
-        return b->width() == width && b->height() == height && b->transparent() == transparent;
+        return b->image().width() == width && b->image().height() == height && b->transparent() == transparent;
     });
     std::shared_ptr<BitmapData> bitmap;
     const Reservation& r = m_reservation;
@@ -40,6 +40,7 @@ void BitmapPoll::returnBitmap(const std::shared_ptr<BitmapData>& bitmap) {
         return;
     }
     m_inUse.erase(it);
+    bitmap->setShownSize({});
     m_available.push_back(bitmap);
 }
 
@@ -47,7 +48,7 @@ void BitmapPoll::reserve(int32_t width, int32_t height, bool transparent, std::s
     // Bitmaps of an earlier screen size (a window that was resized) are let go of once not lent.
     if (width > 0 && height > 0)
         std::erase_if(m_available, [&](const auto& b) {
-            return b->transparent() == transparent && (b->width() != width || b->height() != height);
+            return b->transparent() == transparent && b->image().size() != QSize(width, height);
         });
     m_reservation = {width, height, transparent, count};
     if (width <= 0 || height <= 0 || countOf(m_reservation) >= count) {
@@ -61,7 +62,7 @@ void BitmapPoll::reserve(int32_t width, int32_t height, bool transparent, std::s
 
 std::size_t BitmapPoll::countOf(const Reservation& r) const {
     const auto matches = [&](const auto& b) {
-        return b->width() == r.width && b->height() == r.height && b->transparent() == r.transparent;
+        return b->image().size() == QSize(r.width, r.height) && b->transparent() == r.transparent;
     };
     return static_cast<std::size_t>(std::count_if(m_available.begin(), m_available.end(), matches) +
                                     std::count_if(m_inUse.begin(), m_inUse.end(), matches));

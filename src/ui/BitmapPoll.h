@@ -11,10 +11,11 @@
 
 namespace tessaru {
 
-// A pool of off-screen bitmaps that pages borrow for their transition snapshots. A borrowed bitmap
-// comes back with the pixels its last user left (they are not cleared). The pool keeps the bitmaps
-// it made, in practice two of the screen's size; a reservation for a new size lets go of the
-// available ones of other sizes.
+// A pool of off-screen bitmaps that the overlay layers borrow for their blurred backgrounds. A
+// borrowed bitmap comes back with the pixels its last user left (they are not cleared) and shown at
+// its own size again. The pool keeps the bitmaps it made, in practice one of the size an overlay's
+// background takes; a reservation for a new size lets go of the available ones of other sizes.
+// Sizes are in pixels (a bitmap may be shown larger, see BitmapData::setShownSize).
 class BitmapPoll {
 public:
     BitmapPoll() = default;

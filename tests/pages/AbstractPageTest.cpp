@@ -4,6 +4,7 @@
 #include "display/Shape.h"
 #include "foundation/ZTween.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -74,28 +75,34 @@ TEST_F(AbstractPageTest, OffsetShiftsTheContentByWholePixels) {
     EXPECT_EQ(-page->scrollRect()->x(), out + WIDTH);
 }
 
-TEST_F(AbstractPageTest, LockedPageShowsItsStillImageAndTakesNoInput) {
+// A page sliding out is drawn live from the cached parts it had on screen, and gives them up once
+// it is out of view.
+TEST_F(AbstractPageTest, ALeavingPageShowsItsLiveContentAndLetsGoOfItsPartsOnceOut) {
     auto marker = page->contentContainer()->addChild(std::make_shared<Box>(40, 40, 0x3366CC));
     marker->setPosition(20, 20);
+    auto cached = page->contentContainer()->addChild(std::make_shared<Shape>());
+    cached->graphics().beginFill(0x33CC66);
+    cached->graphics().drawCircle(60, 120, 20);
+    cached->setFilters({BlurFilter{2, 2, 1}});
     page->setExitState(0);
+    host.frame();
     page->setExitState(0.5);
     ASSERT_TRUE(page->isLocked());
-    EXPECT_FALSE(page->contentContainer()->visible());
+    EXPECT_TRUE(page->showsWholeContent());
     marker->setColor(0xCC3333);
     host.frame();
-    // Shifted right by half the page, the marker shows at x 180 … 220 as it was when the lock was taken.
-    EXPECT_EQ(host.grab().pixel(200, 40), 0xFF3366CC);
-    EXPECT_EQ(host.grab().pixel(100, 40), 0xFF000000);
-    EXPECT_EQ(poll.numInUse(), 1u);
-    page->setExitState(0);
-    host.frame();
-    EXPECT_EQ(host.grab().pixel(40, 40), 0xFFCC3333);
-    EXPECT_EQ(poll.numInUse(), 0u);
+    // Shifted right by half the page, the marker shows at x 180 … 220.
+    EXPECT_EQ(host.grab().pixel(200, 40), 0xFFCC3333);
+    EXPECT_GT(Renderer::layerBytes(*page->contentContainer()), 0);
+    page->setExitState(1);
+    EXPECT_FALSE(page->isLocked());
+    EXPECT_EQ(Renderer::layerBytes(*page->contentContainer()), 0);
+    EXPECT_EQ(poll.numInUse() + poll.numAvailable(), 0u);
 }
 
-// A page waiting beside the screen takes its still image when it starts to come into view: the
-// image shows the content as it is then, whether or not the content changed while it waited.
-TEST_F(AbstractPageTest, StillImageOfAWaitingPageFollowsChangesMadeWhileItWaited) {
+// A page waiting beside the screen shows its content as it is when it comes into view, whether or
+// not the content changed while it waited.
+TEST_F(AbstractPageTest, AWaitingPageShowsChangesMadeWhileItWaited) {
     for (const bool change : {false, true}) {
         auto fresh = AbstractPage::make<RecordingPage>();
         host.stage().addChild(fresh);
@@ -127,22 +134,6 @@ TEST_F(AbstractPageTest, PauseAndResumeAreCalledOncePerChange) {
     EXPECT_EQ(page->calls, (QStringList{"pause", "resume"}));
 }
 
-TEST_F(AbstractPageTest, DisposeOfAnUnlockedPageReturnsNothing) {
-    page->setExitState(0);
-    page->setExitState(0.5);
-    page->setExitState(1);
-    ASSERT_FALSE(page->isLocked());
-    const std::size_t available = poll.numAvailable();
-    page->dispose();
-    EXPECT_EQ(poll.numAvailable(), available);
-    EXPECT_EQ(poll.numInUse(), 0u);
-}
-
-TEST_F(AbstractPageTest, ArrivingAtOnceTakesNoStillImage) {
-    page->setExitState(0);
-    EXPECT_EQ(poll.numAvailable() + poll.numInUse(), 0u);
-}
-
 TEST_F(AbstractPageTest, SizeChangesAreLaidOutOncePerFrame) {
     page->setWidth(200);
     page->setWidth(300);
@@ -161,19 +152,22 @@ protected:
     static constexpr double TIME_HALF_SLIDE_MS = 200;
 };
 
-TEST_F(PageSlideTest, RepeatedSlidesBetweenPagesOfOneSizeMakeNoNewBitmaps) {
+// Sliding pages show their live content: the pool holds the overlays' background image only.
+TEST_F(PageSlideTest, SlidesTakeNoImagesFromThePool) {
     addPage<MainPage>();
-    addPage();
-    goBack();
-    const std::size_t made = poll.numAvailable() + poll.numInUse();
-    // One still image: the page sliding out; the page sliding in shows its live content.
-    EXPECT_EQ(made, 1u);
-    for (int i = 0; i < 4; ++i) {
-        addPage();
-        goBack();
+    std::size_t mostInUse = 0;
+    const auto slideEnds = [&] {
+        mostInUse = std::max(mostInUse, poll.numInUse());
+        return !viewer->isMoving();
+    };
+    for (int i = 0; i < 3; ++i) {
+        viewer->addPage(AbstractPage::make<RecordingPage>());
+        ASSERT_TRUE(advanceUntil(slideEnds));
+        viewer->goBack();
+        ASSERT_TRUE(advanceUntil(slideEnds));
     }
-    EXPECT_EQ(poll.numAvailable() + poll.numInUse(), made);
-    EXPECT_EQ(poll.numInUse(), 0u);
+    EXPECT_EQ(mostInUse, 0u);
+    EXPECT_LE(poll.numAvailable(), 1u);
 }
 
 TEST_F(PageSlideTest, SlidingPagesAreLockedUntilTheyRest) {
@@ -261,21 +255,18 @@ TEST_F(PageSlideTest, AnIncomingPageShowsWhatIsReadyUntilAllIs) {
     viewer->setPosition(0.5);
     host.frame();
     ASSERT_TRUE(next->isLocked());
-    ASSERT_FALSE(next->stillIsComplete());
+    ASSERT_FALSE(next->showsWholeContent());
     const int shift = static_cast<int>(std::round(next->exitState() * WIDTH));
     EXPECT_EQ(host.grab().pixel(shift + last.x(), last.y()), 0xFFFFFFFFu);
     int frames = 0;
-    ASSERT_TRUE(advanceUntil([&] { return ++frames, next->stillIsComplete(); }));
+    ASSERT_TRUE(advanceUntil([&] { return ++frames, next->showsWholeContent(); }));
     EXPECT_GT(frames, 1);
     host.frame();
     EXPECT_NE(host.grab().pixel(shift + last.x(), last.y()), 0xFFFFFFFFu);
 }
 
-// Still images of the page coming in and of the page going out are taken again when the page
-// changes in the first frames of the slide.
-// A page sliding in shows its live content, changes included; a page sliding out shows itself as it
-// was when it started to leave.
-TEST_F(PageSlideTest, AnArrivingPageFollowsChangesALeavingOneShowsItselfAsItLeft) {
+// Both pages of a slide show their changes as they slide.
+TEST_F(PageSlideTest, SlidingPagesShowTheirChanges) {
     for (const bool incoming : {true, false}) {
         auto main = addPage<MainPage>();
         auto next = AbstractPage::make<RecordingPage>();
@@ -289,8 +280,7 @@ TEST_F(PageSlideTest, AnArrivingPageFollowsChangesALeavingOneShowsItselfAsItLeft
         const auto& page = incoming ? std::static_pointer_cast<AbstractPage>(next) : main;
         ASSERT_TRUE(page->isLocked()) << incoming;
         const int shift = static_cast<int>(std::round(page->exitState() * WIDTH));
-        EXPECT_EQ(host.grab().pixel(shift + static_cast<int>(marker->x()) + 20, 40), incoming ? 0xFFCC3333 : 0xFF3366CC)
-            << incoming;
+        EXPECT_EQ(host.grab().pixel(shift + static_cast<int>(marker->x()) + 20, 40), 0xFFCC3333) << incoming;
         viewer->removeFromParent();
         viewer = host.stage().addChild(std::make_shared<PageViewer>());
         viewer->setWidth(WIDTH);

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QImage>
 
+#include <algorithm>
+
 namespace tessaru {
 namespace {
 
@@ -42,6 +44,28 @@ TEST(BackdropBlurTest, AnEdgeBecomesAMonotonicRamp) {
     // The edge is spread over about the blur's width, not more than a few times it.
     EXPECT_GT(qRed(image.pixel(92, 20)), 0);
     EXPECT_LT(qRed(image.pixel(40, 20)), 8);
+}
+
+// An image reduced a band at a time (bands on whole blocks, the last one shorter) gives the same
+// pixels as the whole image reduced at once, for each reduction.
+TEST(BackdropBlurTest, ReducingInBandsMatchesReducingAtOnce) {
+    QImage source(203, 77, QImage::Format_RGB32);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            source.setPixel(x, y, 0xFF000000u | static_cast<uint32_t>((x * 37 + y * 11) % 256) << 16 |
+                                      static_cast<uint32_t>((x * y) % 256) << 8 | static_cast<uint32_t>(y * 3 % 256));
+    for (const double blur : {4.0, 7.0, 12.0, 19.0}) {
+        const int f = BackdropBlur::reductionFor(blur);
+        QImage whole(BackdropBlur::reducedSize(source.size(), blur), QImage::Format_RGB32);
+        BackdropBlur::reduceInto(source, blur, whole, 0);
+        QImage banded(whole.size(), QImage::Format_RGB32);
+        banded.fill(0xFFFFFFFFu);
+        const int band = 3 * f;
+        for (int y = 0; y < source.height(); y += band)
+            BackdropBlur::reduceInto(source.copy(0, y, source.width(), std::min(band, source.height() - y)), blur,
+                                     banded, y / f);
+        EXPECT_EQ(banded, whole) << blur;
+    }
 }
 
 TEST(BackdropBlurTest, TintLaysTheColourAtItsOpacity) {

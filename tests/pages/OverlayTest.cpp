@@ -226,21 +226,46 @@ TEST_F(OverlayTest, FadesStartAtOnceAndCompositeImagesMadeAhead) {
 }
 
 // A dialog asked for during a slide fades in at once over the moving pages and takes its blurred
-// image once they rest: the slide's two still images are all the full-screen images there are.
+// image once they rest; the pool then holds that one image.
 TEST_F(OverlayTest, ADialogOverASlideWaitsForThePagesToRestForItsImage) {
     auto& layer = viewer->dialogViewer();
     viewer->addPage(AbstractPage::make<RecordingPage>());
     host.advance(100);
     ASSERT_TRUE(viewer->isMoving());
-    const std::size_t bitmaps = poll.numAvailable() + poll.numInUse();
     viewer->showDialog("One", "First.", {"OK"}, {1}, {}, false);
     host.advance(HeadlessHost::FRAME_MS);
     EXPECT_GT(layer.visibility(), 0.0);
     ASSERT_TRUE(advanceUntil([&] { return layer.backgroundBitmap() != nullptr; }));
     EXPECT_FALSE(viewer->isMoving());
-    EXPECT_EQ(poll.numAvailable() + poll.numInUse(), bitmaps);
+    EXPECT_EQ(poll.numAvailable() + poll.numInUse(), 1u);
     host.advance(SETTLE_MS);
     EXPECT_EQ(layer.visibility(), 1.0);
+}
+
+// On a dense screen the blur reduces the pages a lot: the image behind the layer has half the
+// layer's resolution and shows with each pixel doubled, the pages' colours still where they were.
+TEST_F(OverlayTest, OnADenseScreenTheBlurredBackgroundHasHalfTheResolution) {
+    DeviceInfo device = AppUtils::getDeviceInfo();
+    device.dpi = 192;
+    AppUtils::setDeviceInfo(device);
+    auto left = viewer->pages().back()->contentContainer()->addChild(std::make_shared<Box>(WIDTH / 2, HEIGHT, 0xCC3333));
+    host.advance(HeadlessHost::FRAME_MS);
+    auto& layer = viewer->dialogViewer();
+    viewer->showDialog("One", "First.", {"OK"}, {1}, {}, false);
+    ASSERT_TRUE(advanceUntil([&] { return layer.backgroundBitmap() != nullptr; }));
+    host.advance(SETTLE_MS);
+    const auto& data = layer.backgroundBitmap()->bitmapData();
+    EXPECT_EQ(data->image().size(), QSize(WIDTH / 2, HEIGHT / 2));
+    EXPECT_EQ(QSize(data->width(), data->height()), QSize(WIDTH, HEIGHT));
+    const QImage shown = host.grab();
+    for (const QPoint p : {QPoint(4, 6), QPoint(WIDTH - 5, 7), QPoint(WIDTH / 2 + 1, 3)})
+        EXPECT_EQ(shown.pixel(p), data->image().pixel(p.x() / 2, p.y() / 2)) << p.x() << "," << p.y();
+    const QRgb red = shown.pixel(4, 6);
+    const QRgb white = shown.pixel(WIDTH - 5, 7);
+    EXPECT_GT(qRed(red), 2 * qGreen(red));
+    EXPECT_NEAR(qRed(white), qGreen(white), 2);
+    EXPECT_GT(qGreen(white), qGreen(red) + 20);
+    left->removeFromParent();
 }
 
 // The blurred background starts black, whatever the lent bitmap held before: a dialog over an
