@@ -3,9 +3,11 @@
 #include <QPaintDevice>
 #include <QRegion>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace tessaru {
 
@@ -31,6 +33,25 @@ void doubleRow(uint32_t* out, const uint32_t* in, int x0, int x1) {
         out[x] = in[x >> 1];
 }
 
+// Lays `in` over `out` at opacity a / 255 (both opaque, or `out` premultiplied: every channel
+// blends the same way). A byte loop with 16-bit sums, which compilers vectorize (on x86 also with
+// the wider registers where the processor has them).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void blendRow(uint32_t* out, const uint32_t* in, int n, uint32_t a) {
+    const auto* __restrict s = reinterpret_cast<const uint8_t*>(in);
+    auto* __restrict d = reinterpret_cast<uint8_t*>(out);
+    const auto keep = static_cast<uint16_t>(255 - a);
+    const auto take = static_cast<uint16_t>(a);
+    const std::size_t bytes = static_cast<std::size_t>(n) * 4;
+    for (std::size_t k = 0; k < bytes; ++k) {
+        // x / 255, rounded, for x up to 255 × 255.
+        const auto x = static_cast<uint16_t>(s[k] * take + d[k] * keep + 128);
+        d[k] = static_cast<uint8_t>((x + (x >> 8)) >> 8);
+    }
+}
+
 } // namespace
 
 bool PixelDoubling::copiesDirectly(const QPainter& painter, const QImage& source) {
@@ -42,8 +63,8 @@ bool PixelDoubling::copiesDirectly(const QPainter& painter, const QImage& source
     if ((f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied) || target->devicePixelRatio() != 1.0)
         return false;
     const QPainter::CompositionMode mode = painter.compositionMode();
-    if (painter.opacity() < 1.0 ||
-        (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source))
+    if (mode != QPainter::CompositionMode_SourceOver &&
+        (mode != QPainter::CompositionMode_Source || painter.opacity() < 1.0))
         return false;
     const QTransform t = painter.deviceTransform();
     return t.type() <= QTransform::TxTranslate && isWhole(t.dx()) && isWhole(t.dy());
@@ -72,6 +93,29 @@ void PixelDoubling::draw(QPainter& painter, const QImage& source, QSize shown) {
         return;
     uchar* bits = target->bits();
     const qsizetype stride = target->bytesPerLine();
+    const auto alpha = static_cast<uint32_t>(std::lround(std::clamp(painter.opacity(), 0.0, 1.0) * 255));
+    if (alpha == 0)
+        return;
+    if (alpha < 255) {
+        // Translucent (a fading overlay's background): each source row doubled once, then laid
+        // over the target rows it covers.
+        std::vector<uint32_t> doubled;
+        for (const QRect& r : area) {
+            const int x0 = r.left() - origin.x();
+            const int n = r.width();
+            doubled.resize(static_cast<std::size_t>(x0 + n));
+            int doneSource = -1;
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                const int sy = (y - origin.y()) >> 1;
+                if (sy != doneSource) {
+                    doubleRow(doubled.data(), reinterpret_cast<const uint32_t*>(source.constScanLine(sy)), x0, x0 + n);
+                    doneSource = sy;
+                }
+                blendRow(reinterpret_cast<uint32_t*>(bits + y * stride) + r.left(), doubled.data() + x0, n, alpha);
+            }
+        }
+        return;
+    }
     for (const QRect& r : area) {
         const int x0 = r.left() - origin.x();
         const int x1 = r.right() + 1 - origin.x();

@@ -7,8 +7,9 @@
 namespace tessaru {
 
 // Draws a picture kept at half resolution at its full size, each pixel a 2 × 2 block: a copy as
-// fast as a plain blit where the painter allows it (32-bit pixels, a whole-pixel translation, full
-// opacity, an opaque picture), else through the painter with the same sampling.
+// fast as a plain blit where the painter allows it (32-bit pixels, a whole-pixel translation, an
+// opaque picture; at an opacity below 1, a blend as fast as the painter's), else through the
+// painter with the same sampling.
 class PixelDoubling {
 public:
     PixelDoubling() = delete;

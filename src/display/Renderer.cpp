@@ -314,7 +314,7 @@ int Renderer::prepareSubtree(const DisplayObject& node, const QTransform& toDevi
     const QTransform linear = linearPart(toDevice);
     if (const auto* children = node.childList())
         for (const auto& child : *children)
-            prepareCaches(*child, contentTransform(*child) * linear, budget);
+            prepareCaches(*child, contentTransform(*child) * linear, budget, false);
     return budget;
 }
 
@@ -343,14 +343,15 @@ qsizetype Renderer::layerBytes(const DisplayObject& node) {
     return bytes;
 }
 
-void Renderer::prepareCaches(const DisplayObject& node, const QTransform& toDevice, int& budget) {
+void Renderer::prepareCaches(const DisplayObject& node, const QTransform& toDevice, int& budget, bool inLayer) {
     if (budget <= 0 || !node.m_visible || node.m_maskOwner || node.m_alpha <= 0)
         return;
+    // As when painting: inside a layer, only the layers asked for are kept (see paintNode).
+    const bool layered = inLayer ? node.hasExplicitLayer(node.m_alpha) : node.needsLayer(toDevice, node.m_alpha);
     if (const auto* children = node.childList())
         for (const auto& child : *children)
-            prepareCaches(*child, contentTransform(*child) * toDevice, budget);
-    if (budget > 0 && node.needsLayer(toDevice, node.m_alpha) &&
-        (!node.m_layerValid || !sameLinear(node.m_layerKey, linearPart(toDevice)))) {
+            prepareCaches(*child, contentTransform(*child) * toDevice, budget, inLayer || layered);
+    if (budget > 0 && layered && (!node.m_layerValid || !sameLinear(node.m_layerKey, linearPart(toDevice)))) {
         rebuildLayer(node, linearPart(toDevice));
         --budget;
     }

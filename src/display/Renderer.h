@@ -97,7 +97,8 @@ private:
                             QRectF clip, bool ownClipping);
     static void paintLayer(QPainter& painter, const DisplayObject& node, const QTransform& m, double alpha);
     static void rebuildLayer(const DisplayObject& node, const QTransform& linear);
-    static void prepareCaches(const DisplayObject& node, const QTransform& toDevice, int& budget);
+    // `inLayer`: an ancestor below the subtree's root is drawn into a layer of its own.
+    static void prepareCaches(const DisplayObject& node, const QTransform& toDevice, int& budget, bool inLayer);
     static void prepareIn(const DisplayObject& node, const QTransform& parentToDevice, const QRectF& reach,
                           int& budget);
     static void releaseOutside(const DisplayObject& node, const QTransform& parentToDevice, const QRectF& reach);

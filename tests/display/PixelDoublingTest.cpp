@@ -69,15 +69,51 @@ TEST(PixelDoubling, EachPixelBecomesABlockWithinTheClipAndShownSize) {
     }
 }
 
-TEST(PixelDoubling, NotCopiedDirectlyWhenTheDrawingWouldBlendOrResample) {
+// At an opacity below 1 the blocks are laid over the target as the painter lays the picture drawn
+// at twice its size (within a unit of rounding), and only inside the clip.
+TEST(PixelDoubling, ATranslucentDrawingBlendsLikeThePainter) {
+    const QImage source = pattern(9, 7);
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        for (const double opacity : {0.25, 0.6, 0.99}) {
+            QImage direct(30, 24, format);
+            direct.fill(kUntouched);
+            QImage expected = direct.copy();
+            {
+                QPainter p(&direct);
+                p.translate(3, 2);
+                p.setClipRect(QRect(1, 0, 14, 11));
+                p.setOpacity(opacity);
+                EXPECT_TRUE(PixelDoubling::copiesDirectly(p, source));
+                PixelDoubling::draw(p, source, {18, 14});
+            }
+            {
+                QPainter p(&expected);
+                p.translate(3, 2);
+                p.setClipRect(QRect(1, 0, 14, 11));
+                p.setOpacity(opacity);
+                p.drawImage(QRect(0, 0, 18, 14), source);
+            }
+            for (int y = 0; y < direct.height(); ++y)
+                for (int x = 0; x < direct.width(); ++x)
+                    for (int shift : {0, 8, 16, 24})
+                        ASSERT_NEAR(static_cast<int>(direct.pixel(x, y) >> shift & 0xFF),
+                                    static_cast<int>(expected.pixel(x, y) >> shift & 0xFF), 1)
+                            << opacity << " at " << x << "," << y;
+        }
+    }
+}
+
+TEST(PixelDoubling, NotCopiedDirectlyWhenTheDrawingWouldResample) {
     const QImage opaque = pattern(4, 4);
     QImage translucent(4, 4, QImage::Format_ARGB32_Premultiplied);
     translucent.fill(0x80402010);
     QImage target(16, 16, QImage::Format_RGB32);
     QPainter p(&target);
     EXPECT_FALSE(PixelDoubling::copiesDirectly(p, translucent));
+    p.setCompositionMode(QPainter::CompositionMode_Source);
     p.setOpacity(0.5);
     EXPECT_FALSE(PixelDoubling::copiesDirectly(p, opaque));
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setOpacity(1);
     p.translate(0.5, 0);
     EXPECT_FALSE(PixelDoubling::copiesDirectly(p, opaque));
