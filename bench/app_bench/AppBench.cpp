@@ -139,14 +139,13 @@ void printMemory(const char* where, HeadlessHost& host, Main& main) {
 
 // Every cached rasterization of at least 64 KB under `node`, with the kind of node that holds it.
 void printLayers(const DisplayObject& node, int depth = 0) {
-    const qsizetype own = Renderer::layerBytes(node) -
-                          [&] {
-                              qsizetype children = 0;
-                              if (const auto* list = dynamic_cast<const DisplayObjectContainer*>(&node))
-                                  for (const auto& child : list->children())
-                                      children += Renderer::layerBytes(*child);
-                              return children;
-                          }();
+    const qsizetype own = Renderer::layerBytes(node) - [&] {
+        qsizetype children = 0;
+        if (const auto* list = dynamic_cast<const DisplayObjectContainer*>(&node))
+            for (const auto& child : list->children())
+                children += Renderer::layerBytes(*child);
+        return children;
+    }();
     if (own >= 64 * 1024) {
         int status = 0;
         char* name = abi::__cxa_demangle(typeid(node).name(), nullptr, nullptr, &status);

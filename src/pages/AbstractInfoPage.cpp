@@ -2,8 +2,8 @@
 
 #include "pages/PageServices.h"
 #include "pages/PageViewer.h"
-#include "pages/StretchedImages.h"
 #include "pages/PageViewerOverlay.h"
+#include "pages/StretchedImages.h"
 
 #include "foundation/AppUtils.h"
 #include "foundation/Console.h"

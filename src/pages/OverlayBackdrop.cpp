@@ -50,6 +50,8 @@ void OverlayBackdrop::start(QSize size, double blur, uint32_t tint, double tintA
     m_tint = tint;
     m_tintAlpha = tintAlpha;
     m_small = QImage(BackdropBlur::reducedSize(size, blur), QImage::Format_RGB32);
+    const QSize pixels = imageSize(size, blur);
+    m_target = PageServices::bitmapPoll().borrowBitmap(pixels.width(), pixels.height(), false);
     m_nextRow = 0;
     m_step = Step::Drawing;
 }
@@ -58,17 +60,30 @@ bool OverlayBackdrop::drawWithin(const DisplayObject& pages, const QTransform& t
                                  int64_t budgetNs) {
     if (m_step != Step::Drawing)
         return m_step != Step::Idle;
-    // Bands start on whole blocks of the reduction.
+    // Bands start on whole blocks of the reduction. They are drawn in the memory of the image
+    // that is shown in the end (it is not needed before), unless that is too small for a band.
     const int f = BackdropBlur::reductionFor(m_blur);
     const int w = m_size.width();
-    const int rows =
-        std::max(f, static_cast<int>(kBandBytes / (static_cast<qsizetype>(w) * 4)) / f * f);
-    if (m_band.isNull())
-        m_band = LayerPool::acquire(QSize(w, rows));
+    const qsizetype rowBytes = static_cast<qsizetype>(w) * 4;
+    QImage& target = m_target->image();
+    const qsizetype room = target.format() == QImage::Format_RGB32 ? target.sizeInBytes() : 0;
+    int rows = static_cast<int>(std::min(kBandBytes, room) / rowBytes) / f * f;
+    const bool inTarget = rows >= f;
+    uchar* memory = nullptr;
+    qsizetype bytesPerLine = rowBytes;
+    if (inTarget) {
+        memory = target.bits();
+    } else {
+        rows = std::max(f, static_cast<int>(kBandBytes / rowBytes) / f * f);
+        if (m_band.isNull())
+            m_band = LayerPool::acquire(QSize(w, rows));
+        memory = m_band.bits();
+        bytesPerLine = m_band.bytesPerLine();
+    }
+    const QImage::Format format = inTarget ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
     do {
         const int height = std::min(rows, m_size.height() - m_nextRow);
-        // The band's first `height` rows, over the pooled buffer (which may be larger).
-        QImage band(m_band.bits(), w, height, m_band.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
+        QImage band(memory, w, height, bytesPerLine, format);
         // Where nothing opaque is drawn the background is black.
         Renderer::drawSubtree(band, pages, toLayer * QTransform::fromTranslate(0, -m_nextRow), std::nullopt,
                               0xFF000000u);
@@ -94,8 +109,8 @@ void OverlayBackdrop::blurAndTint() {
 std::shared_ptr<BitmapData> OverlayBackdrop::enlarge() {
     if (m_step != Step::Enlarging)
         return nullptr;
-    const QSize pixels = imageSize(m_size, m_blur);
-    auto data = PageServices::bitmapPoll().borrowBitmap(pixels.width(), pixels.height(), false);
+    auto data = std::move(m_target);
+    m_target.reset();
     const int factor = BackdropBlur::reductionFor(m_blur) / shownReduction(m_blur);
     BackdropBlur::enlarge(m_small, factor, data->image());
     data->setShownSize(m_size);
@@ -111,6 +126,10 @@ void OverlayBackdrop::cancel() {
         m_band = QImage();
     }
     m_small = QImage();
+    if (m_target) {
+        PageServices::bitmapPoll().returnBitmap(m_target);
+        m_target.reset();
+    }
     m_step = Step::Idle;
 }
 

@@ -20,7 +20,8 @@ class DisplayObject;
 // image is blurred and tinted; then it is enlarged into the image shown. From a blur that reduces
 // by 2 or more, the image shown has half the layer's resolution and is drawn with each pixel
 // doubled: the blur leaves no detail that the doubling could lose, and it takes a quarter of the
-// memory. That image is borrowed from the shared bitmap pool.
+// memory. That image is borrowed from the shared bitmap pool; the bands are drawn in its memory
+// before it is filled.
 class OverlayBackdrop {
 public:
     enum class Step { Idle, Drawing, Blurring, Enlarging };
@@ -54,6 +55,9 @@ private:
     uint32_t m_tint{0};
     double m_tintAlpha{0};
     QImage m_small;
+    // The image that is shown in the end, borrowed at the start.
+    std::shared_ptr<BitmapData> m_target;
+    // A band buffer of its own, where the target is too small to hold a band.
     QImage m_band;
     int m_nextRow{0};
 };

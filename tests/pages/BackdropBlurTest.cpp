@@ -52,8 +52,9 @@ TEST(BackdropBlurTest, ReducingInBandsMatchesReducingAtOnce) {
     QImage source(203, 77, QImage::Format_RGB32);
     for (int y = 0; y < source.height(); ++y)
         for (int x = 0; x < source.width(); ++x)
-            source.setPixel(x, y, 0xFF000000u | static_cast<uint32_t>((x * 37 + y * 11) % 256) << 16 |
-                                      static_cast<uint32_t>((x * y) % 256) << 8 | static_cast<uint32_t>(y * 3 % 256));
+            source.setPixel(x, y,
+                            0xFF000000u | static_cast<uint32_t>((x * 37 + y * 11) % 256) << 16 |
+                                static_cast<uint32_t>((x * y) % 256) << 8 | static_cast<uint32_t>(y * 3 % 256));
     for (const double blur : {4.0, 7.0, 12.0, 19.0}) {
         const int f = BackdropBlur::reductionFor(blur);
         QImage whole(BackdropBlur::reducedSize(source.size(), blur), QImage::Format_RGB32);

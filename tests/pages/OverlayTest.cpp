@@ -248,7 +248,8 @@ TEST_F(OverlayTest, OnADenseScreenTheBlurredBackgroundHasHalfTheResolution) {
     DeviceInfo device = AppUtils::getDeviceInfo();
     device.dpi = 192;
     AppUtils::setDeviceInfo(device);
-    auto left = viewer->pages().back()->contentContainer()->addChild(std::make_shared<Box>(WIDTH / 2, HEIGHT, 0xCC3333));
+    auto left =
+        viewer->pages().back()->contentContainer()->addChild(std::make_shared<Box>(WIDTH / 2, HEIGHT, 0xCC3333));
     host.advance(HeadlessHost::FRAME_MS);
     auto& layer = viewer->dialogViewer();
     viewer->showDialog("One", "First.", {"OK"}, {1}, {}, false);
