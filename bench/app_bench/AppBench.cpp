@@ -126,7 +126,7 @@ void printMemory(const char* where, HeadlessHost& host, Main& main) {
     qsizetype pageBytes = 0;
     for (const auto& page : pages)
         pageBytes += Renderer::layerBytes(*page);
-    std::printf("%s: RSS %.1f MB: frame buffer %.1f MB, still image and overlay image (pool) %.1f MB, backgrounds "
+    std::printf("%s: RSS %.1f MB: frame buffer %.1f MB, overlay background image (pool) %.1f MB, backgrounds "
                 "made for the screen %.1f MB, cached rasterizations %.1f MB (of the pages %.1f MB), shared piece faces "
                 "%.1f MB, layer pool %.1f MB\n",
                 where, bench::currentRssKb() / 1024.0, mb(host.stage().frameBuffer().sizeInBytes()),
@@ -327,6 +327,10 @@ int runApp(const bench::Options& o, const std::string& pinned, int rounds, bool 
             viewer.showTooltip(QStringLiteral("This is the character to find below."), QStringLiteral("Next"), false,
                                page->field()->topPiece(), QStringLiteral("below"));
             rec.run("tooltip opening", 500);
+            if (o.rest.contains(QStringLiteral("--layers"))) {
+                printMemory("with a tip open", host, main);
+                printLayers(host.stage());
+            }
             viewer.showTooltip(QStringLiteral("Tap the answer that reads the same."), QStringLiteral("Got it"), true,
                                page->field()->topPiece(), QStringLiteral("below"));
             rec.run("tooltip cross-fade", 100);

@@ -304,12 +304,12 @@ int main(int argc, char** argv) {
         over += r.stats.max > 8.3 ? 1 : 0;
     }
     std::printf("runs with a frame over 8.3 ms: %d of %zu\n", over, runs.size());
-    std::printf("page still images in the pool: %zu (%s new ones after the first slide; %s extra for the dialog "
-                "during a slide)\n",
+    std::printf("overlay background images in the pool: %zu (%s new ones after the first slide; %s extra for the "
+                "dialog during a slide)\n",
                 poll.numAvailable() + poll.numInUse(), noNewBitmaps ? "no" : "SOME", noExtraImage ? "none" : "ONE");
     std::printf("peak RSS %.1f MB\n", static_cast<double>(peakKb) / 1024.0);
-    std::printf("memory at the end: process with Qt and fonts %.1f MB, frame buffer %.1f MB, page stills and "
-                "overlay images (pool) %.1f MB, paper and bars %.1f MB, cached rasterizations %.1f MB, layer pool "
+    std::printf("memory at the end: process with Qt and fonts %.1f MB, frame buffer %.1f MB, overlay "
+                "background image (pool) %.1f MB, paper and bars %.1f MB, cached rasterizations %.1f MB, layer pool "
                 "%.1f MB\n",
                 static_cast<double>(processKb) / 1024.0, mb(frameBytes), mb(poolBytes), mb(backgroundBytes),
                 mb(layerBytes), mb(layerPoolBytes));

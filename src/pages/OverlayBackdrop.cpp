@@ -37,8 +37,10 @@ void OverlayBackdrop::reserve(QSize layerSize, double blur) {
     PageServices::bitmapPoll().reserve(pixels.width(), pixels.height(), false, 1);
 }
 
+// A borrowed image is not returned here: the pool may already be gone.
 OverlayBackdrop::~OverlayBackdrop() {
-    cancel();
+    if (!m_band.isNull())
+        LayerPool::release(std::move(m_band));
 }
 
 void OverlayBackdrop::start(QSize size, double blur, uint32_t tint, double tintAlpha) {
