@@ -20,10 +20,10 @@ public:
     // Bytes held for reuse (for tests and benchmarks).
     [[nodiscard]] static qsizetype pooledBytes();
     static void clear();
-    // A new 32-bit image; large ones (8 MB on: the stage's frame, whole-page still images, which
-    // are kept for reuse) are put on huge pages where the system offers them, so that their first
-    // drawing costs a few page faults instead of thousands (~10 ms for a whole-screen image) and
-    // drawing them whole misses the address cache far less.
+    // A new 32-bit image; large ones (8 MB on: the stage's frame, which is kept for reuse) are put
+    // on huge pages where the system offers them, so that their first drawing costs a few page
+    // faults instead of thousands (~10 ms for a whole-screen image) and drawing them whole misses
+    // the address cache far less.
     //
     // A skewed image starts half a small page into its memory. Copying between two buffers whose
     // addresses agree in their last 12 bits makes the processor take loads for the stores just

@@ -21,8 +21,8 @@ public:
     AbstractInfoPage();
 
     // Makes the paper (on a worker thread) and the bars of an information page of that size, and
-    // the memory of a slide's still images, ahead of the first page: for idle time such as the
-    // start-up cover's fade. Needs the page services' bitmap pool.
+    // the memory of an overlay's blurred background, ahead of the first page: for idle time such as
+    // the start-up cover's fade. Needs the page services' bitmap pool.
     static void prepareAhead(double width, double height);
 
     [[nodiscard]] const std::shared_ptr<PageHeader>& header() const { return m_header; }
