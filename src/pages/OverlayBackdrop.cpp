@@ -4,7 +4,6 @@
 #include "pages/PageServices.h"
 
 #include "display/BitmapData.h"
-#include "display/LayerPool.h"
 #include "display/Renderer.h"
 #include "ui/BitmapPoll.h"
 
@@ -38,10 +37,7 @@ void OverlayBackdrop::reserve(QSize layerSize, double blur) {
 }
 
 // A borrowed image is not returned here: the pool may already be gone.
-OverlayBackdrop::~OverlayBackdrop() {
-    if (!m_band.isNull())
-        LayerPool::release(std::move(m_band));
-}
+OverlayBackdrop::~OverlayBackdrop() = default;
 
 void OverlayBackdrop::start(QSize size, double blur, uint32_t tint, double tintAlpha) {
     cancel();
@@ -63,29 +59,22 @@ bool OverlayBackdrop::drawWithin(const DisplayObject& pages, const QTransform& t
     if (m_step != Step::Drawing)
         return m_step != Step::Idle;
     // Bands start on whole blocks of the reduction. They are drawn in the memory of the image
-    // that is shown in the end (it is not needed before), unless that is too small for a band.
+    // that is shown in the end (it is not needed before); only a layer a few pixels tall needs a
+    // band of its own.
     const int f = BackdropBlur::reductionFor(m_blur);
     const int w = m_size.width();
     const qsizetype rowBytes = static_cast<qsizetype>(w) * 4;
     QImage& target = m_target->image();
-    const qsizetype room = target.format() == QImage::Format_RGB32 ? target.sizeInBytes() : 0;
-    int rows = static_cast<int>(std::min(kBandBytes, room) / rowBytes) / f * f;
-    const bool inTarget = rows >= f;
-    uchar* memory = nullptr;
-    qsizetype bytesPerLine = rowBytes;
-    if (inTarget) {
-        memory = target.bits();
-    } else {
-        rows = std::max(f, static_cast<int>(kBandBytes / rowBytes) / f * f);
-        if (m_band.isNull())
-            m_band = LayerPool::acquire(QSize(w, rows));
-        memory = m_band.bits();
-        bytesPerLine = m_band.bytesPerLine();
+    int rows = static_cast<int>(std::min(kBandBytes, target.sizeInBytes()) / rowBytes) / f * f;
+    QImage own;
+    if (rows < f) {
+        rows = f;
+        own = QImage(w, rows, QImage::Format_RGB32);
     }
-    const QImage::Format format = inTarget ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
+    QImage& memory = own.isNull() ? target : own;
     do {
         const int height = std::min(rows, m_size.height() - m_nextRow);
-        QImage band(memory, w, height, bytesPerLine, format);
+        QImage band(memory.bits(), w, height, rowBytes, QImage::Format_RGB32);
         // Where nothing opaque is drawn the background is black.
         Renderer::drawSubtree(band, pages, toLayer * QTransform::fromTranslate(0, -m_nextRow), std::nullopt,
                               0xFF000000u);
@@ -94,8 +83,6 @@ bool OverlayBackdrop::drawWithin(const DisplayObject& pages, const QTransform& t
     } while (m_nextRow < m_size.height() && frame.nsecsElapsed() < budgetNs);
     if (m_nextRow < m_size.height())
         return false;
-    LayerPool::release(std::move(m_band));
-    m_band = QImage();
     m_step = Step::Blurring;
     return true;
 }
@@ -123,10 +110,6 @@ std::shared_ptr<BitmapData> OverlayBackdrop::enlarge() {
 }
 
 void OverlayBackdrop::cancel() {
-    if (!m_band.isNull()) {
-        LayerPool::release(std::move(m_band));
-        m_band = QImage();
-    }
     m_small = QImage();
     if (m_target) {
         PageServices::bitmapPoll().returnBitmap(m_target);

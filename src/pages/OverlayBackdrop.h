@@ -57,8 +57,6 @@ private:
     QImage m_small;
     // The image that is shown in the end, borrowed at the start.
     std::shared_ptr<BitmapData> m_target;
-    // A band buffer of its own, where the target is too small to hold a band.
-    QImage m_band;
     int m_nextRow{0};
 };
 
