@@ -71,6 +71,8 @@ void LearningProfile::markCharacterProficiency(const QString& characterId, bool 
     }
     CharacterProficiency& record = proficiencies[index];
     record.markProficiency(isRight);
+    if (!Console::writes())
+        return;
     log(QStringLiteral("Proficiency of character %1 is now %2 [%3]")
             .arg(characterId)
             .arg(record.proficiencyGrade())

@@ -172,13 +172,9 @@ TEST_F(ImageLibraryTest, UnknownNameGivesNothing) {
     EXPECT_EQ(ImageLibrary::create("no_such_picture"), nullptr);
     EXPECT_EQ(SymbolLibrary::create("no_such_icon"), nullptr);
     Console::setTraceSink({});
-#ifdef TESSARU_DEBUG_BUILD
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].contains("no_such_picture"));
     EXPECT_TRUE(lines[1].contains("no_such_icon"));
-#else
-    EXPECT_TRUE(lines.isEmpty());
-#endif
 }
 
 TEST(TexturePainterTest, TexturesAreRepeatableAndLeaveTheProgramsRandomAlone) {
