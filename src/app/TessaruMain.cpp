@@ -4,7 +4,9 @@
 #include "app/ApplicationFrame1.h"
 #include "app/gallery/Gallery.h"
 #include "app/gallery/Screenshots.h"
+#include "foundation/AppUtils.h"
 #include "foundation/AssetLoader.h"
+#include "foundation/Console.h"
 #include "platform/DataDirectory.h"
 #include "platform/DeviceOptions.h"
 #include "platform/FontRegistry.h"
@@ -73,6 +75,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Some fonts are missing from %s/fonts; text may not show.\n", qPrintable(assets));
     AssetPaths::setAssetsDir(assets);
     AssetLoader::setBaseDirectory(assets);
+    // The gallery and the pictures start pages without stage 1, which sets the log outputs; a release
+    // build writes no line there either.
+    if ((options.headless || options.gallery) && !AppUtils::isDebugBuild())
+        Console::setUseTrace(false);
     if (options.headless)
         return runHeadless(options);
     WindowHost window(options);
