@@ -247,7 +247,7 @@ void GameField::onTypedAnswer() {
         return;
     }
     if (result == RoundEngine::TypedResult::Right) {
-        board->showRight(character->roman);
+        board->showRight(character->symbol, character->roman);
     } else if (result == RoundEngine::TypedResult::Wrong) {
         board->showWrong(character->symbol, character->roman);
     }

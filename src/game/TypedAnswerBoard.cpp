@@ -90,9 +90,9 @@ void TypedAnswerBoard::startRound() {
     takeFocus();
 }
 
-void TypedAnswerBoard::showRight(const QString& spelling) {
+void TypedAnswerBoard::showRight(const QString& kana, const QString& spelling) {
     if (!m_disposed)
-        setVerdict(verdictText("right", {}, spelling), kRightColor);
+        setVerdict(verdictText("right", kana, spelling), kRightColor);
 }
 
 void TypedAnswerBoard::showWrong(const QString& kana, const QString& spelling) {

@@ -32,7 +32,7 @@ public:
     // Right: the verdict gives the spelling of the profile's system (which the learner may not have
     // typed). Wrong: it gives the right answer, the input shakes and its text is selected, so that
     // the next try replaces it.
-    void showRight(const QString& spelling);
+    void showRight(const QString& kana, const QString& spelling);
     void showWrong(const QString& kana, const QString& spelling);
     // Takes the keyboard (when the board is on a stage) or lets it go, keeping the text.
     void takeFocus();

@@ -27,13 +27,14 @@ const LearningMethodInfo& LearningMethods::info(LearningMethod method) {
     return found != kMethods.cend() ? *found : kMethods[1];
 }
 
-const LearningMethodInfo* LearningMethods::find(QStringView id) {
-    const auto found = std::find_if(kMethods.cbegin(), kMethods.cend(),
-                                    [id](const LearningMethodInfo& entry) { return entry.id == id; });
+const LearningMethodInfo* LearningMethods::find(QAnyStringView id) {
+    const auto found = std::find_if(kMethods.cbegin(), kMethods.cend(), [id](const LearningMethodInfo& entry) {
+        return QAnyStringView::equal(entry.id, id);
+    });
     return found != kMethods.cend() ? &*found : nullptr;
 }
 
-const LearningMethodInfo& LearningMethods::of(QStringView id) {
+const LearningMethodInfo& LearningMethods::of(QAnyStringView id) {
     const LearningMethodInfo* found = find(id);
     return found ? *found : info(LearningMethod::Write);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QLatin1StringView>
-#include <QStringView>
 
 #include <span>
 
@@ -34,9 +34,9 @@ public:
     [[nodiscard]] static std::span<const LearningMethodInfo> all();
     [[nodiscard]] static const LearningMethodInfo& info(LearningMethod method);
     // The method stored under `id`, or null when no method has it.
-    [[nodiscard]] static const LearningMethodInfo* find(QStringView id);
+    [[nodiscard]] static const LearningMethodInfo* find(QAnyStringView id);
     // The method a profile with this stored id plays.
-    [[nodiscard]] static const LearningMethodInfo& of(QStringView id);
+    [[nodiscard]] static const LearningMethodInfo& of(QAnyStringView id);
 };
 
 } // namespace tessaru

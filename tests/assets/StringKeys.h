@@ -202,7 +202,7 @@ inline const std::vector<PlaceholderCase> kPlaceholders = {
     {"pages/new-6-name/name-default-sequential", {"%1"}},
     {"pages/game/hud/bar-label", {"%1", "%2"}},
     {"pages/game/hud/bar-label-completed", {"%1"}},
-    {"pages/game/typed/right", {"sound"}},
+    {"pages/game/typed/right", {"kana", "sound"}},
     {"pages/game/typed/wrong", {"kana", "sound"}},
     {"pages/stats/description",
      {"title", "method", "alphabets", "system", "chars", "total", "percentage", "percentage-retention", "groups",
