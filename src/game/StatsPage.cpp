@@ -98,13 +98,12 @@ QString StatsPage::describe(LearningProfile& profile) {
     const qint64 completed = profile.hasCompleted ? total : profile.getNumCompletedCharacters();
     const ProfileStatistics& statistics = profile.statistics;
     const auto picks = static_cast<double>(statistics.pickRight) + statistics.pickWrong;
-    const bool reads = profile.method == LearningProfile::METHOD_READ;
 
     return StringUtils::fillPlaceholders(
         text(QStringLiteral("pages/stats/description")),
         {
             {u"[[title]]", RichTextSprite::escape(profile.name)},
-            {u"[[method]]", text(QStringLiteral("language/methods/") + QLatin1StringView(reads ? "read" : "write"))},
+            {u"[[method]]", text(QStringLiteral("language/methods/") + profile.methodInfo().id)},
             {u"[[alphabets]]", alphabets.join(text(QStringLiteral("pages/stats/description-alphabets-join")))},
             {u"[[system]]", system ? system->name : QStringLiteral("-")},
             {u"[[chars]]", QString::number(completed)},
