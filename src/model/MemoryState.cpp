@@ -40,7 +40,6 @@ MemoryState MemoryState::afterAnswer(bool isRight, double nowMs) const {
         next.learned = learned || t >= LEARNED_GAP_DAYS;
     } else {
         next.stability = std::max(STABILITY_MIN, LAPSE * stability);
-        next.learned = false;
     }
     next.lastAnswered = nowMs;
     next.due = nowMs + intervalDays(next.stability) * MS_PER_DAY;

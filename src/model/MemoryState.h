@@ -18,7 +18,7 @@ namespace tessaru {
 //   right answer   b = (1 - R(t, S)) / (1 - 0.9)          1 when asked on time, ~0 within minutes
 //                  S' = S * min(GROWTH_CAP, 1 + GROWTH * b)
 //                  learned' = learned or t >= LEARNED_GAP_DAYS
-//   wrong answer   S' = max(STABILITY_MIN, LAPSE * S),  learned' = false
+//   wrong answer   S' = max(STABILITY_MIN, LAPSE * S)     (learned stays: it was recalled once)
 //   S' never exceeds STABILITY_MAX
 //   after each     last = now,  due = now + I(S')
 //
@@ -43,7 +43,7 @@ struct MemoryState {
     double lastAnswered{0}; // ms
     double stability{STABILITY_TAUGHT};
     double due{0}; // ms
-    // Recalled right after a gap of at least a day, and not answered wrong since.
+    // Recalled right after a gap of at least a day, at some time.
     bool learned{false};
 
     [[nodiscard]] static double recall(double elapsedDays, double stabilityDays);

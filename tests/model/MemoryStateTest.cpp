@@ -49,7 +49,8 @@ TEST_F(MemoryStateTest, AnswersMoveStabilityAndDueAsTheFormulasSay) {
         {"right long overdue", 1, 9, true, false, 10, true},
         {"right on time within the day", 0.5, 0.5, true, false, 1.5, false},
         {"right within the day keeps learned", 3, 0.5, true, true, 3 * (1 + 2 * (1 - 1 / (1 + 0.5 / 27)) * 10), true},
-        {"wrong", 1, 1, false, true, 0.3, false},
+        {"wrong", 1, 1, false, false, 0.3, false},
+        {"wrong once learned", 1, 1, false, true, 0.3, true},
         {"wrong at the smallest stability", 2 * kMinuteDays, kMinuteDays, false, false, kMinuteDays, false},
         // A clock set back counts as no time: R = 1, nothing grows.
         {"right before the last answer", 2, -1, true, false, 2, false},

@@ -386,9 +386,12 @@ void RoundEngine::onEndRound(bool premature) {
 
 void RoundEngine::checkAndStartRound() {
     const auto eligible = static_cast<qsizetype>(m_profile->getEligibleCharacters().size());
-    // Under spaced review a profile is not complete while a review is overdue.
-    if (m_profile->getNumCompletedCharacters() == eligible && !m_profile->hasCompleted &&
-        (!m_profile->usesSpacedReview() || m_profile->getNumDueCharacters(Clock::wallMs()) == 0)) {
+    // Under spaced review a profile is not complete while a review is due or a character is being drilled.
+    const bool complete =
+        m_profile->usesSpacedReview()
+            ? SpacedSelection::isComplete(m_profile->getEligibleCharacters(), *m_profile, Clock::wallMs())
+            : m_profile->getNumCompletedCharacters() == eligible;
+    if (complete && !m_profile->hasCompleted) {
         markGameCompleted();
         (void)dispatchAndContinue(EVENT_GAME_FINISHED);
         return;

@@ -13,7 +13,7 @@ namespace tessaru {
 namespace {
 
 bool isActive(const std::optional<MemoryState>& memory, double nowMs) {
-    return memory && !memory->learned && memory->due < nowMs + SpacedSelection::ACTIVE_HORIZON_MS;
+    return memory && memory->due < nowMs + SpacedSelection::ACTIVE_HORIZON_MS;
 }
 
 } // namespace
@@ -51,6 +51,13 @@ int32_t SpacedSelection::activeCount(const CharacterList& eligible, const Learni
     }));
 }
 
+bool SpacedSelection::isComplete(const CharacterList& eligible, const LearningProfile& profile, double nowMs) {
+    return std::all_of(eligible.cbegin(), eligible.cend(), [&](const CharacterPtr& character) {
+        const std::optional<MemoryState> memory = profile.getCharacterMemory(character->id());
+        return memory && memory->learned && !isActive(memory, nowMs);
+    });
+}
+
 SpacedSelection::CharacterPtr SpacedSelection::nextNew(const CharacterList& eligible, const LearningProfile& profile,
                                                        double nowMs) {
     if (activeCount(eligible, profile, nowMs) >= NUMBER_OF_ACTIVE_CHARACTERS) {
@@ -75,18 +82,26 @@ SpacedSelection::CharacterPtr SpacedSelection::next(const CharacterList& eligibl
     if (CharacterPtr fresh = nextNew(eligible, profile, nowMs)) {
         return fresh;
     }
-    // Nothing due, nothing new allowed: the one whose review comes soonest.
-    CharacterPtr soonest;
-    double soonestDue = std::numeric_limits<double>::infinity();
-    for (const CharacterPtr& character : eligible) {
-        const std::optional<MemoryState> memory = profile.getCharacterMemory(character->id());
-        if (character.get() != previous && memory && memory->due < soonestDue) {
-            soonest = character;
-            soonestDue = memory->due;
+    // Nothing due, nothing new allowed: the one whose review comes soonest for its stability. A
+    // character put by until a later sitting before it was ever learned is left alone while another
+    // will do, so that its next answer can come after a day's gap.
+    for (const bool sparePutBy : {true, false}) {
+        CharacterPtr soonest;
+        double closest = -std::numeric_limits<double>::infinity();
+        for (const CharacterPtr& character : eligible) {
+            const std::optional<MemoryState> memory = profile.getCharacterMemory(character->id());
+            if (character.get() == previous || !memory ||
+                (sparePutBy && !memory->learned && !isActive(memory, nowMs))) {
+                continue;
+            }
+            if (memory->overdueRatio(nowMs) > closest) {
+                soonest = character;
+                closest = memory->overdueRatio(nowMs);
+            }
         }
-    }
-    if (soonest) {
-        return soonest;
+        if (soonest) {
+            return soonest;
+        }
     }
     // Only the previous character has been shown (and no new one may come): it plays again.
     for (const CharacterPtr& character : eligible) {

@@ -15,7 +15,8 @@ class LearningProfile;
 // 1. a character whose review is due, the most overdue for its stability first;
 // 2. else a character never shown, by the classic level rules (the lowest level first, in eligible
 //    order), while fewer than 8 are still being learnt;
-// 3. else the character closest to its due moment.
+// 3. else the character closest to its due moment, relative to its stability (sparing the ones
+//    never learned that wait for another sitting).
 // The previous character comes again only when it is the only one. A round's answers hold the
 // learner's own confusions with the prompt and its look-alikes first, within the rules of
 // CharacterSelection::similar.
@@ -25,9 +26,9 @@ public:
     using CharacterList = CharacterSelection::CharacterList;
 
     static constexpr int32_t NUMBER_OF_ACTIVE_CHARACTERS{CharacterSelection::NUMBER_OF_ACTIVE_CHARACTERS};
-    // A character not yet learned whose next review lies within this is still being learnt in the
-    // sitting (it holds one of the 8 places); one due later has been put by until another sitting.
-    static constexpr double ACTIVE_HORIZON_MS{15 * 60000.0};
+    // A character whose next review lies within this is being drilled in the sitting (it holds one of
+    // the 8 places); one due later has been put by until later.
+    static constexpr double ACTIVE_HORIZON_MS{5 * 60000.0};
 
     SpacedSelection() = delete;
 
@@ -42,6 +43,8 @@ public:
                                               double nowMs);
     [[nodiscard]] static int32_t activeCount(const CharacterList& eligible, const LearningProfile& profile,
                                              double nowMs);
+    // Every eligible character is learned and none is due or being drilled: the profile is complete.
+    [[nodiscard]] static bool isComplete(const CharacterList& eligible, const LearningProfile& profile, double nowMs);
 
     // Up to `count` distractors: the learner's confusions (either way round) and the look-alikes of
     // `character` that the answer rules allow, the rest as CharacterSelection::similar draws them.
