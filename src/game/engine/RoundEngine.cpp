@@ -181,8 +181,10 @@ void RoundEngine::startRound() {
     m_isRoundPaused = false;
     m_incorrectPiecesPickedThisRound = 0;
     m_characterMarkedThisRound = false;
-    // Under spaced review the first showing of a character teaches it and records no answer.
-    m_isTeachingRound = m_profile->usesSpacedReview() && !m_profile->getCharacterMemory(character->id());
+    // Under spaced review the first showing of a character teaches it and records no answer; a
+    // completed profile (as one made for practice) asks at once, as it dims nothing.
+    m_isTeachingRound =
+        m_profile->usesSpacedReview() && !m_profile->hasCompleted && !m_profile->getCharacterMemory(character->id());
     m_currentCharacter = std::move(character);
     m_startRoundTime = clockNow();
     const QString id = m_currentCharacter->id();
@@ -196,7 +198,7 @@ void RoundEngine::startRound() {
     CharacterList answers = getSimilarCharacters(m_currentCharacter, NUMBER_ANSWERS_NEEDED - 1);
     // A new character starts with every distractor dimmed; one more becomes active with each answer.
     CharacterList dimmed;
-    if (!m_profile->hasCompleted || m_profile->usesSpacedReview()) {
+    if (!m_profile->hasCompleted) {
         CharacterList pool = answers;
         const auto toDim = m_profile->usesSpacedReview()
                                ? SpacedSelection::dimmedCount(*m_profile, *m_currentCharacter,

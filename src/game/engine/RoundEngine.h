@@ -126,8 +126,8 @@ public:
     [[nodiscard]] bool isRoundStarted() const { return m_isRoundStarted; }
     [[nodiscard]] bool isRoundPaused() const { return m_isRoundPaused; }
     [[nodiscard]] bool characterMarkedThisRound() const { return m_characterMarkedThisRound; }
-    // The round shows its character for the first time under spaced review: it teaches, and its
-    // pick is no answer.
+    // The round shows its character for the first time under spaced review (a profile not yet
+    // complete): it teaches, and its pick is no answer.
     [[nodiscard]] bool isTeachingRound() const { return m_isTeachingRound; }
     [[nodiscard]] int32_t incorrectPiecesPickedThisRound() const { return m_incorrectPiecesPickedThisRound; }
     [[nodiscard]] bool answersNeedRevealing() const { return m_answersNeedRevealing; }
