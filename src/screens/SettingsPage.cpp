@@ -152,6 +152,12 @@ void SettingsPage::buildOptions() {
     m_hideAnswersBox =
         addControl(std::make_shared<CheckBox>(text(QStringLiteral("pages/new-5-learning/item-hide-answers"))));
     m_hideAnswersBox->setSelected(m_profile->hideAnswers);
+    m_spacedReviewBox =
+        addControl(std::make_shared<CheckBox>(text(QStringLiteral("pages/new-5-learning/item-spaced-review"))));
+    m_spacedReviewBox->setSelected(m_profile->usesSpacedReview());
+    const auto spacedChanged = [this](const Event&) { onSpacedReviewChanged(); };
+    m_spacedReviewBox->addEventListener(CheckBox::EVENT_SELECTED, this, spacedChanged);
+    m_spacedReviewBox->addEventListener(CheckBox::EVENT_DESELECTED, this, spacedChanged);
     for (const auto& box : {m_calligraphicBox, m_hideAnswersBox}) {
         const bool calligraphic = box == m_calligraphicBox;
         const auto changed = [this, calligraphic](const Event&) {
@@ -282,6 +288,12 @@ void SettingsPage::onHideAnswersChanged() {
     m_profile->hideAnswers = m_hideAnswersBox->selected();
     markChanged();
     AnalyticsEvents::settingsHideAnswersChanged(m_hideAnswersBox->selected());
+}
+
+void SettingsPage::onSpacedReviewChanged() {
+    // The memory states stay in the records either way, so switching back keeps what was learnt.
+    m_profile->spacedReview = m_spacedReviewBox->selected();
+    markChanged();
 }
 
 void SettingsPage::markChanged() {

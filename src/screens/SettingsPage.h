@@ -16,12 +16,13 @@ namespace tessaru {
 
 class LearningProfile;
 
-// The current profile's choices during play: how to play (the method), alphabets, romanization system, the groups to
-// study and to leave out, the calligraphic font and hidden answers, all in one scrolling column. Each change goes into
-// the profile at once, renews its eligible characters and marks it hasChangedConsiderably, so that the game starts its
-// round again when it shows; the changes are stored when the page hides and when the application is deactivated. The
-// last alphabet cannot be unticked, and no group box can be changed so that no character would be left. "Back" returns
-// to the game.
+// The current profile's choices during play: how to play (the method), alphabets, romanization
+// system, the groups to study and to leave out, the calligraphic font, hidden answers and spaced
+// review, all in one scrolling column. Each change goes into the profile at once, renews its
+// eligible characters and marks it hasChangedConsiderably, so that the game starts its round
+// again when it shows; the changes are stored when the page hides and when the application is
+// deactivated. The last alphabet cannot be unticked, and no group box can be changed so that no
+// character would be left. "Back" returns to the game.
 class SettingsPage : public AbstractInfoDescriptionPage {
 public:
     explicit SettingsPage(std::shared_ptr<LearningProfile> profile = GameState::currentProfile);
@@ -36,6 +37,7 @@ public:
     [[nodiscard]] const std::vector<std::shared_ptr<CheckBox>>& excludeBoxes() const { return m_excludeBoxes; }
     [[nodiscard]] const std::shared_ptr<CheckBox>& calligraphicBox() const { return m_calligraphicBox; }
     [[nodiscard]] const std::shared_ptr<CheckBox>& hideAnswersBox() const { return m_hideAnswersBox; }
+    [[nodiscard]] const std::shared_ptr<CheckBox>& spacedReviewBox() const { return m_spacedReviewBox; }
     [[nodiscard]] const std::shared_ptr<StyledTextSprite>& totalText() const { return m_totalText; }
     // Whether changes wait to be stored.
     [[nodiscard]] bool hasUnstoredChanges() const { return m_unstored; }
@@ -74,6 +76,7 @@ private:
     void onGroupChanged(bool include);
     void onCalligraphicChanged();
     void onHideAnswersChanged();
+    void onSpacedReviewChanged();
 
     void applyAlphabetRule();
     void applyGroupRule();
@@ -95,6 +98,7 @@ private:
     std::vector<std::shared_ptr<CheckBox>> m_excludeBoxes;
     std::shared_ptr<CheckBox> m_calligraphicBox;
     std::shared_ptr<CheckBox> m_hideAnswersBox;
+    std::shared_ptr<CheckBox> m_spacedReviewBox;
     std::shared_ptr<StyledTextSprite> m_totalText;
     bool m_unstored{false};
 };

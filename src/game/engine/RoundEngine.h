@@ -106,6 +106,8 @@ public:
     void startRound();
     // Picks an answer piece of this round (no reveal step).
     void selectAnswerPiece(PieceModel& piece);
+    // The round's prompt: the spaced-review choice, or the classic learning or complete-mode one.
+    [[nodiscard]] CharacterPtr getNextCharacter() const;
     [[nodiscard]] CharacterPtr getNextCharacterLearning() const;
     [[nodiscard]] CharacterPtr getNextCharacterComplete() const;
     [[nodiscard]] CharacterList getSimilarCharacters(const CharacterPtr& character, int32_t count) const;
@@ -132,6 +134,9 @@ public:
     [[nodiscard]] bool isRoundStarted() const { return m_isRoundStarted; }
     [[nodiscard]] bool isRoundPaused() const { return m_isRoundPaused; }
     [[nodiscard]] bool characterMarkedThisRound() const { return m_characterMarkedThisRound; }
+    // The round shows its character for the first time under spaced review (a profile not yet
+    // complete): it teaches, and its pick is no answer.
+    [[nodiscard]] bool isTeachingRound() const { return m_isTeachingRound; }
     [[nodiscard]] int32_t incorrectPiecesPickedThisRound() const { return m_incorrectPiecesPickedThisRound; }
     [[nodiscard]] bool answersNeedRevealing() const { return m_answersNeedRevealing; }
     [[nodiscard]] int32_t playTimeBeforeGameStarted() const { return m_playTimeBeforeGameStarted; }
@@ -179,6 +184,7 @@ private:
     int32_t m_startRoundTime{0};
     int32_t m_pausedRoundTime{0};
     bool m_characterMarkedThisRound{false};
+    bool m_isTeachingRound{false};
     int32_t m_incorrectPiecesPickedThisRound{0};
     bool m_answersNeedRevealing{false};
     int32_t m_playTimeBeforeGameStarted{0};
