@@ -4,12 +4,14 @@
 #include "foundation/Console.h"
 #include "foundation/StringList.h"
 #include "foundation/StringUtils.h"
+#include "game/KanaChartPage.h"
 #include "model/GameState.h"
 #include "model/LearningProfile.h"
 #include "model/ScriptInformation.h"
 #include "pages/PageViewer.h"
 #include "ui/RenderUtils.h"
 #include "ui/RichTextSprite.h"
+#include "ui/SymbolLibrary.h"
 
 #include <QLocale>
 
@@ -86,7 +88,8 @@ StatsPage::StatsPage() {
     m_header->setText(text(QStringLiteral("pages/stats/title")));
     m_description->setScale(0.85);
     m_description->setWidth(_width - 2 * PADDING_EXTERNAL_H());
-    m_footer->hideButtonRight(true);
+    m_footer->setButtonRight(SymbolLibrary::ICON_BRACKET_NEXT, text(QStringLiteral("pages/kana-chart/button-chart")));
+    m_footer->enableButtonRight(true);
     if (!GameState::currentProfile) {
         error("No current profile to show");
         return;
@@ -105,6 +108,11 @@ void StatsPage::dispose() {
     RenderUtils::cancelLater(&m_descriptionPending);
     m_descriptionPending = false;
     AbstractInfoDescriptionPage::dispose();
+}
+
+void StatsPage::onClickFooterButtonRight() {
+    if (PageViewer* viewer = PageViewer::getInstance())
+        viewer->addPage(AbstractPage::make<KanaChartPage>());
 }
 
 void StatsPage::showDescription() {

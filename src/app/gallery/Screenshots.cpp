@@ -13,6 +13,8 @@
 #include "game/GamePage.h"
 #include "game/GamePiece.h"
 #include "game/HeadsUpDisplay.h"
+#include "game/KanaCardPage.h"
+#include "game/KanaChartPage.h"
 #include "game/StatsPage.h"
 #include "model/GameState.h"
 #include "model/LearningProfile.h"
@@ -221,6 +223,29 @@ const std::vector<Scene>& scenes() {
                  return false;
              return tour.tap(tour.game()->headsUpDisplay()->statsButton().get()) &&
                     tour.until([&] { return dynamic_cast<StatsPage*>(tour.top()) != nullptr; });
+         }},
+        {"kana-chart", Seed::Quiet,
+         [](Tour& tour) {
+             if (!tour.play() || !tour.roundWithAWrongAnswer() ||
+                 !tour.tap(tour.game()->headsUpDisplay()->statsButton().get()) ||
+                 !tour.until([&] { return dynamic_cast<StatsPage*>(tour.top()) != nullptr; }))
+                 return false;
+             tour.settle(600);
+             return tour.tap(static_cast<AbstractInfoPage*>(tour.top())->footer()->buttonRight().get()) &&
+                    tour.until([&] { return dynamic_cast<KanaChartPage*>(tour.top()) != nullptr; });
+         }},
+        {"kana-card", Seed::Quiet,
+         [](Tour& tour) {
+             if (!tour.play() || !tour.roundWithAWrongAnswer())
+                 return false;
+             tour.viewer()->addPage(AbstractPage::make<KanaCardPage>(QStringLiteral("シ")));
+             if (!tour.until([&] { return dynamic_cast<KanaCardPage*>(tour.top()) != nullptr; }))
+                 return false;
+             tour.settle(600);
+             // Halfway through the drawing: the second of three strokes half drawn.
+             static_cast<KanaCardPage*>(tour.top())->showStrokes(1.5);
+             tour.frameNow();
+             return true;
          }},
         {"finish", Seed::Quiet,
          [](Tour& tour) {
