@@ -11,6 +11,7 @@
 #include "platform/DeviceOptions.h"
 #include "platform/FontRegistry.h"
 #include "platform/ProcessMemory.h"
+#include "platform/QuitSignals.h"
 #include "platform/WindowHost.h"
 #include "ui/AssetPaths.h"
 
@@ -87,6 +88,8 @@ int main(int argc, char** argv) {
         root = Gallery::show(window.stage());
     else
         root = ApplicationFrame1Abstract::make<ApplicationFrame1>(window.stage());
+    // A logout, `kill` or Ctrl+C quits as closing the window does, after the last saves.
+    const QuitSignals quitSignals;
     window.start();
     const int status = QGuiApplication::exec();
     root->removeFromParent();
