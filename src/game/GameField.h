@@ -112,9 +112,14 @@ protected:
 
 private:
     // One balloon of a chain: `message` and `button` are keys below TUTORIAL_KEYS; the message key
-    // gets "-read" or "-write" appended when `byMethod`.
+    // gets "-read" or "-write" appended when `byMethod`. A step closed with the back key ends its
+    // chain as the chain's last step would. `onFocusTap`, when given, runs on a tap on the lifted
+    // element.
     void showStep(const QString& message, bool byMethod, const QString& button, bool autoClose,
-                  const DisplayObjectPtr& focus, const QString& position, std::function<void()> then);
+                  const DisplayObjectPtr& focus, const QString& position, std::function<void()> then,
+                  std::function<void()> onFocusTap = {});
+    // Presses the open balloon's button as a finger would.
+    void pressTipButton();
     // Whether a chain's next step may show: its chain is still open in a live engine.
     [[nodiscard]] bool chainOpen() const;
     void stopListeningToTooltips();
@@ -140,6 +145,8 @@ private:
     std::shared_ptr<TypedAnswerBoard> m_typedBoard;
     // The page viewer whose tooltip events the open step listens to.
     std::weak_ptr<DisplayObject> m_tooltipViewer;
+    // The answer a tap on the lifted piece picks once its tip chain has closed.
+    std::weak_ptr<DisplayObject> m_pickAfterTip;
     bool m_disposed{false};
 };
 

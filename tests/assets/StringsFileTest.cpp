@@ -61,7 +61,7 @@ TEST_F(StringsFileTest, QuotedTextsAreExact) {
         {"language/groups/gojuon", QString::fromUtf8("Goj\u016bon (single characters)")},
         {"language/groups/yoon", QString::fromUtf8("Y\u014don (compound characters)")},
         {"language/groups/dakuten", "Dakuten (voiced sounds)"},
-        {"language/groups/handakuten", "Handakuten (voiced sounds)"},
+        {"language/groups/handakuten", "Handakuten (semi-voiced sounds)"},
         {"language/groups/rare", "Particles or rare characters"},
         {"language/groups/historical", "Historical/obsolete characters"},
         {"pages/main/title", "TESSARU"},
