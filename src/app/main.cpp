@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QIcon>
 
 #include <cstdio>
 
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tessaru"));
     QGuiApplication::setDesktopFileName(QStringLiteral(TESSARU_APP_ID));
+    // The installed icon, for window managers that show a window's own (none in a build folder).
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(TESSARU_APP_ID)));
     options.apply();
     if (const QString reason = DataDirectory::checkWritable(options.dataDir); !reason.isEmpty())
         std::fprintf(stderr, "Progress cannot be saved: %s The game can still be played.\n", qPrintable(reason));
