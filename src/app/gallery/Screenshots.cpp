@@ -1,12 +1,11 @@
 #include "Screenshots.h"
 
-#include "ApplicationFrame1.h"
-#include "ApplicationFrame2.h"
-#include "HeadlessLaunch.h"
-#include "Main.h"
-
 #include "analytics/AnalyticsUtils.h"
 #include "analytics/DroppingAnalyticsClient.h"
+#include "app/ApplicationFrame1.h"
+#include "app/ApplicationFrame2.h"
+#include "app/HeadlessLaunch.h"
+#include "app/Main.h"
 #include "foundation/AppUtils.h"
 #include "foundation/AssetLoader.h"
 #include "game/FinishPage.h"

@@ -1,10 +1,10 @@
 // Starts the game in a window, or headless to write screenshots of it (--headless --out DIR). With
 // --gallery the interface kit's gallery is shown (or written) instead.
 
-#include "ApplicationConstants.h"
-#include "ApplicationFrame1.h"
-#include "Gallery.h"
-#include "Screenshots.h"
+#include "app/ApplicationConstants.h"
+#include "app/ApplicationFrame1.h"
+#include "app/gallery/Gallery.h"
+#include "app/gallery/Screenshots.h"
 #include "foundation/AssetLoader.h"
 #include "platform/DataDirectory.h"
 #include "platform/DeviceOptions.h"
