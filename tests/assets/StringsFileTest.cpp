@@ -116,7 +116,7 @@ TEST_F(StringsFileTest, TheStringListReadsEveryTextAsExpected) {
 // show as raw tags. Fragments inserted into a styled text are plain too: markup does not nest.
 bool isStyledText(const QString& key) {
     static const QRegularExpression styled(
-        "^(pages/about/(body-ios|body-android|paragraphs/.+)"
+        "^(pages/about/(body-ios|body-android|paragraphs/.+|credits/.+)"
         "|pages/[a-z0-9-]+/description"
         "|pages/new-3-system/system-recommended"
         "|pages/new-4-groups/(description-(include|exclude|bottom)|item-label)"
@@ -191,6 +191,23 @@ TEST_F(StringsFileTest, AboutTextsHaveSixParagraphsAndDifferOnlyInTheStoreLink) 
     EXPECT_TRUE(androidLinks->filter("https://play.google.com/store/apps/details?id=").size() == 1);
     EXPECT_TRUE(both.contains(QRegularExpression("href=\"[^\"]*\\?[^\"]*&[^\"]*\"")))
         << "addresses with several query parameters keep their bare ampersands";
+}
+
+// Every work of others that the third-party notice lists is credited on the about page by name.
+TEST_F(StringsFileTest, AboutCreditsNameEveryWorkOfTheThirdPartyNotice) {
+    const auto notice = readFile(kSourceDir + "/THIRD-PARTY-NOTICES.md");
+    ASSERT_TRUE(notice);
+    QStringList errors;
+    const QString credits = expand("pages/about/credits/body", errors);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    QStringList works;
+    for (const QString& line : QString::fromUtf8(*notice).split('\n'))
+        if (line.startsWith("## "))
+            works << line.mid(3).trimmed();
+    ASSERT_FALSE(works.isEmpty());
+    for (const QString& work : works)
+        EXPECT_TRUE(credits.contains(work)) << work.toStdString() << " is not credited";
+    EXPECT_TRUE(credits.contains("MIT"));
 }
 
 TEST_F(StringsFileTest, TrackingTextsAreStableEventIdParts) {
