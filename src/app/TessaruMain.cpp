@@ -25,7 +25,7 @@ using namespace tessaru;
 namespace {
 
 QString assetsDir() {
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/assets");
+    QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/assets");
     if (QDir(beside).exists())
         return beside;
     return QStringLiteral(TESSARU_ASSETS_DIR);

@@ -13,7 +13,7 @@ namespace tessaru {
 // (alphabets, system, groups, progress, completion), a separator line under them, and a hit area
 // over the whole entry. Both texts are built at construction and do not change. The entry's height
 // follows its content; its owner sets only the width.
-class ProfileItem : public MobileButton {
+class ProfileItem final : public MobileButton {
 public:
     [[nodiscard]] static double PADDING_EXTERNAL_V();
     [[nodiscard]] static double PADDING_EXTERNAL_H();
