@@ -30,17 +30,11 @@ namespace {
 // The data folder beside the executable, else the installed one relative to it (so that a staged
 // or moved install uses its own), else the build's.
 QString assetsDir() {
-<<<<<<< HEAD
-    QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/assets");
-    if (QDir(beside).exists())
-        return beside;
-=======
     const QDir bin(QCoreApplication::applicationDirPath());
     for (const QString& dir :
          {bin.filePath(QStringLiteral("assets")), bin.filePath(QStringLiteral(TESSARU_INSTALLED_ASSETS))})
         if (QDir(dir).exists())
             return QDir::cleanPath(dir);
->>>>>>> main
     return QStringLiteral(TESSARU_ASSETS_DIR);
 }
 
