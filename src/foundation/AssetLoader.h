@@ -20,7 +20,7 @@ namespace tessaru {
 // other schemes fail. Listeners may close, reload or destroy the loader.
 class AssetLoader : public EventDispatcher {
 public:
-    static constexpr qint64 CHUNK_SIZE{256 * 1024};
+    static constexpr qint64 CHUNK_SIZE{qint64{256} * 1024};
 
     ~AssetLoader() override;
 

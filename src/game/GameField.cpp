@@ -324,7 +324,8 @@ void GameField::redrawPieces() {
         for (std::size_t i = 0; i < count; ++i) {
             const std::shared_ptr<GamePiece> piece = bottomPiece(i);
             const auto column = static_cast<double>(i % 3);
-            const auto row = static_cast<double>(i / 3);
+            const std::size_t rowIndex = i / 3;
+            const auto row = static_cast<double>(rowIndex);
             // A higher power keeps a piece near its destination longer: the last one arrives first.
             const double travel = std::pow(Equations::quadIn(p), 6.0 - static_cast<double>(i));
             piece->setWidth(w);

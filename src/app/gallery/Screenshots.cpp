@@ -79,7 +79,8 @@ public:
     }
     // Runs frames until `condition` holds and the viewer is still, at most `ms` of the clock.
     bool until(const std::function<bool()>& condition, double ms = 8000) {
-        for (double t = 0; t < ms; t += HeadlessHost::FRAME_MS) {
+        const auto frames = static_cast<int>(std::ceil(ms / HeadlessHost::FRAME_MS));
+        for (int frame = 0; frame < frames; ++frame) {
             if (condition() && still())
                 return true;
             m_launch.advance(HeadlessHost::FRAME_MS);
