@@ -48,6 +48,8 @@ void NewGame4Groups::init() {
     for (const auto& [group, caption] : listed)
         m_excludeBoxes.push_back(makeBox(caption, group->id, !group->isDefault));
     m_bottomText = makeText({});
+    NewGameWizard::recallSelections(QStringLiteral("groups-include"), m_includeBoxes);
+    NewGameWizard::recallSelections(QStringLiteral("groups-exclude"), m_excludeBoxes);
     update(true);
 }
 
@@ -105,6 +107,8 @@ void NewGame4Groups::onClickFooterButtonRight() {
 }
 
 void NewGame4Groups::dispose() {
+    NewGameWizard::rememberSelections(QStringLiteral("groups-include"), m_includeBoxes);
+    NewGameWizard::rememberSelections(QStringLiteral("groups-exclude"), m_excludeBoxes);
     for (const auto* boxes : {&m_includeBoxes, &m_excludeBoxes}) {
         for (const auto& box : *boxes) {
             box->removeEventListeners(this);

@@ -203,6 +203,7 @@ inline const std::vector<PlaceholderCase> kPlaceholders = {
     {"pages/new-4-groups/description-bottom", {"%1"}},
     {"pages/new-4-groups/item-label", {"%1", "%2"}},
     {"pages/new-6-name/name-default-sequential", {"%1"}},
+    {"pages/new-6-name/name-limit", {"%1"}},
     {"pages/game/hud/bar-label", {"%1", "%2"}},
     {"pages/game/hud/bar-label-completed", {"%1"}},
     {"pages/game/typed/right", {"kana", "sound"}},
