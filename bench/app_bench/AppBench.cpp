@@ -11,9 +11,9 @@
 // [--rounds N] [--cold] (nothing prepared while the cover fades) [--gallery] [--trace]
 
 #include "../common/BenchSupport.h"
-#include "app/Gallery.h"
 #include "app/HeadlessLaunch.h"
 #include "app/Main.h"
+#include "app/gallery/Gallery.h"
 #include "display/LayerPool.h"
 #include "display/Renderer.h"
 #include "foundation/AppUtils.h"

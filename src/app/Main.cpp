@@ -32,7 +32,9 @@
 #include "ui/RenderUtils.h"
 #include "ui/RichTextSprite.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -54,6 +56,8 @@ Main::Main(std::shared_ptr<const ScriptInformation> script) {
     GameState::script = std::move(script);
     GameState::profileManager = std::make_shared<ProfileManager>();
     GameState::profileManager->setSaveFailureHandler([this] { onSaveFailed(); });
+    GameState::profileManager->setChangedOutsideHandler(
+        [this](const QString& keptAs, int added) { onStoreChangedOutside(keptAs, added); });
 
     m_cover = addChild(std::make_shared<Box>(_width, _height, 0x000000));
     m_cover->setMouseEnabled(false);
@@ -78,8 +82,10 @@ Main::~Main() {
     ScreenPreparation::finishPending();
     if (m_screen)
         m_screen->removeEventListener(StageEvent::DEACTIVATE, this);
-    if (GameState::profileManager)
+    if (GameState::profileManager) {
         GameState::profileManager->setSaveFailureHandler({});
+        GameState::profileManager->setChangedOutsideHandler({});
+    }
     // Pages give their bitmaps back to the pool and may save the current profile when they are
     // disposed: the viewer goes first, while both are still there.
     removeChildren();
@@ -144,6 +150,22 @@ void Main::init() {
     showMainPage();
     RenderUtils::addFunctionLater(&m_launchKey, this, &Main::continueLaunch, 1);
     const auto& store = GameState::profileManager;
+    if (store && store->isOpenElsewhere()) {
+        // Nothing here is saved, and nothing else is told: the game closes once this is read.
+        warn("Another game has the data folder open; this one closes.");
+        m_saveFailureTold = true;
+        m_startupNotices.emplace_back([this] {
+            showNotice(QStringLiteral("generic/already-open/"));
+            m_pageViewer->addEventListener(QString::fromLatin1(PageViewer::EVENT_CLOSED_DIALOG), this,
+                                           [](const Event&) {
+                                               if (quitApplication)
+                                                   quitApplication();
+                                               else
+                                                   QCoreApplication::quit();
+                                           });
+        });
+        return;
+    }
     if (store && store->savedProgressUnreadable()) {
         const QString message = store->store().restoredPreviousGeneration() ? QStringLiteral("message-restored")
                                                                             : QStringLiteral("message-empty");
@@ -316,6 +338,12 @@ void Main::onSaveFailed() {
         return;
     m_saveFailureTold = true;
     showNotice(QStringLiteral("generic/save-failed/"));
+}
+
+void Main::onStoreChangedOutside(const QString& keptAs, int profilesAdded) {
+    showNotice(QStringLiteral("generic/store-changed/"),
+               profilesAdded > 0 ? QStringLiteral("message-added") : QStringLiteral("message"),
+               QFileInfo(keptAs).fileName());
 }
 
 void Main::showNotice(const QString& path, const QString& messageKey, const QString& reason) {

@@ -63,6 +63,12 @@ public:
     // A save did not reach the disk (the store's save-failure handler): the learner is told once per
     // run; the store tries again at every later save.
     void onSaveFailed();
+    // Another program had replaced the store's file (kept as `keptAs`): the learner is told.
+    void onStoreChangedOutside(const QString& keptAs, int profilesAdded);
+
+    // Ends the program when it cannot go on (another game has the data folder open), once the
+    // learner has read why: the application's quit unless replaced (tests).
+    static inline std::function<void()> quitApplication;
 
     [[nodiscard]] const std::shared_ptr<PageViewer>& pageViewer() const { return m_pageViewer; }
     [[nodiscard]] const std::shared_ptr<Box>& cover() const { return m_cover; }

@@ -4,12 +4,14 @@
 #include "foundation/Console.h"
 #include "foundation/StringList.h"
 #include "foundation/StringUtils.h"
+#include "game/KanaChartPage.h"
 #include "model/GameState.h"
 #include "model/LearningProfile.h"
 #include "model/ScriptInformation.h"
 #include "pages/PageViewer.h"
 #include "ui/RenderUtils.h"
 #include "ui/RichTextSprite.h"
+#include "ui/SymbolLibrary.h"
 
 #include <QLocale>
 
@@ -86,7 +88,8 @@ StatsPage::StatsPage() {
     m_header->setText(text(QStringLiteral("pages/stats/title")));
     m_description->setScale(0.85);
     m_description->setWidth(_width - 2 * PADDING_EXTERNAL_H());
-    m_footer->hideButtonRight(true);
+    m_footer->setButtonRight(SymbolLibrary::ICON_BRACKET_NEXT, text(QStringLiteral("pages/kana-chart/button-chart")));
+    m_footer->enableButtonRight(true);
     if (!GameState::currentProfile) {
         error("No current profile to show");
         return;
@@ -107,6 +110,11 @@ void StatsPage::dispose() {
     AbstractInfoDescriptionPage::dispose();
 }
 
+void StatsPage::onClickFooterButtonRight() {
+    if (PageViewer* viewer = PageViewer::getInstance())
+        viewer->addPage(AbstractPage::make<KanaChartPage>());
+}
+
 void StatsPage::showDescription() {
     if (!m_descriptionPending)
         return;
@@ -125,13 +133,12 @@ QString StatsPage::describe(LearningProfile& profile) {
     const qint64 completed = profile.hasCompleted ? total : profile.getNumCompletedCharacters();
     const ProfileStatistics& statistics = profile.statistics;
     const auto picks = static_cast<double>(statistics.pickRight) + statistics.pickWrong;
-    const bool reads = profile.method == LearningProfile::METHOD_READ;
 
     return StringUtils::fillPlaceholders(
         text(QStringLiteral("pages/stats/description")),
         {
             {u"[[title]]", RichTextSprite::escape(profile.name)},
-            {u"[[method]]", text(QStringLiteral("language/methods/") + QLatin1StringView(reads ? "read" : "write"))},
+            {u"[[method]]", text(QStringLiteral("language/methods/") + profile.methodInfo().id)},
             {u"[[alphabets]]", alphabets.join(text(QStringLiteral("pages/stats/description-alphabets-join")))},
             {u"[[system]]", system ? system->name : QStringLiteral("-")},
             {u"[[chars]]", QString::number(completed)},

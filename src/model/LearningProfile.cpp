@@ -82,6 +82,8 @@ void LearningProfile::markCharacterProficiency(const QString& characterId, bool 
     } else {
         record.markProficiency(isRight);
     }
+    if (!Console::writes())
+        return;
     log(QStringLiteral("Proficiency of character %1 is now %2 [%3]")
             .arg(characterId)
             .arg(record.proficiencyGrade())

@@ -3,6 +3,7 @@
 #include "foundation/DebugSwitches.h"
 
 #include "model/CharacterProficiency.h"
+#include "model/LearningMethod.h"
 #include "model/ProfileStatistics.h"
 #include "model/TipRead.h"
 
@@ -36,6 +37,7 @@ public:
 
     static constexpr QLatin1StringView METHOD_READ{"read"};
     static constexpr QLatin1StringView METHOD_WRITE{"write"};
+    static constexpr QLatin1StringView METHOD_TYPE{"type"};
 
     // Stored keys; "groups" is only read.
     static constexpr QLatin1StringView KEY_NAME{"name"};
@@ -85,6 +87,9 @@ public:
     std::optional<bool> spacedReview;
 
     LearningProfile();
+
+    // What the stored `method` plays as (see LearningMethods).
+    [[nodiscard]] const LearningMethodInfo& methodInfo() const { return LearningMethods::of(method); }
 
     // 0 (grade, attempts, time) for a character without a record.
     [[nodiscard]] double getCharacterProficiencyGrade(const QString& characterId) const;

@@ -58,7 +58,11 @@ RoundPresentation& RoundEngine::presentation() {
 }
 
 bool RoundEngine::isReading() const {
-    return m_profile->method == LearningProfile::METHOD_READ;
+    return m_profile->methodInfo().promptShowsKana;
+}
+
+bool RoundEngine::answersByTyping() const {
+    return m_profile->methodInfo().input == AnswerInput::Type;
 }
 
 void RoundEngine::start() {
@@ -195,7 +199,10 @@ void RoundEngine::startRound() {
     const bool alternate = m_profile->useAlternateCharacters;
     m_topPiece = makePiece({true, m_currentCharacter, reading, alternate, true});
 
-    CharacterList answers = getSimilarCharacters(m_currentCharacter, NUMBER_ANSWERS_NEEDED - 1);
+    // Typed answers have no answer pieces.
+    const bool picks = !answersByTyping();
+    CharacterList answers =
+        picks ? getSimilarCharacters(m_currentCharacter, NUMBER_ANSWERS_NEEDED - 1) : CharacterList{};
     // A new character starts with every distractor dimmed; one more becomes active with each answer.
     CharacterList dimmed;
     if (!m_profile->hasCompleted) {
@@ -211,8 +218,10 @@ void RoundEngine::startRound() {
             pool.erase(taken);
         }
     }
-    answers.push_back(m_currentCharacter);
-    m_answersNeedRevealing = m_profile->hideAnswers && dimmed.empty();
+    if (picks) {
+        answers.push_back(m_currentCharacter);
+    }
+    m_answersNeedRevealing = picks && m_profile->hideAnswers && dimmed.empty();
 
     m_bottomPieces.clear();
     while (!answers.empty()) {

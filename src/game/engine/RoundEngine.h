@@ -79,6 +79,12 @@ public:
     // round's or do not take input.
     void onClickBottomPiece(PieceModel& piece);
     void onClickTopPiece();
+    // The learner typed `text` and pressed Enter (RoundEngineTyped.cpp). Graded like a pick: the
+    // round's first answer goes into the proficiency record, a right one ends the round, a wrong one
+    // lets the learner try again. Ignored (and not counted) when the round takes no typed answer now
+    // or the text is blank.
+    enum class TypedResult { Ignored, Right, Wrong };
+    TypedResult answerTyped(const QString& text);
     // The entry slide has completed: runs the entry tips.
     void onPiecesShown();
     // The exit slide has completed (or the round ends at once, when premature).
@@ -113,8 +119,10 @@ public:
     void setTweenValue(const QString& name, double value) override;
 
     [[nodiscard]] LearningProfile& profile() const { return *m_profile; }
-    // The profile's method is "read": the prompt shows the kana, the answers romanizations.
+    // The profile's prompt shows the kana ("read", "type"); the answers are then its sound.
     [[nodiscard]] bool isReading() const;
+    // The profile's answers are typed, not picked: a round has the prompt piece only.
+    [[nodiscard]] bool answersByTyping() const;
     [[nodiscard]] const CharacterList& eligibleCharacters() const { return m_eligibleCharacters; }
     [[nodiscard]] const CharacterPtr& currentCharacter() const { return m_currentCharacter; }
     [[nodiscard]] const CharacterPtr& previousCharacter() const { return m_previousCharacter; }

@@ -315,3 +315,26 @@ TEST_F(SpacedReviewTest, LookAlikesAreOfferedWithinTheAnswerRules) {
 
 } // namespace
 } // namespace tessaru::testing
+
+namespace tessaru::testing {
+namespace {
+
+TEST_F(SpacedReviewTest, ATypedSoundOfAnotherCharacterIsAConfusionWithIt) {
+    auto profile = spacedProfile(
+        {{u"シ"_qs, "shi", 1}, {u"ツ"_qs, "tsu", 1}, {u"ア"_qs, "a", 1}, {u"し"_qs, "shi", 1, "hiragana"}});
+    profile->method = QString(LearningProfile::METHOD_TYPE);
+    const auto& eligible = profile->getEligibleCharacters();
+    for (const CharacterPtr& c : eligible) {
+        remember(*profile, *c, 0, 10, true);
+    }
+    remember(*profile, *character(u"シ"_qs), 20, 10, true);
+    RoundEngine& e = newEngine();
+    e.start();
+    ASSERT_EQ(e.currentCharacter(), character(u"シ"_qs));
+    EXPECT_EQ(e.answerTyped(QStringLiteral("tsu")), RoundEngine::TypedResult::Wrong);
+    EXPECT_EQ(e.answerTyped(QStringLiteral("xyz")), RoundEngine::TypedResult::Wrong);
+    EXPECT_EQ(profile->getCharacterConfusions(character(u"シ"_qs)->id()), QStringList{character(u"ツ"_qs)->id()});
+}
+
+} // namespace
+} // namespace tessaru::testing

@@ -1,14 +1,17 @@
 // Starts the game in a window, or headless to write screenshots of it (--headless --out DIR). With
 // --gallery the interface kit's gallery is shown (or written) instead.
 
-#include "ApplicationFrame1.h"
-#include "Gallery.h"
-#include "Screenshots.h"
+#include "app/ApplicationFrame1.h"
+#include "app/gallery/Gallery.h"
+#include "app/gallery/Screenshots.h"
+#include "foundation/AppUtils.h"
 #include "foundation/AssetLoader.h"
+#include "foundation/Console.h"
 #include "platform/DataDirectory.h"
 #include "platform/DeviceOptions.h"
 #include "platform/FontRegistry.h"
 #include "platform/ProcessMemory.h"
+#include "platform/QuitSignals.h"
 #include "platform/WindowHost.h"
 #include "ui/AssetPaths.h"
 
@@ -73,6 +76,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Some fonts are missing from %s/fonts; text may not show.\n", qPrintable(assets));
     AssetPaths::setAssetsDir(assets);
     AssetLoader::setBaseDirectory(assets);
+    // The gallery and the pictures start pages without stage 1, which sets the log outputs; a release
+    // build writes no line there either.
+    if ((options.headless || options.gallery) && !AppUtils::isDebugBuild())
+        Console::setUseTrace(false);
     if (options.headless)
         return runHeadless(options);
     WindowHost window(options);
@@ -81,6 +88,8 @@ int main(int argc, char** argv) {
         root = Gallery::show(window.stage());
     else
         root = ApplicationFrame1Abstract::make<ApplicationFrame1>(window.stage());
+    // A logout, `kill` or Ctrl+C quits as closing the window does, after the last saves.
+    const QuitSignals quitSignals;
     window.start();
     const int status = QGuiApplication::exec();
     root->removeFromParent();
