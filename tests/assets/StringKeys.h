@@ -37,6 +37,7 @@ inline const char* const kPlainKeys[] = {
     "pages/about/title",
     "pages/about/body-ios",
     "pages/about/body-android",
+    "pages/about/credits/body",
     "pages/new-1-method/title",
     "pages/new-1-method/description",
     "pages/game/typed/hint",
