@@ -118,7 +118,7 @@ bool isStyledText(const QString& key) {
     static const QRegularExpression styled(
         "^(pages/about/(body-ios|body-android|paragraphs/.+|credits/.+)"
         "|pages/[a-z0-9-]+/description"
-        "|pages/new-3-system/system-recommended"
+        "|pages/new-3-system/system-recommended|pages/stats/description-reviews-later"
         "|pages/new-4-groups/(description-(include|exclude|bottom)|item-label)"
         "|pages/new-5-learning/(description-options|item-.+)"
         "|pages/settings/[a-z-]+-description"

@@ -283,6 +283,18 @@ TEST_F(SettingsTest, OptionsFollowTheirBoxes) {
     EXPECT_TRUE(profile().hasChangedConsiderably);
 }
 
+TEST_F(SettingsTest, SpacedReviewFollowsItsBoxAndKeepsTheMemoryStates) {
+    open([](LearningProfile& p) { p.markCharacterTaught(QStringLiteral("30a2")); });
+    // A profile stored without the setting plays the classic schedule.
+    EXPECT_FALSE(settings->spacedReviewBox()->selected());
+    tapControl(*settings->spacedReviewBox());
+    EXPECT_EQ(profile().spacedReview, std::optional<bool>(true));
+    EXPECT_TRUE(profile().hasChangedConsiderably);
+    tapControl(*settings->spacedReviewBox());
+    EXPECT_EQ(profile().spacedReview, std::optional<bool>(false));
+    EXPECT_TRUE(profile().getCharacterMemory(QStringLiteral("30a2")));
+}
+
 TEST_F(SettingsTest, EachChangeReportsItsEvent) {
     open([](LearningProfile& p) {
         p.alphabets = {"katakana"};

@@ -194,6 +194,7 @@ TEST_P(LearningPageTest, OptionsAreAppliedOnNext) {
     EXPECT_FALSE(page->boxDisableTips()->selected());
     EXPECT_TRUE(page->boxCalligraphic()->selected());
     EXPECT_FALSE(page->boxHideAnswers()->selected());
+    EXPECT_TRUE(page->boxSpacedReview()->selected());
     EXPECT_EQ(nextEnabled(), 0.0);
 
     tap(c.practice ? *page->optionPractice() : *page->optionLearn());
@@ -204,6 +205,9 @@ TEST_P(LearningPageTest, OptionsAreAppliedOnNext) {
         tap(*page->boxCalligraphic());
     if (c.hideAnswers)
         tap(*page->boxHideAnswers());
+    // The classic schedule is one tap away; the practice cases take it.
+    if (c.practice)
+        tap(*page->boxSpacedReview());
     const double now = Clock::wallMs();
     tapNext();
     ASSERT_TRUE(top<NewGame6NamePage>());
@@ -219,6 +223,7 @@ TEST_P(LearningPageTest, OptionsAreAppliedOnNext) {
     EXPECT_EQ(tips, c.tips);
     EXPECT_EQ(p.useAlternateCharacters, !c.calligraphic);
     EXPECT_EQ(p.hideAnswers, c.hideAnswers);
+    EXPECT_EQ(p.spacedReview, std::optional<bool>(!c.practice));
     EXPECT_TRUE(p.canShowTips);
     EXPECT_EQ(designEvents().mid(designEvents().size() - 4), c.events);
     // Nothing is stored before the last page.

@@ -8,6 +8,7 @@
 #include "app/Main.h"
 #include "foundation/AppUtils.h"
 #include "foundation/AssetLoader.h"
+#include "foundation/Clock.h"
 #include "game/FinishPage.h"
 #include "game/GameField.h"
 #include "game/GamePage.h"
@@ -155,7 +156,7 @@ private:
 };
 
 // What is stored before the game starts.
-enum class Seed { None, Quiet, Tips, Typed };
+enum class Seed { None, Quiet, Tips, Typed, Spaced };
 
 struct Scene {
     const char* name;
@@ -225,6 +226,21 @@ const std::vector<Scene>& scenes() {
              return tour.tap(tour.game()->headsUpDisplay()->statsButton().get()) &&
                     tour.until([&] { return dynamic_cast<StatsPage*>(tour.top()) != nullptr; });
          }},
+        {"statistics-reviews", Seed::Spaced,
+         [](Tour& tour) {
+             if (!tour.play())
+                 return false;
+             // A first sitting of right answers, then the next day, when its reviews are due.
+             for (int round = 0; round < 24; ++round) {
+                 if (!tour.until([&] { return tour.roundReady(); }))
+                     return false;
+                 tour.tap(tour.rightPiece());
+             }
+             Clock::setWallMs(Clock::wallMs() + 86400000.0);
+             return tour.until([&] { return tour.roundReady(); }) &&
+                    tour.tap(tour.game()->headsUpDisplay()->statsButton().get()) &&
+                    tour.until([&] { return dynamic_cast<StatsPage*>(tour.top()) != nullptr; });
+         }},
         {"kana-chart", Seed::Quiet,
          [](Tour& tour) {
              if (!tour.play() || !tour.roundWithAWrongAnswer() ||
@@ -277,6 +293,8 @@ void seedStore(const QString& dataDir, Seed seed) {
     profile.alphabets = {QStringLiteral("katakana")};
     profile.includeGroups = {QStringLiteral("gojuon")};
     profile.canShowTips = seed == Seed::Tips;
+    if (seed == Seed::Spaced)
+        profile.spacedReview = true;
     manager.addProfile(profile);
     manager.waitForPendingWrites();
 }
