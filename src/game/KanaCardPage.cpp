@@ -7,6 +7,7 @@
 #include "foundation/StringList.h"
 #include "foundation/StringUtils.h"
 #include "foundation/ZTween.h"
+#include "game/DrawingPad.h"
 #include "model/GameState.h"
 #include "model/LearningProfile.h"
 #include "model/ScriptInformation.h"
@@ -21,6 +22,9 @@
 namespace tessaru {
 
 namespace {
+
+// The link in the card's text that turns the square into a pad.
+constexpr const char* DRAW_LINK = "tessaru:draw";
 
 QString text(const QString& path) {
     return StringList::getList().getString(path);
@@ -79,6 +83,8 @@ void KanaCardPage::init() {
     m_square->setUseHandCursor(true);
     m_square->addEventListener(MouseEvent::CLICK, this, [this](const Event&) { stepForward(); });
     m_answers = container->addChild(std::make_shared<Sprite>());
+    m_pad = container->addChild(std::make_shared<DrawingPad>());
+    m_pad->setVisible(false);
     m_description->setText(describe(m_symbol));
 
     if (Stage* stage = Stage::current())
@@ -88,6 +94,7 @@ void KanaCardPage::init() {
 
 void KanaCardPage::dispose() {
     m_disposed = true;
+    m_pad->dispose();
     if (m_strokes)
         ZTween::remove(m_strokes.get());
     m_square->removeEventListeners(this);
@@ -115,7 +122,23 @@ void KanaCardPage::onClickFooterButtonRight() {
 }
 
 void KanaCardPage::replay() {
+    m_pad->setVisible(false);
+    m_strokes->setVisible(true);
     animateFrom(0.0);
+}
+
+void KanaCardPage::startDrawing() {
+    ZTween::remove(m_strokes.get());
+    m_strokes->setVisible(false);
+    m_pad->setVisible(true);
+    m_pad->start(m_strokes->drawing(), true);
+}
+
+void KanaCardPage::onClickTextLink() {
+    if (m_description->linkEvent().href == QLatin1String(DRAW_LINK))
+        startDrawing();
+    else
+        AbstractInfoDescriptionPage::onClickTextLink();
 }
 
 void KanaCardPage::animateFrom(double from) {
@@ -141,6 +164,8 @@ void KanaCardPage::showStrokes(double count) {
 }
 
 void KanaCardPage::stepForward() {
+    if (m_pad->visible())
+        return;
     const double count = double(m_strokes->strokeCount());
     const double progress = m_strokes->progress();
     // Past the last stroke a step starts again from the first.
@@ -175,6 +200,7 @@ QString KanaCardPage::describe(const QString& symbol) {
             }
         }
     }
+    lines << text(QStringLiteral("pages/kana-card/draw"));
     lines << QString();
     const QString id = ScriptCharacter::idOf(symbol);
     const CharacterProficiency* record = profile ? recordOf(*profile, id) : nullptr;
@@ -202,6 +228,8 @@ void KanaCardPage::redrawDescription() {
     const double inset = std::round(side * 0.04);
     m_strokes->setPosition(m_square->x() + inset, top + inset);
     m_strokes->setSize(side - 2 * inset, side - 2 * inset);
+    m_pad->setPosition(m_square->x(), top);
+    m_pad->setSide(side);
 
     m_description->setX(pad);
     m_description->setWidth(_width - 2 * pad);

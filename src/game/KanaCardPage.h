@@ -8,13 +8,15 @@
 
 namespace tessaru {
 
+class DrawingPad;
 class KanaStrokesSprite;
 class Sprite;
 
 // One kana's card: the kana large on a writing square, its strokes drawn one after another with
 // their numbers and arrows; its romanizations (the profile's system first), the learner's grade and
 // latest answers below. A tap on the square or the right arrow key shows the next stroke at once
-// (the left arrow the one before); "Replay" in the footer draws them all again.
+// (the left arrow the one before); "Replay" in the footer draws them all again. A link in the text
+// turns the square into a pad to draw the kana on.
 class KanaCardPage : public AbstractInfoDescriptionPage {
 public:
     // Seconds each stroke takes to draw itself, and the pause between strokes.
@@ -27,7 +29,11 @@ public:
     [[nodiscard]] const QString& symbol() const { return m_symbol; }
     [[nodiscard]] const std::shared_ptr<KanaStrokesSprite>& strokes() const { return m_strokes; }
 
+    // Back from drawing to the strokes drawing themselves, from the first.
     void replay();
+    // The square becomes a pad to draw the kana on, its outline as a guide.
+    void startDrawing();
+    [[nodiscard]] const std::shared_ptr<DrawingPad>& pad() const { return m_pad; }
     // Stops the animation and shows the strokes up to `count` (clamped).
     void showStrokes(double count);
     void stepForward();
@@ -42,6 +48,7 @@ protected:
     void init() override;
     void redrawDescription() override;
     void onClickFooterButtonRight() override;
+    void onClickTextLink() override;
 
 private:
     void animateFrom(double from);
@@ -51,6 +58,7 @@ private:
     std::shared_ptr<Sprite> m_square;
     std::shared_ptr<KanaStrokesSprite> m_strokes;
     std::shared_ptr<Sprite> m_answers;
+    std::shared_ptr<DrawingPad> m_pad;
     bool m_disposed{false};
 };
 

@@ -8,6 +8,7 @@
 #include "app/Main.h"
 #include "foundation/AppUtils.h"
 #include "foundation/AssetLoader.h"
+#include "game/DrawingPad.h"
 #include "game/FinishPage.h"
 #include "game/GameField.h"
 #include "game/GamePage.h"
@@ -27,6 +28,7 @@
 #include "screens/MainPage.h"
 #include "ui/EmptyMobileButton.h"
 #include "ui/ImageLibrary.h"
+#include "ui/KanaStrokesSprite.h"
 
 #include <QDir>
 #include <QFile>
@@ -145,6 +147,37 @@ struct Scene {
     bool badData{false};
 };
 
+// Draws one of the pad's expected strokes through its pointer steps, reversed when asked.
+void drawStroke(DrawingPad& pad, std::size_t stroke, bool reversed) {
+    std::vector<QPointF> points = pad.strokes()->drawing().strokes[stroke].sample(30);
+    if (reversed)
+        std::reverse(points.begin(), points.end());
+    pad.beginStroke(pad.toLocal(points.front()));
+    for (const QPointF& p : points)
+        pad.extendStroke(pad.toLocal(p));
+    pad.endStroke();
+}
+
+// The card of ア turned into a pad, its first stroke drawn right and, when asked, its second reversed.
+bool reachPad(Tour& tour, bool wrong) {
+    if (!tour.play() || !tour.roundWithAWrongAnswer())
+        return false;
+    tour.viewer()->addPage(AbstractPage::make<KanaCardPage>(QStringLiteral("ア")));
+    if (!tour.until([&] { return dynamic_cast<KanaCardPage*>(tour.top()) != nullptr; }))
+        return false;
+    tour.settle(600);
+    auto* card = static_cast<KanaCardPage*>(tour.top());
+    card->startDrawing();
+    drawStroke(*card->pad(), 0, false);
+    if (wrong) {
+        drawStroke(*card->pad(), 1, true);
+        tour.settle(250); // the drawn stroke fading, the expected one drawing itself
+    } else {
+        tour.settle(100);
+    }
+    return true;
+}
+
 const std::vector<Scene>& scenes() {
     static const std::vector<Scene> list = {
         {"main-menu", Seed::Quiet, [](Tour& tour) { return tour.until([&] { return tour.menu() != nullptr; }); }},
@@ -213,6 +246,8 @@ const std::vector<Scene>& scenes() {
              tour.frameNow();
              return true;
          }},
+        {"pad-right-stroke", Seed::Quiet, [](Tour& tour) { return reachPad(tour, false); }},
+        {"pad-wrong-stroke", Seed::Quiet, [](Tour& tour) { return reachPad(tour, true); }},
         {"finish", Seed::Quiet,
          [](Tour& tour) {
              if (!tour.play() || !tour.until([&] { return tour.roundReady(); }))
