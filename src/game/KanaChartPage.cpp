@@ -1,6 +1,7 @@
 #include "game/KanaChartPage.h"
 
 #include "foundation/AppUtils.h"
+#include "foundation/Clock.h"
 #include "foundation/StringList.h"
 #include "foundation/StringUtils.h"
 #include "game/KanaCardPage.h"
@@ -87,8 +88,9 @@ void KanaChartPage::init() {
 
     LearningProfile* profile = GameState::currentProfile.get();
     const ScriptInformation* script = GameState::script.get();
+    const double now = Clock::wallMs();
     std::vector<KanaState> legendStates{KanaState::NeverSeen, KanaState::Learning, KanaState::Learned};
-    if (KanaChart::hasDueCheck())
+    if (profile && profile->usesSpacedReview())
         legendStates.push_back(KanaState::Due);
     m_legend = m_scroll->addChildScroll(std::make_shared<ChartLegend>(legendStates));
     if (!profile || !script)
@@ -99,7 +101,7 @@ void KanaChartPage::init() {
         std::vector<KanaState> states;
         QStringList romans;
         for (const auto& cell : table.cells) {
-            states.push_back(cell ? KanaChart::stateOf(*profile, *cell) : KanaState::NeverSeen);
+            states.push_back(cell ? KanaChart::stateOf(*profile, *cell, now) : KanaState::NeverSeen);
             romans << (cell ? cell->roman : QString());
         }
         auto title = m_scroll->addChildScroll(std::make_shared<TextSprite>(
