@@ -12,6 +12,7 @@
 #include "model/LearningProfile.h"
 #include "model/ScriptInformation.h"
 #include "pages/PageViewer.h"
+#include "ui/FormButton.h"
 #include "ui/KanaStrokesSprite.h"
 #include "ui/StrokeLibrary.h"
 #include "ui/SymbolLibrary.h"
@@ -22,9 +23,6 @@
 namespace tessaru {
 
 namespace {
-
-// The link in the card's text that turns the square into a pad.
-constexpr const char* DRAW_LINK = "tessaru:draw";
 
 QString text(const QString& path) {
     return StringList::getList().getString(path);
@@ -85,6 +83,9 @@ void KanaCardPage::init() {
     m_answers = container->addChild(std::make_shared<Sprite>());
     m_pad = container->addChild(std::make_shared<DrawingPad>());
     m_pad->setVisible(false);
+    m_drawButton =
+        container->addChild(std::make_shared<FormButton>(text(QStringLiteral("pages/kana-card/button-draw"))));
+    m_drawButton->addEventListener(MobileButton::EVENT_TOUCH_CLICK, this, [this](const Event&) { startDrawing(); });
     m_description->setText(describe(m_symbol));
 
     if (Stage* stage = Stage::current())
@@ -95,6 +96,7 @@ void KanaCardPage::init() {
 void KanaCardPage::dispose() {
     m_disposed = true;
     m_pad->dispose();
+    m_drawButton->removeEventListeners(this);
     if (m_strokes)
         ZTween::remove(m_strokes.get());
     m_square->removeEventListeners(this);
@@ -132,13 +134,6 @@ void KanaCardPage::startDrawing() {
     m_strokes->setVisible(false);
     m_pad->setVisible(true);
     m_pad->start(m_strokes->drawing(), true);
-}
-
-void KanaCardPage::onClickTextLink() {
-    if (m_description->linkEvent().href == QLatin1String(DRAW_LINK))
-        startDrawing();
-    else
-        AbstractInfoDescriptionPage::onClickTextLink();
 }
 
 void KanaCardPage::animateFrom(double from) {
@@ -200,7 +195,6 @@ QString KanaCardPage::describe(const QString& symbol) {
             }
         }
     }
-    lines << text(QStringLiteral("pages/kana-card/draw"));
     lines << QString();
     const QString id = ScriptCharacter::idOf(symbol);
     const CharacterProficiency* record = profile ? recordOf(*profile, id) : nullptr;
@@ -234,6 +228,7 @@ void KanaCardPage::redrawDescription() {
     m_description->setX(pad);
     m_description->setWidth(_width - 2 * pad);
     m_description->setY(top + side + PADDING_EXTERNAL_V());
+    m_drawButton->setPosition(std::round(_width - pad - m_drawButton->width()), m_description->y());
 
     // The latest answers as a row of dots after the text, the newest last: full for right, a ring for wrong.
     Graphics& g = m_answers->graphics();

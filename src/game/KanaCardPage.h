@@ -9,13 +9,14 @@
 namespace tessaru {
 
 class DrawingPad;
+class FormButton;
 class KanaStrokesSprite;
 class Sprite;
 
 // One kana's card: the kana large on a writing square, its strokes drawn one after another with
 // their numbers and arrows; its romanizations (the profile's system first), the learner's grade and
 // latest answers below. A tap on the square or the right arrow key shows the next stroke at once
-// (the left arrow the one before); "Replay" in the footer draws them all again. A link in the text
+// (the left arrow the one before); "Replay" in the footer draws them all again. Its "Draw it" button
 // turns the square into a pad to draw the kana on.
 class KanaCardPage : public AbstractInfoDescriptionPage {
 public:
@@ -48,7 +49,6 @@ protected:
     void init() override;
     void redrawDescription() override;
     void onClickFooterButtonRight() override;
-    void onClickTextLink() override;
 
 private:
     void animateFrom(double from);
@@ -59,6 +59,7 @@ private:
     std::shared_ptr<KanaStrokesSprite> m_strokes;
     std::shared_ptr<Sprite> m_answers;
     std::shared_ptr<DrawingPad> m_pad;
+    std::shared_ptr<FormButton> m_drawButton;
     bool m_disposed{false};
 };
 
