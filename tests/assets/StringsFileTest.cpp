@@ -222,7 +222,8 @@ TEST_F(StringsFileTest, TrackingTextsAreStableEventIdParts) {
     const std::vector<QStringList> distinct = {
         {"pages/new-1-method/tracking/event-method-selected-label-read",
          "pages/new-1-method/tracking/event-method-selected-label-write",
-         "pages/new-1-method/tracking/event-method-selected-label-type"},
+         "pages/new-1-method/tracking/event-method-selected-label-type",
+         "pages/new-1-method/tracking/event-method-selected-label-draw"},
         {"pages/new-4-groups/tracking/event-groups-selected-include-action",
          "pages/new-4-groups/tracking/event-groups-selected-exclude-action"},
         {"pages/new-5-learning/tracking/event-options-selected-learning-action",

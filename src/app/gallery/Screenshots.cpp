@@ -120,6 +120,13 @@ public:
         return nullptr;
     }
     // A typed-answer round is in and its input has the keyboard.
+    [[nodiscard]] bool drawnRoundReady() const {
+        const GamePage* page = game();
+        if (!page || !still() || !page->field()->drawnBoard())
+            return false;
+        const RoundEngine& engine = page->field()->engine();
+        return engine.isRoundStarted() && engine.currentCharacter() && engine.piecesExitState() == 0;
+    }
     [[nodiscard]] bool typedRoundReady() const {
         const GamePage* page = game();
         if (!page || !still() || !page->field()->typedBoard())
@@ -156,7 +163,7 @@ private:
 };
 
 // What is stored before the game starts.
-enum class Seed { None, Quiet, Tips, Typed };
+enum class Seed { None, Quiet, Tips, Typed, Drawn };
 
 struct Scene {
     const char* name;
@@ -250,6 +257,25 @@ const std::vector<Scene>& scenes() {
              tour.settle(300);
              return true;
          }},
+        {"drawn-stroke", Seed::Drawn,
+         [](Tour& tour) {
+             if (!tour.play() || !tour.until([&] { return tour.drawnRoundReady(); }))
+                 return false;
+             drawStroke(*tour.game()->field()->drawnBoard()->pad(), 0, false);
+             tour.settle(300);
+             return true;
+         }},
+        {"drawn-wrong", Seed::Drawn,
+         [](Tour& tour) {
+             if (!tour.play() || !tour.until([&] { return tour.drawnRoundReady(); }))
+                 return false;
+             DrawingPad& pad = *tour.game()->field()->drawnBoard()->pad();
+             // Each stroke drawn backwards: the third wrong stroke shows the whole kana.
+             for (std::size_t i = 0; i < pad.strokes()->strokeCount() && !pad.isFinished(); ++i)
+                 drawStroke(pad, i, true);
+             tour.settle(900);
+             return true;
+         }},
         {"statistics", Seed::Quiet,
          [](Tour& tour) {
              if (!tour.play() || !tour.roundWithAWrongAnswer())
@@ -306,7 +332,9 @@ void seedStore(const QString& dataDir, Seed seed) {
     LearningProfile profile;
     profile.id = QStringLiteral("0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f");
     profile.name = QStringLiteral("Aiko");
-    profile.method = QString(seed == Seed::Typed ? LearningProfile::METHOD_TYPE : LearningProfile::METHOD_READ);
+    profile.method = QString(seed == Seed::Typed   ? LearningProfile::METHOD_TYPE
+                             : seed == Seed::Drawn ? LearningProfile::METHOD_DRAW
+                                                   : LearningProfile::METHOD_READ);
     profile.system = QStringLiteral("hepburn");
     profile.alphabets = {QStringLiteral("katakana")};
     profile.includeGroups = {QStringLiteral("gojuon")};
