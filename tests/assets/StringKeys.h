@@ -42,7 +42,6 @@ inline const char* const kPlainKeys[] = {
     "pages/new-1-method/title",
     "pages/new-1-method/description",
     "pages/game/typed/hint",
-    "pages/game/drawn/hint",
     "pages/new-2-alphabets/title",
     "pages/new-2-alphabets/description",
     "pages/new-3-system/title",
