@@ -118,6 +118,7 @@ bool isStyledText(const QString& key) {
     static const QRegularExpression styled(
         "^(pages/about/(body-ios|body-android|paragraphs/.+|credits/.+)"
         "|pages/[a-z0-9-]+/description"
+        "|pages/kana-card/(romanization|grade|answers)"
         "|pages/new-3-system/system-recommended|pages/stats/description-reviews-later"
         "|pages/new-4-groups/(description-(include|exclude|bottom)|item-label)"
         "|pages/new-5-learning/(description-options|item-.+)"
@@ -223,7 +224,8 @@ TEST_F(StringsFileTest, TrackingTextsAreStableEventIdParts) {
     const std::vector<QStringList> distinct = {
         {"pages/new-1-method/tracking/event-method-selected-label-read",
          "pages/new-1-method/tracking/event-method-selected-label-write",
-         "pages/new-1-method/tracking/event-method-selected-label-type"},
+         "pages/new-1-method/tracking/event-method-selected-label-type",
+         "pages/new-1-method/tracking/event-method-selected-label-draw"},
         {"pages/new-4-groups/tracking/event-groups-selected-include-action",
          "pages/new-4-groups/tracking/event-groups-selected-exclude-action"},
         {"pages/new-5-learning/tracking/event-options-selected-learning-action",

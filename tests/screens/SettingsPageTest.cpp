@@ -227,13 +227,14 @@ TEST_F(SettingsTest, TheMethodOptionsShowTheStoredMethodAndChangeIt) {
         const char* shown;
     };
     // A method this version does not know plays as "write", and shows so.
-    for (const Case& c : {Case{"read", "read"}, Case{"type", "type"}, Case{"write", "write"}, Case{"draw", "write"}}) {
+    for (const Case& c : {Case{"read", "read"}, Case{"type", "type"}, Case{"write", "write"}, Case{"draw", "draw"},
+                          Case{"paint", "write"}}) {
         SCOPED_TRACE(c.stored);
         open([&](LearningProfile& p) { p.method = QString::fromLatin1(c.stored); });
         QStringList shown;
         for (const auto& option : settings->methodOptions())
             shown << option->value() + (option->selected() ? "+" : "");
-        QStringList expected{"read", "write", "type"};
+        QStringList expected{"read", "write", "type", "draw"};
         expected[static_cast<int>(expected.indexOf(QString::fromLatin1(c.shown)))] += "+";
         EXPECT_EQ(shown, expected);
         // Only a method that is not the selected one changes anything.

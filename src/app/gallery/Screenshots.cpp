@@ -9,6 +9,7 @@
 #include "foundation/AppUtils.h"
 #include "foundation/AssetLoader.h"
 #include "foundation/Clock.h"
+#include "game/DrawingPad.h"
 #include "game/FinishPage.h"
 #include "game/GameField.h"
 #include "game/GamePage.h"
@@ -28,6 +29,7 @@
 #include "screens/MainPage.h"
 #include "ui/EmptyMobileButton.h"
 #include "ui/ImageLibrary.h"
+#include "ui/KanaStrokesSprite.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,6 +122,13 @@ public:
         return nullptr;
     }
     // A typed-answer round is in and its input has the keyboard.
+    [[nodiscard]] bool drawnRoundReady() const {
+        const GamePage* page = game();
+        if (!page || !still() || !page->field()->drawnBoard())
+            return false;
+        const RoundEngine& engine = page->field()->engine();
+        return engine.isRoundStarted() && engine.currentCharacter() && engine.piecesExitState() == 0;
+    }
     [[nodiscard]] bool typedRoundReady() const {
         const GamePage* page = game();
         if (!page || !still() || !page->field()->typedBoard())
@@ -156,7 +165,7 @@ private:
 };
 
 // What is stored before the game starts.
-enum class Seed { None, Quiet, Tips, Typed, Spaced };
+enum class Seed { None, Quiet, Tips, Typed, Spaced, Drawn };
 
 struct Scene {
     const char* name;
@@ -165,6 +174,37 @@ struct Scene {
     std::function<bool(Tour&)> reach;
     bool badData{false};
 };
+
+// Draws one of the pad's expected strokes through its pointer steps, reversed when asked.
+void drawStroke(DrawingPad& pad, std::size_t stroke, bool reversed) {
+    std::vector<QPointF> points = pad.strokes()->drawing().strokes[stroke].sample(30);
+    if (reversed)
+        std::reverse(points.begin(), points.end());
+    pad.beginStroke(pad.toLocal(points.front()));
+    for (const QPointF& p : points)
+        pad.extendStroke(pad.toLocal(p));
+    pad.endStroke();
+}
+
+// The card of ア turned into a pad, its first stroke drawn right and, when asked, its second reversed.
+bool reachPad(Tour& tour, bool wrong) {
+    if (!tour.play() || !tour.roundWithAWrongAnswer())
+        return false;
+    tour.viewer()->addPage(AbstractPage::make<KanaCardPage>(QStringLiteral("ア")));
+    if (!tour.until([&] { return dynamic_cast<KanaCardPage*>(tour.top()) != nullptr; }))
+        return false;
+    tour.settle(600);
+    auto* card = static_cast<KanaCardPage*>(tour.top());
+    card->startDrawing();
+    drawStroke(*card->pad(), 0, false);
+    if (wrong) {
+        drawStroke(*card->pad(), 1, true);
+        tour.settle(250); // the drawn stroke fading, the expected one drawing itself
+    } else {
+        tour.settle(100);
+    }
+    return true;
+}
 
 const std::vector<Scene>& scenes() {
     static const std::vector<Scene> list = {
@@ -219,6 +259,25 @@ const std::vector<Scene>& scenes() {
              tour.settle(300);
              return true;
          }},
+        {"drawn-stroke", Seed::Drawn,
+         [](Tour& tour) {
+             if (!tour.play() || !tour.until([&] { return tour.drawnRoundReady(); }))
+                 return false;
+             drawStroke(*tour.game()->field()->drawnBoard()->pad(), 0, false);
+             tour.settle(300);
+             return true;
+         }},
+        {"drawn-wrong", Seed::Drawn,
+         [](Tour& tour) {
+             if (!tour.play() || !tour.until([&] { return tour.drawnRoundReady(); }))
+                 return false;
+             DrawingPad& pad = *tour.game()->field()->drawnBoard()->pad();
+             // Each stroke drawn backwards: the third wrong stroke shows the whole kana.
+             for (std::size_t i = 0; i < pad.strokes()->strokeCount() && !pad.isFinished(); ++i)
+                 drawStroke(pad, i, true);
+             tour.settle(900);
+             return true;
+         }},
         {"statistics", Seed::Quiet,
          [](Tour& tour) {
              if (!tour.play() || !tour.roundWithAWrongAnswer())
@@ -264,6 +323,8 @@ const std::vector<Scene>& scenes() {
              tour.frameNow();
              return true;
          }},
+        {"pad-right-stroke", Seed::Quiet, [](Tour& tour) { return reachPad(tour, false); }},
+        {"pad-wrong-stroke", Seed::Quiet, [](Tour& tour) { return reachPad(tour, true); }},
         {"finish", Seed::Quiet,
          [](Tour& tour) {
              if (!tour.play() || !tour.until([&] { return tour.roundReady(); }))
@@ -288,7 +349,9 @@ void seedStore(const QString& dataDir, Seed seed) {
     LearningProfile profile;
     profile.id = QStringLiteral("0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f");
     profile.name = QStringLiteral("Aiko");
-    profile.method = QString(seed == Seed::Typed ? LearningProfile::METHOD_TYPE : LearningProfile::METHOD_READ);
+    profile.method = QString(seed == Seed::Typed   ? LearningProfile::METHOD_TYPE
+                             : seed == Seed::Drawn ? LearningProfile::METHOD_DRAW
+                                                   : LearningProfile::METHOD_READ);
     profile.system = QStringLiteral("hepburn");
     profile.alphabets = {QStringLiteral("katakana")};
     profile.includeGroups = {QStringLiteral("gojuon")};
