@@ -3,7 +3,9 @@
 #include "foundation/AppUtils.h"
 #include "foundation/Console.h"
 #include "foundation/StringUtils.h"
+#include "model/CharacterProficiency.h"
 #include "model/LearningProfile.h"
+#include "model/ProfileStatistics.h"
 #include "model/RecordFields.h"
 
 #include <QJsonArray>
@@ -11,6 +13,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace tessaru {
 
@@ -211,6 +215,38 @@ std::shared_ptr<LearningProfile> ProfileManager::getProfileByName(const QString&
 int32_t ProfileManager::numProfiles() const {
     return static_cast<int32_t>(
         std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.isProfile; }));
+}
+
+QStringList ProfileManager::idsByLastPlay() const {
+    struct Entry {
+        QString id;
+        double lastPlay;
+    };
+    std::vector<Entry> entries;
+    const QJsonArray list = m_store.value(LIST_NAME).toArray();
+    entries.reserve(static_cast<std::size_t>(list.size()));
+    for (const QJsonValue& value : list) {
+        if (!value.isObject())
+            continue;
+        const QJsonObject record = value.toObject();
+        // Only the moments are read, not whole profiles: the selector asks for this with any number of them.
+        double lastPlay = 0.0;
+        for (const QJsonValue& proficiency : record.value(LearningProfile::KEY_PROFICIENCIES).toArray()) {
+            const double moment = RecordFields::wholeMs(
+                RecordFields::readTime(proficiency.toObject(), CharacterProficiency::KEY_LAST_TIME_PLAYED_MS));
+            lastPlay = std::max(lastPlay, moment);
+        }
+        if (lastPlay == 0.0)
+            lastPlay = ProfileStatistics::fromObject(record.value(LearningProfile::KEY_STATISTICS)).firstPlayTime;
+        entries.push_back({recordText(value, LearningProfile::KEY_ID), std::isfinite(lastPlay) ? lastPlay : 0.0});
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.lastPlay > b.lastPlay; });
+    QStringList ids;
+    ids.reserve(static_cast<qsizetype>(entries.size()));
+    for (const Entry& entry : entries)
+        ids.append(entry.id);
+    return ids;
 }
 
 } // namespace tessaru

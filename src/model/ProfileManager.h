@@ -4,6 +4,7 @@
 
 #include <QLatin1StringView>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -44,6 +45,10 @@ public:
     // The first record whose name equals `name` regardless of letter case, or null.
     [[nodiscard]] std::shared_ptr<LearningProfile> getProfileByName(const QString& name) const;
     [[nodiscard]] int32_t numProfiles() const;
+    // The ids of every profile, the one answered last first; profiles never answered keep the store's
+    // order after the others. A profile's last play is its latest answered character (or, before any
+    // answer, the moment it was first played).
+    [[nodiscard]] QStringList idsByLastPlay() const;
 
     // `callback` runs on this thread once every change made so far is on disk (true) or its write
     // failed (false).

@@ -74,7 +74,8 @@ protected:
     void show();
     void hide();
     void close() { hide(); }
-    void cancel() { close(); }
+    // The back key closes the layer through this.
+    virtual void cancel() { close(); }
     // Whether a hide is running or about to (isVisible is still true then).
     [[nodiscard]] bool isHiding() const { return m_isHiding; }
     // Around adding a new element: prepareShow() makes a closed layer drop its old blurred image and
@@ -96,6 +97,7 @@ protected:
 
 private:
     [[nodiscard]] static double backgroundBlur();
+    void redrawAfterResize();
     // Draws bands of the background container into the pending background within this frame's
     // budget; whether all are drawn.
     bool drawBackgroundWithin(const QElapsedTimer& frame);
@@ -143,6 +145,8 @@ private:
     std::vector<std::shared_ptr<PageViewerOverlayElement>> m_elements;
     std::shared_ptr<PageViewerOverlayElement> m_currentElement;
     bool m_crossFadePending{false};
+    // Names the redraw that follows a resize by a frame.
+    char m_resizeRedrawKey{0};
 };
 
 } // namespace tessaru

@@ -22,19 +22,41 @@ QSize StageFit::phoneShaped(QSize size) {
     return {w, h};
 }
 
-StageFit StageFit::fit(QSizeF window, double baseScale, double maxScale, QSize lastStage) {
+QSize StageFit::atLeast(QSize size, QSizeF minimum) {
+    const double w = std::max(1, size.width());
+    const double h = std::max(1, size.height());
+    const double k = std::max({1.0, minimum.width() / w, minimum.height() / h});
+    if (k == 1.0)
+        return {static_cast<int>(w), static_cast<int>(h)};
+    return {static_cast<int>(std::ceil(w * k - 1e-9)), static_cast<int>(std::ceil(h * k - 1e-9))};
+}
+
+StageFit StageFit::fit(QSizeF window, double baseScale, QSize lastStage, double density) {
+    const QSizeF minimum(MIN_WIDTH * density, MIN_HEIGHT * density);
     StageFit f;
     if (isPhoneShaped(window)) {
-        f.scale = baseScale;
         f.stage = QSize(std::max(1, static_cast<int>(std::lround(window.width() / baseScale))),
                         std::max(1, static_cast<int>(std::lround(window.height() / baseScale))));
-        return f;
+        if (f.stage.width() >= minimum.width() && f.stage.height() >= minimum.height()) {
+            f.scale = baseScale;
+            return f;
+        }
+    } else {
+        f.stage = phoneShaped(lastStage);
+        // A window that would show the kept stage larger than the base zoom gets a larger stage
+        // instead, the window's height (or width) tall at that zoom: bars on two sides only.
+        const double fill = std::min(window.width() / f.stage.width(), window.height() / f.stage.height());
+        if (fill > baseScale) {
+            const double k = fill / baseScale;
+            f.stage = QSize(static_cast<int>(std::floor(f.stage.width() * k)),
+                            static_cast<int>(std::floor(f.stage.height() * k)));
+        }
     }
-    f.letterboxed = true;
-    f.stage = phoneShaped(lastStage);
-    f.scale = std::min({window.width() / f.stage.width(), window.height() / f.stage.height(), maxScale});
+    f.stage = atLeast(f.stage, minimum);
+    f.scale = std::min({window.width() / f.stage.width(), window.height() / f.stage.height(), baseScale});
     if (!(f.scale > 0))
         f.scale = baseScale;
+    f.letterboxed = true;
     f.offset = QPointF(std::max(0.0, std::round((window.width() - f.stage.width() * f.scale) / 2)),
                        std::max(0.0, std::round((window.height() - f.stage.height() * f.scale) / 2)));
     return f;

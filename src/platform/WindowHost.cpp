@@ -2,6 +2,7 @@
 
 #include "display/DisplayEvents.h"
 #include "display/InputFocusTarget.h"
+#include "foundation/AppUtils.h"
 #include "foundation/Clock.h"
 #include "foundation/FrameTicker.h"
 #include "foundation/ZTween.h"
@@ -36,8 +37,8 @@ WindowHost::WindowHost(const DeviceOptions& options)
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect available = screen->availableGeometry();
         // Fit the screen, and never draw a stage pixel larger than a device pixel.
-        m_maxScale = 1.0 / std::max(1.0, screen->devicePixelRatio());
-        m_viewScale = std::min({m_maxScale, available.width() * 0.95 / options.size.width(),
+        const double maxScale = 1.0 / std::max(1.0, screen->devicePixelRatio());
+        m_viewScale = std::min({maxScale, available.width() * 0.95 / options.size.width(),
                                 available.height() * 0.9 / options.size.height()});
         const double hz = screen->refreshRate();
         if (hz >= 20 && hz <= 500)
@@ -350,8 +351,9 @@ void WindowHost::exposeEvent(QExposeEvent*) {
 void WindowHost::resizeEvent(QResizeEvent*) {
     m_backingStore.resize(size());
     m_presentAll = true;
-    const StageFit fit = StageFit::fit(QSizeF(size()), m_baseScale, std::max(m_baseScale, m_maxScale),
-                                       QSize(m_stage->stageWidth(), m_stage->stageHeight()));
+    const StageFit fit =
+        StageFit::fit(QSizeF(size()), m_baseScale, QSize(m_stage->stageWidth(), m_stage->stageHeight()),
+                      AppUtils::getScreenDensityScale());
     m_viewScale = fit.scale;
     m_offset = fit.offset;
     m_letterboxed = fit.letterboxed;
@@ -397,6 +399,9 @@ void WindowHost::pointerRelease(QPointF windowPoint) {
 void WindowHost::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) {
         pointerPress(e->position());
+    } else if (e->button() == Qt::RightButton) {
+        if (const QPointF p = toStage(e->position()); isOnStage(p) && !m_stage->isPointerDown())
+            m_stage->contextMenu(p);
     } else if (DesktopKeys::isBackButton(e->button())) {
         m_stage->keyDown(KeyCode::BACK);
         m_stage->keyUp(KeyCode::BACK);

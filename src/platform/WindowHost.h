@@ -25,11 +25,11 @@ namespace tessaru {
 // device's size (turned upright and kept phone-shaped); when that does not fit the screen, the
 // view is zoomed out (input is mapped back); it is never magnified, so on a high-density screen
 // one stage pixel is at most one device pixel. A phone-shaped window resizes the stage to its
-// own size; any other shape shows the last stage whole and centred, with plain bars beside it
-// (StageFit). A window showing the stage pixel for pixel has the stage paint straight into the
-// backing store, without a frame buffer of its own.
-// Tweens are timed from the latest frame; after a sleep that frame is old, so before the
-// application handles any event the host brings the tween clock up to date.
+// own size; any other shape shows the last stage whole and centred, with plain bars beside it,
+// and a window smaller than the narrowest phone shows that phone's stage zoomed out (StageFit). A window showing the
+// stage pixel for pixel has the stage paint straight into the backing store, without a frame buffer of its own. Tweens
+// are timed from the latest frame; after a sleep that frame is old, so before the application handles any event the
+// host brings the tween clock up to date.
 class WindowHost : public QWindow {
 public:
     explicit WindowHost(const DeviceOptions& options);
@@ -99,9 +99,8 @@ private:
     int64_t m_wakeDue{0};
     int64_t m_framesRun{0};
     double m_viewScale{1.0};
-    // The zoom of a phone-shaped window, and the most a letterboxed stage may take.
+    // The zoom of a phone-shaped window, and the most any stage is shown at.
     double m_baseScale{1.0};
-    double m_maxScale{1.0};
     QPointF m_offset;
     bool m_letterboxed{false};
     // Cleared once a backing store turned out not to be an image the stage can paint into.

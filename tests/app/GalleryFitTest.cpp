@@ -1,5 +1,5 @@
-#include "app/Gallery.h"
-#include "app/GalleryKit.h"
+#include "app/gallery/Gallery.h"
+#include "app/gallery/GalleryKit.h"
 
 #include "foundation/AppUtils.h"
 #include "platform/FontRegistry.h"

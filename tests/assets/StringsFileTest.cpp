@@ -61,7 +61,7 @@ TEST_F(StringsFileTest, QuotedTextsAreExact) {
         {"language/groups/gojuon", QString::fromUtf8("Goj\u016bon (single characters)")},
         {"language/groups/yoon", QString::fromUtf8("Y\u014don (compound characters)")},
         {"language/groups/dakuten", "Dakuten (voiced sounds)"},
-        {"language/groups/handakuten", "Handakuten (voiced sounds)"},
+        {"language/groups/handakuten", "Handakuten (semi-voiced sounds)"},
         {"language/groups/rare", "Particles or rare characters"},
         {"language/groups/historical", "Historical/obsolete characters"},
         {"pages/main/title", "TESSARU"},
@@ -116,7 +116,7 @@ TEST_F(StringsFileTest, TheStringListReadsEveryTextAsExpected) {
 // show as raw tags. Fragments inserted into a styled text are plain too: markup does not nest.
 bool isStyledText(const QString& key) {
     static const QRegularExpression styled(
-        "^(pages/about/(body-ios|body-android|paragraphs/.+)"
+        "^(pages/about/(body-ios|body-android|paragraphs/.+|credits/.+)"
         "|pages/[a-z0-9-]+/description"
         "|pages/new-3-system/system-recommended"
         "|pages/new-4-groups/(description-(include|exclude|bottom)|item-label)"
@@ -166,31 +166,48 @@ TEST_F(StringsFileTest, MarkupOnlyInStyledTextsAndWellFormed) {
     }
 }
 
-TEST_F(StringsFileTest, AboutTextsHaveFiveParagraphsAndDifferOnlyInTheStoreLink) {
+TEST_F(StringsFileTest, AboutTextsHaveSixParagraphsAndDifferOnlyInTheStoreLink) {
     const QStringList ios = text("pages/about/body-ios").split("\n\n");
     const QStringList android = text("pages/about/body-android").split("\n\n");
-    ASSERT_EQ(ios.size(), 5);
-    ASSERT_EQ(android.size(), 5);
+    ASSERT_EQ(ios.size(), 6);
+    ASSERT_EQ(android.size(), 6);
     int differing = 0;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         EXPECT_FALSE(ios[i].trimmed().isEmpty());
         differing += ios[i] != android[i] ? 1 : 0;
     }
     EXPECT_EQ(differing, 1);
     const QString both = ios.join("\n\n") + android.join("\n\n");
-    for (const char* word : {"Tessaru", "katakana", "hiragana", "kana", "Japanese"})
+    for (const char* word : {"Tessaru", "katakana", "hiragana", "kana", "Japanese", "KanjiVG", "CC BY-SA 3.0"})
         EXPECT_TRUE(both.contains(word)) << word;
 
     QString error;
     const auto iosLinks = readMarkup(ios.join("\n\n"), error);
     const auto androidLinks = readMarkup(android.join("\n\n"), error);
     ASSERT_TRUE(iosLinks && androidLinks) << error.toStdString();
-    EXPECT_EQ(iosLinks->size(), 4); // author, article, store, social page
-    EXPECT_EQ(androidLinks->size(), 4);
+    EXPECT_EQ(iosLinks->size(), 6); // author, article, store, social page, stroke data and its licence
+    EXPECT_EQ(androidLinks->size(), 6);
     EXPECT_TRUE(iosLinks->filter("https://apps.apple.com/app/id").size() == 1);
     EXPECT_TRUE(androidLinks->filter("https://play.google.com/store/apps/details?id=").size() == 1);
     EXPECT_TRUE(both.contains(QRegularExpression("href=\"[^\"]*\\?[^\"]*&[^\"]*\"")))
         << "addresses with several query parameters keep their bare ampersands";
+}
+
+// Every work of others that the third-party notice lists is credited on the about page by name.
+TEST_F(StringsFileTest, AboutCreditsNameEveryWorkOfTheThirdPartyNotice) {
+    const auto notice = readFile(kSourceDir + "/THIRD-PARTY-NOTICES.md");
+    ASSERT_TRUE(notice);
+    QStringList errors;
+    const QString credits = expand("pages/about/credits/body", errors);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    QStringList works;
+    for (const QString& line : QString::fromUtf8(*notice).split('\n'))
+        if (line.startsWith("## "))
+            works << line.mid(3).trimmed();
+    ASSERT_FALSE(works.isEmpty());
+    for (const QString& work : works)
+        EXPECT_TRUE(credits.contains(work)) << work.toStdString() << " is not credited";
+    EXPECT_TRUE(credits.contains("MIT"));
 }
 
 TEST_F(StringsFileTest, TrackingTextsAreStableEventIdParts) {
@@ -203,7 +220,8 @@ TEST_F(StringsFileTest, TrackingTextsAreStableEventIdParts) {
     // Texts the analysis must tell apart.
     const std::vector<QStringList> distinct = {
         {"pages/new-1-method/tracking/event-method-selected-label-read",
-         "pages/new-1-method/tracking/event-method-selected-label-write"},
+         "pages/new-1-method/tracking/event-method-selected-label-write",
+         "pages/new-1-method/tracking/event-method-selected-label-type"},
         {"pages/new-4-groups/tracking/event-groups-selected-include-action",
          "pages/new-4-groups/tracking/event-groups-selected-exclude-action"},
         {"pages/new-5-learning/tracking/event-options-selected-learning-action",
