@@ -39,7 +39,9 @@ public:
 
 protected:
     void paintContent(QPainter& painter) const override {
-        static const std::array<const char*, 4> names{"never-seen", "learning", "learned", "due"};
+        static const std::array<const char*, 4> names{"pages/kana-chart/state-never-seen",
+                                                      "pages/kana-chart/state-learning",
+                                                      "pages/kana-chart/state-learned", "pages/kana-chart/state-due"};
         const double d = AppUtils::getScreenDensityScale();
         const double h = legendHeight();
         const double swatch = std::round(12 * d);
@@ -54,9 +56,8 @@ protected:
             painter.setBrush(QColor::fromRgb(colors.fill));
             painter.drawRoundedRect(QRectF(x, (h - swatch) / 2, swatch, swatch), swatch * 0.2, swatch * 0.2);
             painter.setPen(QColor::fromRgb(0x4A3A2C));
-            painter.drawText(
-                QRectF(x + swatch + 5 * d, 0, slot - swatch - 5 * d, h), Qt::AlignVCenter | Qt::AlignLeft,
-                text(QStringLiteral("pages/kana-chart/state-") + QLatin1String(names[std::size_t(m_states[i])])));
+            painter.drawText(QRectF(x + swatch + 5 * d, 0, slot - swatch - 5 * d, h), Qt::AlignVCenter | Qt::AlignLeft,
+                             text(QLatin1String(names[std::size_t(m_states[i])])));
         }
         painter.restore();
     }

@@ -125,7 +125,9 @@ bool isStyledText(const QString& key) {
         "|pages/game/tutorial/message-((?!button).)+"
         "|pages/game/hud/bar-title"
         "|pages/profile-selector/(profile-title|profile-description|menu-delete-confirm-(title|message))"
-        "|generic/store-recovery/message-.+|generic/(nothing-to-play|save-failed|data-dir-unwritable)/message)$");
+        "|pages/kana-card/(romanization|grade|answers)"
+        "|generic/(store-recovery|store-changed)/message-.+"
+        "|generic/(nothing-to-play|save-failed|data-dir-unwritable|already-open|store-changed)/message)$");
     return styled.match(key).hasMatch();
 }
 
@@ -166,27 +168,27 @@ TEST_F(StringsFileTest, MarkupOnlyInStyledTextsAndWellFormed) {
     }
 }
 
-TEST_F(StringsFileTest, AboutTextsHaveSixParagraphsAndDifferOnlyInTheStoreLink) {
+TEST_F(StringsFileTest, AboutTextsHaveFiveParagraphsAndDifferOnlyInTheStoreLink) {
     const QStringList ios = text("pages/about/body-ios").split("\n\n");
     const QStringList android = text("pages/about/body-android").split("\n\n");
-    ASSERT_EQ(ios.size(), 6);
-    ASSERT_EQ(android.size(), 6);
+    ASSERT_EQ(ios.size(), 5);
+    ASSERT_EQ(android.size(), 5);
     int differing = 0;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 5; ++i) {
         EXPECT_FALSE(ios[i].trimmed().isEmpty());
         differing += ios[i] != android[i] ? 1 : 0;
     }
     EXPECT_EQ(differing, 1);
     const QString both = ios.join("\n\n") + android.join("\n\n");
-    for (const char* word : {"Tessaru", "katakana", "hiragana", "kana", "Japanese", "KanjiVG", "CC BY-SA 3.0"})
+    for (const char* word : {"Tessaru", "katakana", "hiragana", "kana", "Japanese"})
         EXPECT_TRUE(both.contains(word)) << word;
 
     QString error;
     const auto iosLinks = readMarkup(ios.join("\n\n"), error);
     const auto androidLinks = readMarkup(android.join("\n\n"), error);
     ASSERT_TRUE(iosLinks && androidLinks) << error.toStdString();
-    EXPECT_EQ(iosLinks->size(), 6); // author, article, store, social page, stroke data and its licence
-    EXPECT_EQ(androidLinks->size(), 6);
+    EXPECT_EQ(iosLinks->size(), 4); // author, article, store, social page
+    EXPECT_EQ(androidLinks->size(), 4);
     EXPECT_TRUE(iosLinks->filter("https://apps.apple.com/app/id").size() == 1);
     EXPECT_TRUE(androidLinks->filter("https://play.google.com/store/apps/details?id=").size() == 1);
     EXPECT_TRUE(both.contains(QRegularExpression("href=\"[^\"]*\\?[^\"]*&[^\"]*\"")))
