@@ -76,7 +76,7 @@ void NewGame5Learning::onClickFooterButtonRight() {
         for (const QLatin1StringView tip :
              {TipTypes::GAME_INTRO, TipTypes::GAME_MATCH_WRONG, TipTypes::GAME_MATCH_RIGHT, TipTypes::GAME_PIECES_MORE,
               TipTypes::GAME_PIECES_MORE_RIGHT, TipTypes::GAME_PIECES_HIDDEN, TipTypes::GAME_PIECE_FONT_STYLE,
-              TipTypes::GAME_CHARACTER_PROFICIENCY, TipTypes::GAME_CHARACTER_NEW})
+              TipTypes::GAME_CHARACTER_PROFICIENCY, TipTypes::GAME_CHARACTER_NEW, TipTypes::GAME_SMALL_KANA})
             profile->markTipAsRead(tip);
     }
     const bool calligraphic = m_boxCalligraphic->selected();
