@@ -42,6 +42,9 @@ double NewGame5Learning::layoutContent(double descriptionBottom) {
     const double x = NewGameWizard::controlsX();
     const double gap = NewGameWizard::gapAfterControl();
     double y = descriptionBottom + NewGameWizard::gapAfterDescription();
+    const double maxWidth = _width - x - PADDING_EXTERNAL_H();
+    for (const auto& option : {m_optionLearn, m_optionPractice})
+        option->setMaxWidth(maxWidth);
     m_optionLearn->setPosition(x, y);
     y += m_optionLearn->height() + gap;
     m_optionPractice->setPosition(x, y);
@@ -50,6 +53,7 @@ double NewGame5Learning::layoutContent(double descriptionBottom) {
     m_optionsText->setWidth(_width - 2 * PADDING_EXTERNAL_H());
     y += m_optionsText->height() + 20 * d;
     for (const auto& box : {m_boxDisableTips, m_boxCalligraphic, m_boxHideAnswers}) {
+        box->setMaxWidth(maxWidth);
         box->setPosition(x, y);
         y += box->height() + gap;
     }
