@@ -87,11 +87,12 @@ double NewGame4Groups::layoutContent(double descriptionBottom) {
     const double textX = PADDING_EXTERNAL_H();
     const double textWidth = _width - 2 * PADDING_EXTERNAL_H();
     double y =
-        NewGameWizard::placeInColumn(m_includeBoxes, descriptionBottom + NewGameWizard::gapAfterDescription()) + 4 * d;
+        NewGameWizard::placeInColumn(m_includeBoxes, descriptionBottom + NewGameWizard::gapAfterDescription(), _width) +
+        4 * d;
     m_excludeText->setPosition(textX, y);
     m_excludeText->setWidth(textWidth);
-    y = NewGameWizard::placeInColumn(m_excludeBoxes,
-                                     y + m_excludeText->height() + NewGameWizard::gapAfterDescription()) +
+    y = NewGameWizard::placeInColumn(m_excludeBoxes, y + m_excludeText->height() + NewGameWizard::gapAfterDescription(),
+                                     _width) +
         4 * d;
     m_bottomText->setPosition(textX, y);
     m_bottomText->setWidth(textWidth);

@@ -232,7 +232,8 @@ TEST_P(LearningPageTest, OptionsAreAppliedOnNext) {
 
 const QStringList kAllTips{"tooltipGameIntro 1",          "tooltipGameMatchWrong 1",       "tooltipGameMatchRight 1",
                            "tooltipGamePiecesMore 1",     "tooltipGamePiecesMoreRight 1",  "tooltipGamePiecesHidden 1",
-                           "tooltipGamePieceFontStyle 1", "tooltipCharacterProficiency 1", "tooltipCharacterNew 1"};
+                           "tooltipGamePieceFontStyle 1", "tooltipCharacterProficiency 1", "tooltipCharacterNew 1",
+                           "tooltipGameSmallKana 1"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LearningPageTest,
@@ -261,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"tooltipGamePiecesMore 2", "tooltipGamePiecesMoreRight 2", "tooltipCharacterNew 2",
                                     "tooltipGamePiecesHidden 2", "tooltipGameIntro 1", "tooltipGameMatchWrong 1",
                                     "tooltipGameMatchRight 1", "tooltipGamePieceFontStyle 1",
-                                    "tooltipCharacterProficiency 1"},
+                                    "tooltipCharacterProficiency 1", "tooltipGameSmallKana 1"},
                                    {"new-game:learning-mode:practice", "new-game:tips-disabled:true",
                                     "new-game:font:calligraphic", "new-game:answers-hidden:false"}},
                       LearningCase{"learnGothicHiddenWithoutTips",
