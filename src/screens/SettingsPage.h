@@ -68,7 +68,7 @@ private:
 
     void onAlphabetChanged();
     void onSystemSelected(const OptionButton& option);
-    void onGroupChanged(bool include);
+    void onGroupChanged(bool include, const CheckBox& changed);
     void onCalligraphicChanged();
     void onHideAnswersChanged();
 
