@@ -8,8 +8,11 @@ namespace tessaru {
 void AboutPage::init() {
     ScrollingInfoPage::init();
     m_header->setText(StringList::getList().getString(QStringLiteral("pages/about/title")));
-    m_description->setText(StringList::getList().getString(
-        AppUtils::isAndroid() ? QStringLiteral("pages/about/body-android") : QStringLiteral("pages/about/body-ios")));
+    // Each phone system's own store asks for the review; a desktop asks for none.
+    const QString body = AppUtils::isAndroid() ? QStringLiteral("pages/about/body-android")
+                         : AppUtils::isIOS()   ? QStringLiteral("pages/about/body-ios")
+                                               : QStringLiteral("pages/about/body-desktop");
+    m_description->setText(StringList::getList().getString(body));
     m_footer->hideButtonRight(true);
 }
 

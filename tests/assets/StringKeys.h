@@ -14,6 +14,9 @@ namespace tessaru::stringsfile {
 inline const char* const kPlainKeys[] = {
     "generic/button-back",
     "generic/button-next",
+    "generic/link-failed/title",
+    "generic/link-failed/button-copy",
+    "generic/link-failed/button-close",
     "generic/data-dir-unwritable/title",
     "generic/data-dir-unwritable/button",
     "language/methods/read",
@@ -36,6 +39,7 @@ inline const char* const kPlainKeys[] = {
     "pages/about/title",
     "pages/about/body-ios",
     "pages/about/body-android",
+    "pages/about/body-desktop",
     "pages/new-1-method/title",
     "pages/new-1-method/description",
     "pages/new-1-method/method-read",
@@ -209,6 +213,7 @@ inline const std::vector<PlaceholderCase> kPlaceholders = {
     {"pages/profile-selector/menu-delete-confirm-message", {"name"}},
     {"pages/settings/groups-total-description", {"%1"}},
     {"generic/data-dir-unwritable/message", {"reason"}},
+    {"generic/link-failed/message", {"address"}},
 };
 
 inline QStringList namedKeys() {

@@ -116,7 +116,7 @@ TEST_F(StringsFileTest, TheStringListReadsEveryTextAsExpected) {
 // show as raw tags. Fragments inserted into a styled text are plain too: markup does not nest.
 bool isStyledText(const QString& key) {
     static const QRegularExpression styled(
-        "^(pages/about/(body-ios|body-android|paragraphs/.+)"
+        "^(pages/about/(body-ios|body-android|body-desktop|paragraphs/.+)"
         "|pages/[a-z0-9-]+/description"
         "|pages/new-3-system/system-recommended"
         "|pages/new-4-groups/(description-(include|exclude|bottom)|item-label)"
@@ -125,7 +125,8 @@ bool isStyledText(const QString& key) {
         "|pages/game/tutorial/message-((?!button).)+"
         "|pages/game/hud/bar-title"
         "|pages/profile-selector/(profile-title|profile-description|menu-delete-confirm-(title|message))"
-        "|generic/store-recovery/message-.+|generic/(nothing-to-play|save-failed|data-dir-unwritable)/message)$");
+        "|generic/store-recovery/message-.+|generic/(nothing-to-play|save-failed|data-dir-unwritable|link-failed)/"
+        "message)$");
     return styled.match(key).hasMatch();
 }
 
@@ -191,6 +192,12 @@ TEST_F(StringsFileTest, AboutTextsHaveFiveParagraphsAndDifferOnlyInTheStoreLink)
     EXPECT_TRUE(androidLinks->filter("https://play.google.com/store/apps/details?id=").size() == 1);
     EXPECT_TRUE(both.contains(QRegularExpression("href=\"[^\"]*\\?[^\"]*&[^\"]*\"")))
         << "addresses with several query parameters keep their bare ampersands";
+
+    // The desktop text is the same without the store paragraph.
+    QStringList desktop = text("pages/about/body-desktop").split("\n\n");
+    QStringList withoutStore = ios;
+    withoutStore.removeAt(3);
+    EXPECT_EQ(desktop, withoutStore);
 }
 
 TEST_F(StringsFileTest, TrackingTextsAreStableEventIdParts) {

@@ -88,9 +88,9 @@ TEST(HeadlessHost, TypingGoesToTheFocusedField) {
 
 TEST(HeadlessHost, RecordsLinksInsteadOfOpeningThem) {
     HeadlessHost host(10, 10);
-    EXPECT_TRUE(LinkOpener::open(QStringLiteral("https://example.org/?a=1&b=2"), QStringLiteral("_blank")));
+    EXPECT_TRUE(LinkOpener::open(QStringLiteral("https://tessaru.app/?a=1&b=2"), QStringLiteral("_blank")));
     EXPECT_FALSE(LinkOpener::open(QStringLiteral("not a url")));
-    EXPECT_EQ(host.openedLinks(), QStringList{QStringLiteral("https://example.org/?a=1&b=2")});
+    EXPECT_EQ(host.openedLinks(), QStringList{QStringLiteral("https://tessaru.app/?a=1&b=2")});
 }
 
 TEST(DeviceOptions, ParsesTheDeviceAndFeedsAppUtils) {
