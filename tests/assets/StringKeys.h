@@ -70,7 +70,11 @@ inline const char* const kPlainKeys[] = {
     "pages/stats/description-groups-all",
     "pages/stats/description-groups-join",
     "pages/finish/title",
-    "pages/finish/description",
+    "pages/finish/figure-characters",
+    "pages/finish/figure-time",
+    "pages/finish/figure-accuracy",
+    "pages/finish/groups-join",
+    "pages/finish/next-practice",
     "pages/profile-selector/title",
     "pages/profile-selector/alphabets-join",
     "pages/profile-selector/groups-join",
@@ -214,6 +218,14 @@ inline const std::vector<PlaceholderCase> kPlaceholders = {
     {"pages/settings/groups-total-description", {"%1"}},
     {"generic/data-dir-unwritable/message", {"reason"}},
     {"generic/link-failed/message", {"address"}},
+    {"pages/finish/description", {"chars"}},
+    {"pages/finish/accuracy-value", {"percent"}},
+    {"pages/finish/time-hours", {"hours", "minutes"}},
+    {"pages/finish/time-minutes", {"minutes"}},
+    {"pages/finish/time-seconds", {"seconds"}},
+    {"pages/finish/next", {"next"}},
+    {"pages/finish/next-alphabet", {"alphabet"}},
+    {"pages/finish/next-groups", {"groups"}},
 };
 
 inline QStringList namedKeys() {

@@ -124,6 +124,7 @@ bool isStyledText(const QString& key) {
         "|pages/settings/[a-z-]+-description"
         "|pages/game/tutorial/message-((?!button).)+"
         "|pages/game/hud/bar-title"
+        "|pages/finish/next(-alphabet|-groups|-practice)?"
         "|pages/profile-selector/(profile-title|profile-description|menu-delete-confirm-(title|message))"
         "|generic/store-recovery/message-.+|generic/(nothing-to-play|save-failed|data-dir-unwritable|link-failed)/"
         "message)$");
