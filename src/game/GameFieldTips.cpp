@@ -41,6 +41,10 @@ void GameField::showTipChain(RoundEngine& engine, const QString& tipId, PieceMod
             answer->cancelPress();
         }
     }
+    // The balloon's button takes Enter while a chain is open.
+    if (m_typedBoard) {
+        m_typedBoard->releaseFocus();
+    }
     if (tipId == TipTypes::GAME_INTRO) {
         showTooltipGameIntroWelcome();
     } else if (tipId == TipTypes::GAME_PIECE_FONT_STYLE) {
@@ -89,8 +93,7 @@ void GameField::showStep(const QString& message, bool byMethod, const QString& b
     if (!chainOpen() || viewer == nullptr) {
         return;
     }
-    const QString messageKey =
-        byMethod ? message + (m_engine->isReading() ? QStringLiteral("-read") : QStringLiteral("-write")) : message;
+    const QString messageKey = byMethod ? message + u'-' + profile().methodInfo().id : message;
     postTooltipFunction = std::move(then);
     stopListeningToTooltips();
     m_tooltipViewer = viewer->weak_from_this();
@@ -146,6 +149,7 @@ void GameField::onClosedTooltipMarkAsReadAndContinueGame() {
         return;
     }
     m_engine->onClosedTooltipMarkAsReadAndContinueGame();
+    resumeTyping();
     // The learner tapped the answer the tip pointed at: that tap is their pick.
     const auto picked = std::dynamic_pointer_cast<GamePiece>(std::exchange(m_pickAfterTip, {}).lock());
     if (picked && !m_disposed && !m_engine->tipChainOpen()) {
@@ -166,7 +170,18 @@ void GameField::showTooltipGameIntroWelcome() {
 
 void GameField::showTooltipGameIntroTop() {
     showStep(QStringLiteral("message-intro-top"), true, QStringLiteral("message-intro-top-button"), false, topPiece(),
-             BELOW, [this] { showTooltipGameIntroBottom1(); });
+             BELOW, [this] {
+                 if (m_typedBoard) {
+                     showTooltipGameIntroTyped();
+                 } else {
+                     showTooltipGameIntroBottom1();
+                 }
+             });
+}
+
+void GameField::showTooltipGameIntroTyped() {
+    showStep(QStringLiteral("message-intro-typed"), false, QStringLiteral("message-intro-typed-button"), true,
+             m_typedBoard, BELOW, [this] { onClosedTooltipMarkAsReadAndContinueGame(); });
 }
 
 void GameField::showTooltipGameIntroBottom1() {
@@ -210,8 +225,10 @@ void GameField::showTooltipGameCharacterNew1() {
 }
 
 void GameField::showTooltipGameCharacterNew2() {
-    showStep(QStringLiteral("message-character-new-2"), false, QStringLiteral("message-character-new-2-button"), true,
-             nullptr, {}, [this] { onClosedTooltipMarkAsReadAndContinueGame(); });
+    // Typed answers have no dimmed answers to speak of.
+    showStep(m_typedBoard ? QStringLiteral("message-character-new-2-typed") : QStringLiteral("message-character-new-2"),
+             false, QStringLiteral("message-character-new-2-button"), true, nullptr, {},
+             [this] { onClosedTooltipMarkAsReadAndContinueGame(); });
 }
 
 void GameField::showTooltipGamePiecesHidden(PieceModel* piece) {

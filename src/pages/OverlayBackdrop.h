@@ -37,6 +37,8 @@ public:
     OverlayBackdrop& operator=(const OverlayBackdrop&) = delete;
 
     [[nodiscard]] Step step() const { return m_step; }
+    // The layer size of the image being made (while not Idle).
+    [[nodiscard]] QSize size() const { return m_size; }
     // Starts an image of `pages` (`toLayer` maps them into the layer) for a layer of `size`.
     void start(QSize size, double blur, uint32_t tint, double tintAlpha);
     // Draws and reduces bands of the pages until `budgetNs` of `frame` is spent; whether all are

@@ -32,6 +32,7 @@ PageViewerOverlay::~PageViewerOverlay() {
     RenderUtils::cancelLater(this);
     RenderUtils::cancelLater(&m_crossFadePending);
     RenderUtils::cancelLater(&m_isHiding);
+    RenderUtils::cancelLater(&m_resizeRedrawKey);
     for (const auto& element : m_elements)
         ZTween::remove(element.get());
 }
@@ -57,11 +58,19 @@ void PageViewerOverlay::setTweenValue(const QString& name, double value) {
 }
 
 void PageViewerOverlay::redrawWidth() {
-    redrawVisibility();
+    redrawAfterResize();
 }
 
 void PageViewerOverlay::redrawHeight() {
-    redrawVisibility();
+    redrawAfterResize();
+}
+
+void PageViewerOverlay::redrawAfterResize() {
+    // After the pages below have laid themselves out at the new size, so that the elements anchor
+    // at their targets' new places and the background shows the new layout: in this render pass
+    // (pages queue their layout first) and, for layout that the pass itself queues, in the next.
+    RenderUtils::addFunction(this, &PageViewerOverlay::redrawVisibility);
+    RenderUtils::addFunctionLater(&m_resizeRedrawKey, this, &PageViewerOverlay::redrawVisibility, 2);
 }
 
 void PageViewerOverlay::updateBackground() {
@@ -127,6 +136,9 @@ void PageViewerOverlay::redrawBackgroundBitmap() {
         if (!data || data->width() != w || data->height() != h)
             discardBackgroundBitmap();
     }
+    // An image being made for another size is made again for this one.
+    if (m_pendingBackground.step() != OverlayBackdrop::Step::Idle && m_pendingBackground.size() != QSize(w, h))
+        m_pendingBackground.cancel();
     // A missing image is made by the opening steps, a frame at a time (a layer that is closing
     // fades out over its tint).
     if (!m_backgroundBitmap && !m_showPending && !m_isHiding && w > 0 && h > 0 && m_backgroundContainer) {

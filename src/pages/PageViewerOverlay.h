@@ -97,6 +97,7 @@ protected:
 
 private:
     [[nodiscard]] static double backgroundBlur();
+    void redrawAfterResize();
     // Draws bands of the background container into the pending background within this frame's
     // budget; whether all are drawn.
     bool drawBackgroundWithin(const QElapsedTimer& frame);
@@ -144,6 +145,8 @@ private:
     std::vector<std::shared_ptr<PageViewerOverlayElement>> m_elements;
     std::shared_ptr<PageViewerOverlayElement> m_currentElement;
     bool m_crossFadePending{false};
+    // Names the redraw that follows a resize by a frame.
+    char m_resizeRedrawKey{0};
 };
 
 } // namespace tessaru

@@ -26,9 +26,8 @@ QString escaped(const QString& value) {
 } // namespace
 
 QString ProfileSummary::title(const LearningProfile& profile) {
-    const bool read = profile.method == LearningProfile::METHOD_READ;
-    const QString method = StringList::getList().getString(QStringLiteral("language/methods/") +
-                                                           (read ? QStringLiteral("read") : QStringLiteral("write")));
+    const QString method =
+        StringList::getList().getString(QStringLiteral("language/methods/") + profile.methodInfo().id);
     return StringUtils::fillPlaceholders(text(QStringLiteral("profile-title")),
                                          {{u"[[name]]", nameMarkup(profile.name)}, {u"[[method]]", escaped(method)}});
 }

@@ -111,7 +111,8 @@ TEST_P(AboutPageTest, ShowsThePlatformsTextAndOnlyBack) {
         GetParam() == OperatingSystem::Android ? QStringLiteral("pages/about/body-android")
         : GetParam() == OperatingSystem::IOS   ? QStringLiteral("pages/about/body-ios")
                                                : QStringLiteral("pages/about/body-desktop"));
-    EXPECT_EQ(about->description()->text(), body);
+    EXPECT_EQ(about->description()->text(),
+              body + "\n\n" + StringList::getList().getString(QStringLiteral("pages/about/credits/body")));
     EXPECT_EQ(about->header()->captionField()->text(), QStringLiteral("About"));
     EXPECT_EQ(about->footer()->buttonRight()->visibility(), 0.0);
 

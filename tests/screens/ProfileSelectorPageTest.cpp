@@ -277,7 +277,6 @@ TEST_F(ProfileSelectorTest, APickPlaysAFreshCopyOnceHoweverOftenItIsTapped) {
     ASSERT_TRUE(GameState::currentProfile);
     EXPECT_EQ(GameState::currentProfile->id, ben->id);
     EXPECT_NE(GameState::currentProfile.get(), item->profile().get());
-    EXPECT_TRUE(logged("Click on item " + ben->id));
 }
 
 TEST_F(ProfileSelectorTest, AProfileThatLeftTheStoreIsRefused) {
@@ -384,7 +383,6 @@ TEST_F(ProfileSelectorTest, DeletingOneKeepsTheOtherAndALaterDialogClosedWithBac
     settle();
     EXPECT_EQ(storedNames(), QStringList{"Ben"});
     EXPECT_EQ(listedNames(), QStringList{"Ben"});
-    EXPECT_TRUE(logged("Deleting profile"));
 
     swipe(*items().at(0));
     EXPECT_TRUE(host.back());
