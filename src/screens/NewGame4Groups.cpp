@@ -1,5 +1,6 @@
 #include "screens/NewGame4Groups.h"
 
+#include "screens/GroupBoxes.h"
 #include "screens/NewGame5Learning.h"
 #include "screens/NewGameWizard.h"
 
@@ -10,6 +11,8 @@
 #include "model/GameState.h"
 #include "model/LearningProfile.h"
 #include "model/ScriptInformation.h"
+
+#include <algorithm>
 
 namespace tessaru {
 
@@ -56,8 +59,14 @@ void NewGame4Groups::init() {
 std::shared_ptr<CheckBox> NewGame4Groups::makeBox(const QString& caption, const QString& groupId, bool checked) {
     auto box = addContent(std::make_shared<CheckBox>(caption, groupId));
     box->setSelected(checked);
-    for (const char* type : {CheckBox::EVENT_SELECTED, CheckBox::EVENT_DESELECTED})
-        box->addEventListener(type, this, [this](const Event&) { update(false); });
+    for (const char* type : {CheckBox::EVENT_SELECTED, CheckBox::EVENT_DESELECTED}) {
+        box->addEventListener(type, this, [this, b = box.get()](const Event&) {
+            const bool include = std::find_if(m_includeBoxes.begin(), m_includeBoxes.end(),
+                                              [b](const auto& own) { return own.get() == b; }) != m_includeBoxes.end();
+            GroupBoxes::untickOther(*b, include, m_includeBoxes, m_excludeBoxes);
+            update(false);
+        });
+    }
     return box;
 }
 
