@@ -82,8 +82,9 @@ QString NewGameWizard::limitName(const QString& name) {
 
 QString NewGameWizard::defaultName() {
     const auto& store = GameState::profileManager;
-    const auto taken = [&store](const QString& name) { return store && store->getProfileByName(name) != nullptr; };
-    const QString first = limitName(StringList::getList().getString(QStringLiteral("pages/new-6-name/name-default")));
+    // A reference to a static needs no capture.
+    const auto taken = [](const QString& name) { return store && store->getProfileByName(name) != nullptr; };
+    QString first = limitName(StringList::getList().getString(QStringLiteral("pages/new-6-name/name-default")));
     if (!taken(first))
         return first;
     const QString numbered =

@@ -111,21 +111,19 @@ bool TextEditState::deleteForward() {
 }
 
 void TextEditState::moveCursor(Move move, bool select) {
-    int pos = m_cursor;
-    switch (move) {
-    case Move::Left:
-        pos = !select && hasSelection() ? selectionBegin() : previousPosition(m_cursor);
-        break;
-    case Move::Right:
-        pos = !select && hasSelection() ? selectionEnd() : nextPosition(m_cursor);
-        break;
-    case Move::Home:
-        pos = 0;
-        break;
-    case Move::End:
-        pos = static_cast<int>(m_text.size());
-        break;
-    }
+    const int pos = [&] {
+        switch (move) {
+        case Move::Left:
+            return !select && hasSelection() ? selectionBegin() : previousPosition(m_cursor);
+        case Move::Right:
+            return !select && hasSelection() ? selectionEnd() : nextPosition(m_cursor);
+        case Move::Home:
+            return 0;
+        case Move::End:
+            return static_cast<int>(m_text.size());
+        }
+        return m_cursor;
+    }();
     m_cursor = pos;
     if (!select)
         m_anchor = pos;

@@ -116,16 +116,19 @@ TEST_F(StringsFileTest, TheStringListReadsEveryTextAsExpected) {
 // show as raw tags. Fragments inserted into a styled text are plain too: markup does not nest.
 bool isStyledText(const QString& key) {
     static const QRegularExpression styled(
-        "^(pages/about/(body-ios|body-android|paragraphs/.+|credits/.+)"
+        "^(pages/about/(body-ios|body-android|body-desktop|paragraphs/.+|credits/.+)"
         "|pages/[a-z0-9-]+/description"
-        "|pages/new-3-system/system-recommended"
+        "|pages/kana-card/(romanization|grade|answers)|pages/new-6-name/name-limit"
+        "|pages/new-3-system/system-recommended|pages/stats/description-reviews-later"
         "|pages/new-4-groups/(description-(include|exclude|bottom)|item-label)"
         "|pages/new-5-learning/(description-options|item-.+)"
         "|pages/settings/[a-z-]+-description"
         "|pages/game/tutorial/message-((?!button).)+"
         "|pages/game/hud/bar-title"
+        "|pages/finish/next(-alphabet|-groups|-practice)?"
         "|pages/profile-selector/(profile-title|profile-description|menu-delete-confirm-(title|message))"
-        "|generic/store-recovery/message-.+|generic/(nothing-to-play|save-failed|data-dir-unwritable)/message)$");
+        "|generic/(store-recovery|store-changed)/message-.+"
+        "|generic/(nothing-to-play|save-failed|data-dir-unwritable|already-open|store-changed|link-failed)/message)$");
     return styled.match(key).hasMatch();
 }
 
@@ -166,31 +169,37 @@ TEST_F(StringsFileTest, MarkupOnlyInStyledTextsAndWellFormed) {
     }
 }
 
-TEST_F(StringsFileTest, AboutTextsHaveSixParagraphsAndDifferOnlyInTheStoreLink) {
+TEST_F(StringsFileTest, AboutTextsHaveFiveParagraphsAndDifferOnlyInTheStoreLink) {
     const QStringList ios = text("pages/about/body-ios").split("\n\n");
     const QStringList android = text("pages/about/body-android").split("\n\n");
-    ASSERT_EQ(ios.size(), 6);
-    ASSERT_EQ(android.size(), 6);
+    ASSERT_EQ(ios.size(), 5);
+    ASSERT_EQ(android.size(), 5);
     int differing = 0;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 5; ++i) {
         EXPECT_FALSE(ios[i].trimmed().isEmpty());
         differing += ios[i] != android[i] ? 1 : 0;
     }
     EXPECT_EQ(differing, 1);
     const QString both = ios.join("\n\n") + android.join("\n\n");
-    for (const char* word : {"Tessaru", "katakana", "hiragana", "kana", "Japanese", "KanjiVG", "CC BY-SA 3.0"})
+    for (const char* word : {"Tessaru", "katakana", "hiragana", "kana", "Japanese"})
         EXPECT_TRUE(both.contains(word)) << word;
 
     QString error;
     const auto iosLinks = readMarkup(ios.join("\n\n"), error);
     const auto androidLinks = readMarkup(android.join("\n\n"), error);
     ASSERT_TRUE(iosLinks && androidLinks) << error.toStdString();
-    EXPECT_EQ(iosLinks->size(), 6); // author, article, store, social page, stroke data and its licence
-    EXPECT_EQ(androidLinks->size(), 6);
+    EXPECT_EQ(iosLinks->size(), 4); // author, article, store, social page
+    EXPECT_EQ(androidLinks->size(), 4);
     EXPECT_TRUE(iosLinks->filter("https://apps.apple.com/app/id").size() == 1);
     EXPECT_TRUE(androidLinks->filter("https://play.google.com/store/apps/details?id=").size() == 1);
     EXPECT_TRUE(both.contains(QRegularExpression("href=\"[^\"]*\\?[^\"]*&[^\"]*\"")))
         << "addresses with several query parameters keep their bare ampersands";
+
+    // The desktop text is the same without the store paragraph.
+    QStringList desktop = text("pages/about/body-desktop").split("\n\n");
+    QStringList withoutStore = ios;
+    withoutStore.removeAt(3);
+    EXPECT_EQ(desktop, withoutStore);
 }
 
 // Every work of others that the third-party notice lists is credited on the about page by name.
@@ -221,7 +230,8 @@ TEST_F(StringsFileTest, TrackingTextsAreStableEventIdParts) {
     const std::vector<QStringList> distinct = {
         {"pages/new-1-method/tracking/event-method-selected-label-read",
          "pages/new-1-method/tracking/event-method-selected-label-write",
-         "pages/new-1-method/tracking/event-method-selected-label-type"},
+         "pages/new-1-method/tracking/event-method-selected-label-type",
+         "pages/new-1-method/tracking/event-method-selected-label-draw"},
         {"pages/new-4-groups/tracking/event-groups-selected-include-action",
          "pages/new-4-groups/tracking/event-groups-selected-exclude-action"},
         {"pages/new-5-learning/tracking/event-options-selected-learning-action",
