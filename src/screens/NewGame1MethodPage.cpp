@@ -64,10 +64,21 @@ void NewGame1MethodPage::redrawDescription() {
     const std::size_t count = m_options.size();
     const std::size_t columns = count <= 3 ? std::max<std::size_t>(count, 1) : 2;
     const auto n = static_cast<double>(columns);
-    const double pictureWidth = std::round(w * (columns >= 3 ? 0.28 : 0.4));
+    double rowY = m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription();
+    // The pictures are smaller where their rows would not fit above the footer.
+    const auto rows = static_cast<double>((count + columns - 1) / columns);
+    double optionHeight = 0;
+    for (const auto& option : m_options)
+        optionHeight = std::max(optionHeight, option->height());
+    const double rowRoom =
+        (m_footer->y() - rowY) / std::max(rows, 1.0) - optionHeight - 10 * d - NewGameWizard::gapAfterControl();
+    const double pictureRatio = m_pictures.empty() || m_pictures.front()->width() <= 0
+                                    ? 0.75
+                                    : m_pictures.front()->height() / m_pictures.front()->width();
+    const double pictureWidth =
+        std::round(std::clamp(rowRoom / pictureRatio, w * 0.2, w * (columns >= 3 ? 0.28 : 0.4)));
     const double pictureGap = (w - n * pictureWidth) / (n + 1);
 
-    double rowY = m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription();
     for (std::size_t first = 0; first < count; first += columns) {
         double optionsHeight = 0;
         double pictureHeight = 0;
