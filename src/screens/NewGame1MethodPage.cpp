@@ -66,7 +66,7 @@ void NewGame1MethodPage::redrawDescription() {
     const auto n = static_cast<double>(columns);
     double rowY = m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription();
     // The pictures are smaller where their rows would not fit above the footer.
-    const auto rows = static_cast<double>((count + columns - 1) / columns);
+    const double rows = std::ceil(static_cast<double>(count) / n);
     double optionHeight = 0;
     for (const auto& option : m_options)
         optionHeight = std::max(optionHeight, option->height());
