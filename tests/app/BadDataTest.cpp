@@ -1,6 +1,8 @@
 // A data file that is missing or cannot be read: the learner sees a message, nothing of the game is
 // built and the store is not touched; the log names the file and the reason.
 
+#include "LogCapture.h"
+
 #include "AppTestSupport.h"
 
 #include "app/StartupErrorView.h"
@@ -46,8 +48,8 @@ TEST_F(BadDataTest, EachBadFileShowsItsMessageAndLeavesTheStoreAlone) {
         {"script declaring a DTD", ApplicationFrame1::URL_SCRIPT, "<!DOCTYPE root [<!ENTITY x \"y\">]><root>&x;</root>",
          "is damaged: data/script.xml", "not well-formed"},
     };
-    QStringList lines;
-    Console::setTraceSink([&lines](const QString& line) { lines << line; });
+    testing_support::LogCapture log;
+    const QStringList& lines = log.lines();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         closeApp();
@@ -58,7 +60,7 @@ TEST_F(BadDataTest, EachBadFileShowsItsMessageAndLeavesTheStoreAlone) {
             writeDataFile(c.file, c.contents);
         else
             removeDataFile(c.file);
-        lines.clear();
+        log.clear();
         analytics->started = false;
 
         HeadlessLaunch& app = launch();
@@ -87,7 +89,6 @@ TEST_F(BadDataTest, EachBadFileShowsItsMessageAndLeavesTheStoreAlone) {
         EXPECT_NE(shot.pixelColor(5, 5), QColor(Qt::black));
         AssetLoader::setBaseDirectory(QStringLiteral(TESSARU_ASSETS_DIR));
     }
-    Console::setTraceSink({});
 }
 
 TEST_F(BadDataTest, BothFilesMissingNameBoth) {

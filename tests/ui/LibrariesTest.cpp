@@ -1,3 +1,5 @@
+#include "LogCapture.h"
+
 #include "display/SvgImage.h"
 #include "foundation/AppUtils.h"
 #include "foundation/Console.h"
@@ -167,11 +169,10 @@ TEST_F(ImageLibraryTest, ReleasingKeepsWhatIsShownAndForgetsTheRest) {
 }
 
 TEST_F(ImageLibraryTest, UnknownNameGivesNothing) {
-    QStringList lines;
-    Console::setTraceSink([&](const QString& line) { lines << line; });
+    testing_support::LogCapture log;
+    const QStringList& lines = log.lines();
     EXPECT_EQ(ImageLibrary::create("no_such_picture"), nullptr);
     EXPECT_EQ(SymbolLibrary::create("no_such_icon"), nullptr);
-    Console::setTraceSink({});
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].contains("no_such_picture"));
     EXPECT_TRUE(lines[1].contains("no_such_icon"));
