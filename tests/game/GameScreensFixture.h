@@ -96,6 +96,26 @@ protected:
         StretchedImages::clear();
     }
 
+    // A picture at one density: the screen in device pixels, its paddings and the file's name.
+    struct Shot {
+        int width;
+        int height;
+        double density;
+        int32_t paddingTop;
+        int32_t paddingBottom;
+        QString name;
+    };
+    // A phone at one time density and a tall phone with a notch at three times.
+    static std::vector<Shot> phoneShots(const QString& name) {
+        return {{360, 640, 1, 0, 0, name + QStringLiteral("-1x")},
+                {1080, 2340, 3, 108, 54, name + QStringLiteral("-3x")}};
+    }
+    // A new screen for the shot, with its paddings.
+    void makeScreen(const Shot& shot) {
+        makeScreen(shot.width, shot.height, shot.density);
+        PageServices::setPaddings(shot.paddingTop, shot.paddingBottom);
+    }
+
     // A new screen of that size and density with an empty page viewer over it.
     void makeScreen(int width, int height, double density) {
         dropScreen();
