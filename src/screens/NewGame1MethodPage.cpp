@@ -24,6 +24,8 @@ void NewGame1MethodPage::init() {
     NewGameWizard::forgetChoices();
     m_header->setText(StringList::getList().getString(QStringLiteral("pages/new-1-method/title")));
     m_description->setText(StringList::getList().getString(QStringLiteral("pages/new-1-method/description")));
+    m_footer->setButtonRightDisabledReason(
+        StringList::getList().getString(QStringLiteral("pages/new-1-method/next-disabled")));
 
     for (const LearningMethodInfo& method : LearningMethods::all()) {
         auto option = container->addChild(std::make_shared<OptionButton>(
