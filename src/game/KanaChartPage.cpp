@@ -72,7 +72,8 @@ private:
 
 } // namespace
 
-KanaChartPage::KanaChartPage() = default;
+KanaChartPage::KanaChartPage(std::shared_ptr<LearningProfile> profile)
+    : m_profile(profile ? std::move(profile) : GameState::currentProfile) {}
 
 KanaChartPage::~KanaChartPage() {
     for (const auto& table : m_tables)
@@ -87,7 +88,7 @@ void KanaChartPage::init() {
     m_scroll->addChildScroll(m_description);
     m_description->setText(text(QStringLiteral("pages/kana-chart/description")));
 
-    LearningProfile* profile = GameState::currentProfile.get();
+    LearningProfile* profile = m_profile.get();
     const ScriptInformation* script = GameState::script.get();
     const double now = Clock::wallMs();
     std::vector<KanaState> legendStates{KanaState::NeverSeen, KanaState::Learning, KanaState::Learned};
@@ -133,7 +134,7 @@ void KanaChartPage::openCard(const KanaTableSprite& table) {
     if (cell < 0 || cell >= int(table.table().cells.size()) || !table.table().cells[std::size_t(cell)])
         return;
     if (PageViewer* viewer = PageViewer::getInstance())
-        viewer->addPage(AbstractPage::make<KanaCardPage>(table.table().cells[std::size_t(cell)]->symbol));
+        viewer->addPage(AbstractPage::make<KanaCardPage>(table.table().cells[std::size_t(cell)]->symbol, m_profile));
 }
 
 void KanaChartPage::redrawDescription() {
