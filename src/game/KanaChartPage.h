@@ -24,6 +24,8 @@ public:
 
     [[nodiscard]] const std::shared_ptr<ScrollView>& scrollView() const { return m_scroll; }
     [[nodiscard]] const std::vector<std::shared_ptr<KanaTableSprite>>& tables() const { return m_tables; }
+    [[nodiscard]] const std::vector<std::shared_ptr<TextSprite>>& titles() const { return m_titles; }
+    [[nodiscard]] const std::shared_ptr<DisplayObject>& legend() const { return m_legend; }
 
     void dispose() override;
 

@@ -143,8 +143,8 @@ void KanaTableSprite::paintRow(QPainter& painter, int row) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const double h = cellHeight();
-    const QFont kanaFont = FontLibrary::font(QString::fromLatin1(FontLibrary::MS_MINCHO), h * 0.44);
-    const QFont romanFont = FontLibrary::font(QString::fromLatin1(FontLibrary::DROID_SANS), h * 0.19);
+    const QFont kanaFont = FontLibrary::paintFont(QString::fromLatin1(FontLibrary::MS_MINCHO), h * 0.56);
+    const QFont romanFont = FontLibrary::paintFont(QString::fromLatin1(FontLibrary::DROID_SANS), h * 0.24);
     const double edge = std::max(1.0, h * 0.02);
     const int columns = std::max(1, m_table.columns);
     for (int i = row * columns; i < std::min(int(m_table.cells.size()), (row + 1) * columns); ++i) {
