@@ -1,6 +1,5 @@
 #include "model/GameState.h"
 
-#include "foundation/AppUtils.h"
 #include "foundation/Console.h"
 #include "model/LearningProfile.h"
 #include "model/ProfileManager.h"
@@ -15,9 +14,6 @@ void GameState::saveCurrentProfileData() {
         return;
     }
     profileManager->updateProfile(*currentProfile);
-    if (!AppUtils::isDebugBuild()) {
-        return; // nothing is logged
-    }
     // Logged once the save is on disk; a failed save is logged by the store instead.
     // The statistics as they are now, formatted only when the line will be written.
     const QString statistics =

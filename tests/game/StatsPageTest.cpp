@@ -124,6 +124,30 @@ TEST_F(StatsPageTest, PlaceholdersFromTheProfile) {
     }
 }
 
+TEST_F(StatsPageTest, ReviewsShowUnderSpacedReviewOnly) {
+    auto profile = useProfile();
+    EXPECT_FALSE(StatsPage::describe(*profile).contains(QStringLiteral("Review")));
+
+    profile->spacedReview = true;
+    const QString first = profile->getEligibleCharacters().front()->id();
+    const QString second = profile->getEligibleCharacters().back()->id();
+    const auto lines = [&] { return describedLines(*profile); };
+    EXPECT_TRUE(lines().contains(QStringLiteral("Reviews due now: 0")));
+    EXPECT_TRUE(lines().contains(QStringLiteral("Next review: -")));
+
+    // Taught now: due in two minutes.
+    profile->markCharacterTaught(first);
+    const QString soon = StatsPage::dateTimeText(Clock::wallMs() + 2 * 60000.0);
+    EXPECT_TRUE(lines().contains(QStringLiteral("Next review: %1 <small>(in 0 h 2 min)</small>").arg(soon)))
+        << lines().join('\n').toStdString();
+
+    Clock::setWallMs(Clock::wallMs() + 3 * kHourMs);
+    profile->markCharacterTaught(second);
+    EXPECT_TRUE(lines().contains(QStringLiteral("Reviews due now: 1")));
+    EXPECT_TRUE(lines().contains(QStringLiteral("Next review: now")));
+    EXPECT_FALSE(lines().join('\n').contains(QStringLiteral("[[")));
+}
+
 TEST_F(StatsPageTest, NamesShowAsTyped) {
     const char* const names[] = {"[[method]]", "<b>&amp;", "[[total]] & <a href='x'>y</a>", "${pages/stats/title}"};
     for (const char* name : names) {
