@@ -7,6 +7,7 @@
 #include "game/StatsPage.h"
 #include "model/RecordFields.h"
 #include "ui/KanaStrokesSprite.h"
+#include "ui/ScrollView.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -202,6 +203,35 @@ TEST_F(StatsPageTest, TheRightButtonOpensTheKanaChartWhoseCellsOpenACard) {
     EXPECT_EQ(card->symbol(), table->table().cells[0]->symbol);
     host->advance(5000);
     EXPECT_EQ(card->strokes()->progress(), double(card->strokes()->strokeCount())); // drawn in full by now
+}
+
+// On the narrowest phone, at one and three times density, the chart's legend, titles and tables
+// keep within the page's margins.
+TEST_F(StatsPageTest, TheKanaChartFitsPhonesFrom320UnitsWide) {
+    for (double density : {1.0, 3.0}) {
+        SCOPED_TRACE(density);
+        makeScreen(int(320 * density), int(568 * density), density);
+        auto profile = useProfile();
+        profile->spacedReview = true;
+        profile->alphabets = {QStringLiteral("hiragana"), QStringLiteral("katakana")};
+        auto chart = AbstractPage::make<KanaChartPage>();
+        viewer->addPage(chart);
+        host->advance(SETTLE_MS);
+        grab(QStringLiteral("kana-chart-320-%1x").arg(density));
+        const double right = chart->width() - AbstractInfoPage::PADDING_EXTERNAL_H() + 0.5;
+        ASSERT_EQ(chart->tables().size(), 8u);
+        std::vector<const DisplayObject*> nodes{chart->legend().get()};
+        for (const auto& t : chart->tables())
+            nodes.push_back(t.get());
+        for (const auto& t : chart->titles())
+            nodes.push_back(t.get());
+        for (const DisplayObject* node : nodes) {
+            const QRectF bounds = node->getBounds(chart.get());
+            EXPECT_GE(bounds.left(), AbstractInfoPage::PADDING_EXTERNAL_H() - 0.5);
+            EXPECT_LE(bounds.right(), right);
+        }
+        EXPECT_TRUE(chart->scrollView()->canScroll());
+    }
 }
 
 TEST_F(StatsPageTest, PageShowsTheDescriptionAndGoesBackToTheGame) {
