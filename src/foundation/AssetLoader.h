@@ -20,9 +20,9 @@ namespace tessaru {
 // other schemes fail. Listeners may close, reload or destroy the loader.
 class AssetLoader : public EventDispatcher {
 public:
-    static constexpr qint64 CHUNK_SIZE{256 * 1024};
+    static constexpr qint64 CHUNK_SIZE{qint64{256} * 1024};
     // The largest file a loader takes unless it says otherwise; larger ones fail unread.
-    static constexpr qint64 DEFAULT_MAX_BYTES{64 * 1024 * 1024};
+    static constexpr qint64 DEFAULT_MAX_BYTES{qint64{64} * 1024 * 1024};
 
     ~AssetLoader() override;
 

@@ -81,7 +81,7 @@ QString LocalStore::dataDirectory() {
     if (!directoryOverride().isEmpty()) {
         return directoryOverride();
     }
-    const QString fromEnvironment = qEnvironmentVariable("TESSARU_DATA_DIR");
+    QString fromEnvironment = qEnvironmentVariable("TESSARU_DATA_DIR");
     if (!fromEnvironment.isEmpty()) {
         return fromEnvironment;
     }
@@ -207,7 +207,7 @@ void LocalStore::keepEncodings(const QByteArray& bytes) {
         } else {
             encoded.whole = std::make_shared<const StorePart>(found->whole);
         }
-        m_encoded.insert(it.key(), std::move(encoded));
+        m_encoded.emplace(it.key(), std::move(encoded));
     }
 }
 

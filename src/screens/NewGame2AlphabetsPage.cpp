@@ -24,6 +24,7 @@ void NewGame2AlphabetsPage::init() {
             m_boxes.push_back(box);
         }
     }
+    NewGameWizard::recallSelections(QStringLiteral("alphabets"), m_boxes);
     evaluateNext(true);
 }
 
@@ -42,8 +43,8 @@ void NewGame2AlphabetsPage::evaluateNext(bool immediate) {
 
 void NewGame2AlphabetsPage::redrawDescription() {
     AbstractInfoDescriptionPage::redrawDescription();
-    NewGameWizard::placeInColumn(m_boxes,
-                                 m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription());
+    NewGameWizard::placeInColumn(
+        m_boxes, m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription(), _width);
 }
 
 void NewGame2AlphabetsPage::onClickFooterButtonRight() {
@@ -57,6 +58,7 @@ void NewGame2AlphabetsPage::onClickFooterButtonRight() {
 }
 
 void NewGame2AlphabetsPage::dispose() {
+    NewGameWizard::rememberSelections(QStringLiteral("alphabets"), m_boxes);
     for (const auto& box : m_boxes) {
         box->removeEventListeners(this);
         box->dispose();

@@ -29,13 +29,14 @@ void NewGame3SystemPage::init() {
             m_options.push_back(option);
         }
     }
+    NewGameWizard::recallSelections(QStringLiteral("system"), m_options);
     m_footer->enableButtonRight(true);
 }
 
 void NewGame3SystemPage::redrawDescription() {
     AbstractInfoDescriptionPage::redrawDescription();
-    NewGameWizard::placeInColumn(m_options,
-                                 m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription());
+    NewGameWizard::placeInColumn(
+        m_options, m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription(), _width);
 }
 
 void NewGame3SystemPage::onClickFooterButtonRight() {
@@ -53,6 +54,7 @@ void NewGame3SystemPage::onClickFooterButtonRight() {
 }
 
 void NewGame3SystemPage::dispose() {
+    NewGameWizard::rememberSelections(QStringLiteral("system"), m_options);
     for (const auto& option : m_options)
         option->dispose();
     AbstractInfoDescriptionPage::dispose();
