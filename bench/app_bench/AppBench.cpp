@@ -71,24 +71,27 @@ struct Frame {
 
 class Recorder {
 public:
-    Recorder(HeadlessHost& host, bool trace) : m_host(host), m_trace(trace) {}
+    Recorder(HeadlessHost& host, bool trace) : m_host(host), m_trace(trace) { m_sincePrevious.start(); }
 
-    // One frame of `step`, timed with the events delivered before it.
+    // One frame of `step`. Its time runs from the end of the previous frame, so the input given
+    // since then (a tap's click handler) and the queued events are inside it, as the learner waits
+    // for them.
     void frame(const std::string& step) {
-        HeadlessLaunch::processEvents();
         const uint64_t layers = Renderer::layersBuilt();
         const long rss = bench::currentRssKb();
-        QElapsedTimer t;
-        t.start();
+        HeadlessLaunch::processEvents();
         m_host.advance(HeadlessHost::FRAME_MS);
-        Frame f{step, static_cast<double>(t.nsecsElapsed()) / 1e6, Renderer::layersBuilt() - layers,
+        Frame f{step, static_cast<double>(m_sincePrevious.nsecsElapsed()) / 1e6, Renderer::layersBuilt() - layers,
                 m_host.stage().lastPaintedPixels(), bench::currentRssKb() - rss};
         if (m_trace)
             std::printf("  %-28s %6.2f ms  %3llu layers  %8lld px  %+6ld KB  %6.1f MB resident\n", f.step.c_str(), f.ms,
                         static_cast<unsigned long long>(f.layers), static_cast<long long>(f.pixels), f.addedKb,
                         static_cast<double>(bench::currentRssKb()) / 1024.0);
         m_frames.push_back(std::move(f));
+        m_sincePrevious.restart();
     }
+    // Leaves the bench's own work (reports, waits) since the last frame out of the next one.
+    void excludeSinceLastFrame() { m_sincePrevious.restart(); }
     // Frames of `step` until `done` holds or `maxMs` have passed; whether it holds.
     bool until(const std::string& step, const std::function<bool()>& done, double maxMs = 4000) {
         for (double t = 0; t < maxMs && !done(); t += HeadlessHost::FRAME_MS)
@@ -106,6 +109,7 @@ public:
                               std::chrono::microseconds(static_cast<int64_t>(HeadlessHost::FRAME_MS * 1000));
             frame(step);
             std::this_thread::sleep_until(next);
+            excludeSinceLastFrame();
         }
     }
     [[nodiscard]] const std::vector<Frame>& frames() const { return m_frames; }
@@ -113,6 +117,7 @@ public:
 private:
     HeadlessHost& m_host;
     bool m_trace;
+    QElapsedTimer m_sincePrevious;
     std::vector<Frame> m_frames;
 };
 
@@ -312,6 +317,7 @@ int runApp(const bench::Options& o, const std::string& pinned, int rounds, bool 
         rec.until("slide to statistics", [&] { return !viewer.isMoving() && viewer.position() == 2.0; });
         rec.run("statistics", 500);
         printMemory("on the statistics page", host, main);
+        rec.excludeSinceLastFrame();
         // A dialog over the statistics page, closed by the back key.
         viewer.showDialog(QStringLiteral("Delete profile"),
                           QStringLiteral("Do you really want to delete this profile? Its answers and statistics "
@@ -330,6 +336,7 @@ int runApp(const bench::Options& o, const std::string& pinned, int rounds, bool 
             if (o.rest.contains(QStringLiteral("--layers"))) {
                 printMemory("with a tip open", host, main);
                 printLayers(host.stage());
+                rec.excludeSinceLastFrame();
             }
             viewer.showTooltip(QStringLiteral("Tap the answer that reads the same."), QStringLiteral("Got it"), true,
                                page->field()->topPiece(), QStringLiteral("below"));
@@ -337,6 +344,7 @@ int runApp(const bench::Options& o, const std::string& pinned, int rounds, bool 
             printMemory("during the tips' cross-fade", host, main);
             if (o.rest.contains(QStringLiteral("--layers")))
                 printLayers(host.stage());
+            rec.excludeSinceLastFrame();
             rec.run("tooltip cross-fade", 400);
             viewer.tooltipViewer().tryToGoBack();
             rec.run("tooltip closing", 500);

@@ -1,11 +1,16 @@
 // Start-up: from process start to the first painted main menu, side by side with a bare Qt process
-// that registers the five fonts and paints one full-screen frame (the yardstick).
+// that registers the five fonts and paints one full-screen frame (the yardstick). The game's
+// frames are paced at 60 Hz as a display paces them, so the frames the launch waits for count.
 //
 //   startup_bench [RUNS]   runs both as child processes RUNS times each (default 15), alternating,
 //                          and reports wall time and peak memory of each, and their ratio
+//   startup_bench --window [RUNS]   the same in a real window (needs a display, e.g. xvfb-run with
+//                          a screen of at least 1080 × 2340): the game against bare_window, a
+//                          separate bare Qt program that opens a window and paints one frame
 //   startup_bench --app    one start of the game (phone-sized, offscreen, empty store)
+//   startup_bench --window-app   one start of the game in a window
 //   startup_bench --bare   one bare process
-//   (either with --trace after it: the moments of its start on standard error)
+//   (any of them with --trace after it: the moments of its start on standard error)
 //
 // A child exits at once after its frame, so that tearing down is not counted.
 
@@ -21,7 +26,9 @@
 #include "foundation/AppUtils.h"
 #include "foundation/AssetLoader.h"
 #include "model/LocalStore.h"
+#include "platform/DeviceOptions.h"
 #include "platform/HeadlessHost.h"
+#include "platform/WindowHost.h"
 #include "ui/Box.h"
 
 #include <QCoreApplication>
@@ -30,10 +37,13 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 using namespace tessaru;
@@ -99,7 +109,12 @@ int runApp(int argc, char** argv) {
     mark("data files in, main menu built");
     bool mainMarked = false;
     // Until Main is up and a frame has painted the menu through the fading cover.
+    const auto frameTime = std::chrono::microseconds(static_cast<int64_t>(HeadlessHost::FRAME_MS * 1000));
+    auto nextFrame = std::chrono::steady_clock::now();
     for (int i = 0; i < 2000; ++i) {
+        // Frames come at the display's rate: a frame the launch waits for costs its interval.
+        std::this_thread::sleep_until(nextFrame);
+        nextFrame += frameTime;
         const int64_t paintsBefore = host.stage().paintCount();
         launch.advance(HeadlessHost::FRAME_MS);
         const Main* main = launch.main();
@@ -114,6 +129,38 @@ int runApp(int argc, char** argv) {
     return 1;
 }
 
+// The game as the executable starts it in a window, ended once a frame has put the menu on the
+// screen through the fading cover.
+int runWindowApp(int argc, char** argv) {
+    ProcessMemory::configure();
+    QGuiApplication app(argc, argv);
+    FontRegistry::registerFonts(QStringLiteral(TESSARU_ASSETS_DIR "/fonts"));
+    mark("application and fonts");
+    QTemporaryDir data;
+    const DeviceOptions options =
+        DeviceOptions::parse({QStringLiteral("--size"), QStringLiteral("%1x%2").arg(WIDTH).arg(HEIGHT),
+                              QStringLiteral("--dpi"), QString::number(DPI), QStringLiteral("--os"),
+                              QStringLiteral("android"), QStringLiteral("--data-dir"), data.path()});
+    options.apply();
+    AnalyticsUtils::setClient(std::make_unique<DroppingAnalyticsClient>());
+    AssetLoader::setBaseDirectory(QStringLiteral(TESSARU_ASSETS_DIR));
+    WindowHost window(options);
+    const auto root = ApplicationFrame1Abstract::make<ApplicationFrame1>(window.stage());
+    window.start();
+    mark("window shown");
+    int64_t paintsSeen = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const Main* main = Main::getInstance();
+        const int64_t paints = window.stage().paintCount();
+        if (main && main->cover() && main->cover()->alpha() < 1.0 && paints > paintsSeen)
+            finish();
+        paintsSeen = paints;
+    });
+    watch.start(1);
+    return QGuiApplication::exec();
+}
+
 struct Run {
     double wallMs{0};
     long peakRssKb{0};
@@ -125,7 +172,7 @@ Run runChild(const QString& program, const QString& mode) {
     child.setProcessChannelMode(QProcess::SeparateChannels);
     QElapsedTimer timer;
     timer.start();
-    child.start(program, {mode});
+    child.start(program, mode.isEmpty() ? QStringList() : QStringList{mode});
     const bool finished = child.waitForFinished(30000);
     Run run;
     run.wallMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
@@ -142,17 +189,22 @@ void report(const char* name, std::vector<double> values, const char* unit) {
                 values.front(), values.back());
 }
 
-int runBoth(int argc, char** argv) {
+int runBoth(int argc, char** argv, bool inWindow) {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const int runCount = argc > 1 ? std::atoi(argv[argc - 1]) : 0;
+    const int runs = runCount > 0 ? runCount : 15;
     const QString program = QCoreApplication::applicationFilePath();
+    const QString bareProgram =
+        inWindow ? QCoreApplication::applicationDirPath() + QStringLiteral("/../bare_window/bare_window") : program;
+    const QString bareMode = inWindow ? QString() : QStringLiteral("--bare");
+    const QString gameMode = inWindow ? QStringLiteral("--window-app") : QStringLiteral("--app");
     // One of each first, not counted: the files are then in the page cache for both.
-    runChild(program, QStringLiteral("--bare"));
-    runChild(program, QStringLiteral("--app"));
+    runChild(bareProgram, bareMode);
+    runChild(program, gameMode);
     std::vector<double> bare, game, ratios, bareRss, gameRss;
     for (int i = 0; i < runs; ++i) {
-        const Run b = runChild(program, QStringLiteral("--bare"));
-        const Run a = runChild(program, QStringLiteral("--app"));
+        const Run b = runChild(bareProgram, bareMode);
+        const Run a = runChild(program, gameMode);
         if (!a.ok || !b.ok) {
             std::fprintf(stderr, "A child run failed (bare %d, game %d)\n", b.ok, a.ok);
             return 1;
@@ -163,9 +215,9 @@ int runBoth(int argc, char** argv) {
         bareRss.push_back(static_cast<double>(b.peakRssKb) / 1024.0);
         gameRss.push_back(static_cast<double>(a.peakRssKb) / 1024.0);
     }
-    std::printf("Start-up, %dx%d at %.0f DPI, %d runs each, alternating (wall time from spawn to exit)\n", WIDTH,
-                HEIGHT, DPI, runs);
-    report("bare Qt process", bare, "ms");
+    std::printf("Start-up %s, %dx%d at %.0f DPI, %d runs each, alternating (wall time from spawn to exit)\n",
+                inWindow ? "in a window" : "headless, frames at 60 Hz", WIDTH, HEIGHT, DPI, runs);
+    report(inWindow ? "bare Qt window program" : "bare Qt process", bare, "ms");
     report("game to main menu", game, "ms");
     report("ratio game / bare", ratios, "x ");
     report("peak memory, bare", bareRss, "MB");
@@ -182,7 +234,10 @@ int main(int argc, char** argv) {
     g_trace = argc > 2 && std::string_view(argv[2]) == "--trace";
     if (argc > 1 && std::string_view(argv[1]) == "--app")
         return runApp(argc, argv);
+    if (argc > 1 && std::string_view(argv[1]) == "--window-app")
+        return runWindowApp(argc, argv);
     if (argc > 1 && std::string_view(argv[1]) == "--bare")
         return runBare(argc, argv);
-    return runBoth(argc, argv);
+    const bool inWindow = argc > 1 && std::string_view(argv[1]) == "--window";
+    return runBoth(argc, argv, inWindow);
 }

@@ -21,11 +21,12 @@ const QString kComma = QStringLiteral(",");
 
 } // namespace
 
-void AnalyticsEvents::newGameMethodSelected(bool read) {
+void AnalyticsEvents::newGameMethodSelected(const QString& methodId) {
     AnalyticsUtils::trackEvent(text("pages/new-1-method/tracking/event-method-selected-category"),
                                text("pages/new-1-method/tracking/event-method-selected-action"),
-                               text(choose(read, "pages/new-1-method/tracking/event-method-selected-label-read",
-                                           "pages/new-1-method/tracking/event-method-selected-label-write")));
+                               StringList::getList().getString(QStringLiteral("pages/new-1-method/tracking/") +
+                                                               QLatin1StringView("event-method-selected-label-") +
+                                                               methodId));
 }
 
 void AnalyticsEvents::newGameAlphabetsSelected(const QStringList& alphabetIds) {
@@ -95,6 +96,11 @@ void AnalyticsEvents::settingsAlphabetsSelected(const QStringList& alphabetIds) 
     for (const QString& id : alphabetIds) {
         AnalyticsUtils::trackEvent(category, action, id);
     }
+}
+
+void AnalyticsEvents::settingsMethodSelected(const QString& methodId) {
+    AnalyticsUtils::trackEvent(text("pages/settings/tracking/event-method-selected-category"),
+                               text("pages/settings/tracking/event-method-selected-action"), methodId);
 }
 
 void AnalyticsEvents::settingsSystemSelected(const QString& systemId) {

@@ -14,7 +14,8 @@ public:
     AnalyticsEvents() = delete;
 
     // New-game wizard, on "Next" of each page.
-    static void newGameMethodSelected(bool read);
+    // The method's id ("read", "write", ...) picks the label.
+    static void newGameMethodSelected(const QString& methodId);
     // One event per alphabet id, in the given order.
     static void newGameAlphabetsSelected(const QStringList& alphabetIds);
     static void newGameSystemSelected(const QString& systemId);
@@ -32,6 +33,7 @@ public:
 
     // Settings page, on each change.
     static void settingsAlphabetsSelected(const QStringList& alphabetIds);
+    static void settingsMethodSelected(const QString& methodId);
     static void settingsSystemSelected(const QString& systemId);
     static void settingsIncludedGroupsChanged(const QStringList& included);
     static void settingsExcludedGroupsChanged(const QStringList& excluded);

@@ -27,7 +27,8 @@ public:
     static inline double PADDING_TOP{0.0};
     static inline double PADDING_BOTTOM{0.0};
 
-    static constexpr QLatin1StringView META_APP_VERSION{"2.4.0"};
+    // The project's version (CMake's project()), which the package and the metainfo carry too.
+    static constexpr QLatin1StringView META_APP_VERSION{TESSARU_VERSION};
 
     static constexpr bool DEBUG_GAME_FEWER_CORRECT_ANSWERS_NEEDED{DebugSwitches::GAME_FEWER_CORRECT_ANSWERS_NEEDED};
     static constexpr bool DEBUG_GAME_PICK_FROM_ALL_ELIGIBLE_CHARACTERS{

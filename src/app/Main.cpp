@@ -32,7 +32,9 @@
 #include "ui/RenderUtils.h"
 #include "ui/RichTextSprite.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -54,6 +56,8 @@ Main::Main(std::shared_ptr<const ScriptInformation> script) {
     GameState::script = std::move(script);
     GameState::profileManager = std::make_shared<ProfileManager>();
     GameState::profileManager->setSaveFailureHandler([this] { onSaveFailed(); });
+    GameState::profileManager->setChangedOutsideHandler(
+        [this](const QString& keptAs, int added) { onStoreChangedOutside(keptAs, added); });
 
     m_cover = addChild(std::make_shared<Box>(_width, _height, 0x000000));
     m_cover->setMouseEnabled(false);
@@ -78,8 +82,10 @@ Main::~Main() {
     ScreenPreparation::finishPending();
     if (m_screen)
         m_screen->removeEventListener(StageEvent::DEACTIVATE, this);
-    if (GameState::profileManager)
+    if (GameState::profileManager) {
         GameState::profileManager->setSaveFailureHandler({});
+        GameState::profileManager->setChangedOutsideHandler({});
+    }
     // Pages give their bitmaps back to the pool and may save the current profile when they are
     // disposed: the viewer goes first, while both are still there.
     removeChildren();
@@ -142,8 +148,32 @@ void Main::init() {
     // The menu is there at once; it is laid out once its background is painted (the viewer takes
     // the screen's size then).
     showMainPage();
+    // Main takes the screen's size (upright) once stage 2 lays it out; the wood for that size
+    // starts on its worker now, a frame before the launch's first step.
+    if (m_screen) {
+        const int sw = m_screen->stageWidth();
+        const int sh = m_screen->stageHeight();
+        StretchedImages::prepare(QString::fromLatin1(ImageLibrary::BACKGROUND_WOOD), std::min(sw, sh),
+                                 std::max(sw, sh));
+    }
     RenderUtils::addFunctionLater(&m_launchKey, this, &Main::continueLaunch, 1);
     const auto& store = GameState::profileManager;
+    if (store && store->isOpenElsewhere()) {
+        // Nothing here is saved, and nothing else is told: the game closes once this is read.
+        warn("Another game has the data folder open; this one closes.");
+        m_saveFailureTold = true;
+        m_startupNotices.emplace_back([this] {
+            showNotice(QStringLiteral("generic/already-open/"));
+            m_pageViewer->addEventListener(QString::fromLatin1(PageViewer::EVENT_CLOSED_DIALOG), this,
+                                           [](const Event&) {
+                                               if (quitApplication)
+                                                   quitApplication();
+                                               else
+                                                   QCoreApplication::quit();
+                                           });
+        });
+        return;
+    }
     if (store && store->savedProgressUnreadable()) {
         const QString message = store->store().restoredPreviousGeneration() ? QStringLiteral("message-restored")
                                                                             : QStringLiteral("message-empty");
@@ -164,39 +194,29 @@ void Main::continueLaunch() {
     const int w = static_cast<int>(std::ceil(_width));
     const int h = static_cast<int>(std::ceil(_height));
     const QString wood = QString::fromLatin1(ImageLibrary::BACKGROUND_WOOD);
+    const auto nextFrame = [this] { RenderUtils::addFunctionLater(&m_launchKey, this, &Main::continueLaunch, 1); };
     switch (m_launchStep) {
     case LaunchStep::Background:
-        // The menu's wood is painted on a worker while the cover shows: the menu's first layout
-        // would otherwise paint it in that frame.
-        StretchedImages::prepare(wood, w, h);
-        m_launchStep = LaunchStep::PreparingScreens;
-        RenderUtils::addFunctionLater(&m_launchKey, this, &Main::continueLaunch, 1);
-        return;
-    case LaunchStep::PreparingScreens:
-        // Meanwhile, in a frame of its own once the wood has had a head start: the information
-        // pages' bars, made here (the costly part of what the next screens need on this thread),
-        // and their paper.
-        if (!StretchedImages::isReady(wood, w, h) && ++m_launchFrames < SCREENS_AFTER_FRAMES) {
-            RenderUtils::addFunctionLater(&m_launchKey, this, &Main::continueLaunch, 1);
-            return;
-        }
-        m_launchFrames = 0;
-        AbstractInfoPage::prepareAhead(_width, _height);
-        m_launchStep = LaunchStep::WaitingForBackground;
-        RenderUtils::addFunctionLater(&m_launchKey, this, &Main::continueLaunch, 1);
-        return;
     case LaunchStep::WaitingForBackground:
-        // Nothing new unless the screen changed size meanwhile.
+        // The menu's wood is painted on a worker while the cover shows (from init, at the screen's
+        // size): the menu's first layout would otherwise paint it in that frame. Nothing new unless
+        // the size differs.
         StretchedImages::prepare(wood, w, h);
-        if (w > 0 && h > 0 && !StretchedImages::isReady(wood, w, h) && ++m_launchFrames < MAX_LAUNCH_WAIT_FRAMES) {
-            RenderUtils::addFunctionLater(&m_launchKey, this, &Main::continueLaunch, 1);
+        if (w > 0 && h > 0 && !StretchedImages::isReady(wood, w, h) && m_launchFrames < MAX_LAUNCH_WAIT_FRAMES) {
+            // A frame spent waiting makes the information pages' bars (the wood has had its head
+            // start since init).
+            ++m_launchFrames;
+            prepareInfoPageBars();
+            m_launchStep = LaunchStep::WaitingForBackground;
+            nextFrame();
             return;
         }
-        // The menu is laid out at the screen's size in this frame's notification.
+        // The menu is laid out at the screen's size in this frame's notification, and rasterized
+        // from the next frame on.
         m_launchStep = LaunchStep::PreparingMenu;
         m_pageViewer->setWidth(_width);
         m_pageViewer->setHeight(_height);
-        RenderUtils::addFunctionLater(&m_launchKey, this, &Main::continueLaunch, 2);
+        nextFrame();
         return;
     case LaunchStep::PreparingMenu:
         break;
@@ -207,8 +227,16 @@ void Main::continueLaunch() {
     frame.start();
     if (!Renderer::prepareSubtreeWithin(*m_pageViewer, m_pageViewer->concatenatedTransform(), frame,
                                         LAUNCH_PREPARATION_BUDGET_NS)) {
-        RenderUtils::addFunctionLater(&m_launchKey, this, &Main::continueLaunch, 1);
+        nextFrame();
         return;
+    }
+    // The bars when no frame waited for the wood: in this frame while it has room, else in the next.
+    if (!m_barsPrepared) {
+        if (frame.nsecsElapsed() > LAUNCH_PREPARATION_BUDGET_NS / 2) {
+            nextFrame();
+            return;
+        }
+        prepareInfoPageBars();
     }
     m_launchStep = LaunchStep::Done;
     m_pageViewer->setVisible(true);
@@ -222,6 +250,14 @@ void Main::continueLaunch() {
     // once the fade has started: before it, the workers would delay the first painted menu.
     RenderUtils::addFunctionLater(&m_prepareKey, this, &Main::prepareScreens, 2);
     showNextStartupNotice();
+}
+
+void Main::prepareInfoPageBars() {
+    // The costly part of what the next screens need on this thread, and their paper (on a worker).
+    if (m_barsPrepared)
+        return;
+    AbstractInfoPage::prepareAhead(_width, _height);
+    m_barsPrepared = true;
 }
 
 void Main::showNextStartupNotice() {
@@ -316,6 +352,12 @@ void Main::onSaveFailed() {
         return;
     m_saveFailureTold = true;
     showNotice(QStringLiteral("generic/save-failed/"));
+}
+
+void Main::onStoreChangedOutside(const QString& keptAs, int profilesAdded) {
+    showNotice(QStringLiteral("generic/store-changed/"),
+               profilesAdded > 0 ? QStringLiteral("message-added") : QStringLiteral("message"),
+               QFileInfo(keptAs).fileName());
 }
 
 void Main::showNotice(const QString& path, const QString& messageKey, const QString& reason) {

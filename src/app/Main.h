@@ -30,11 +30,9 @@ public:
     static constexpr double FAKE_BACK_HEIGHT = 60;
     // Time a frame under the opaque cover may spend rasterizing the menu before the fade (the
     // cover paints nothing new then).
-    static constexpr int64_t LAUNCH_PREPARATION_BUDGET_NS = 4'000'000;
+    static constexpr int64_t LAUNCH_PREPARATION_BUDGET_NS = 6'000'000;
     // Frames the menu waits for its background's worker before it paints it itself.
     static constexpr int MAX_LAUNCH_WAIT_FRAMES = 60;
-    // Frames the menu's background is painted alone before the next screens' preparation starts.
-    static constexpr int SCREENS_AFTER_FRAMES = 10;
 
     // `script` is the model of the data library's script file, already read by stage 2.
     explicit Main(std::shared_ptr<const ScriptInformation> script);
@@ -63,6 +61,12 @@ public:
     // A save did not reach the disk (the store's save-failure handler): the learner is told once per
     // run; the store tries again at every later save.
     void onSaveFailed();
+    // Another program had replaced the store's file (kept as `keptAs`): the learner is told.
+    void onStoreChangedOutside(const QString& keptAs, int profilesAdded);
+
+    // Ends the program when it cannot go on (another game has the data folder open), once the
+    // learner has read why: the application's quit unless replaced (tests).
+    static inline std::function<void()> quitApplication;
 
     [[nodiscard]] const std::shared_ptr<PageViewer>& pageViewer() const { return m_pageViewer; }
     [[nodiscard]] const std::shared_ptr<Box>& cover() const { return m_cover; }
@@ -89,8 +93,9 @@ private:
     void prepareScreens();
     // One step of the launch a frame: the menu's background, the menu, its rasterization, the fade.
     void continueLaunch();
+    void prepareInfoPageBars();
 
-    enum class LaunchStep { Background, PreparingScreens, WaitingForBackground, PreparingMenu, Done };
+    enum class LaunchStep { Background, WaitingForBackground, PreparingMenu, Done };
     // Whether the page viewer follows Main's size (from the end of the wait for the menu's background).
     [[nodiscard]] bool viewerHasSize() const {
         return m_launchStep == LaunchStep::PreparingMenu || m_launchStep == LaunchStep::Done;
@@ -109,6 +114,7 @@ private:
     const char m_launchKey{0};
     LaunchStep m_launchStep{LaunchStep::Background};
     int m_launchFrames{0};
+    bool m_barsPrepared{false};
     std::deque<std::function<void()>> m_startupNotices;
 };
 

@@ -1,20 +1,25 @@
 // Starts the game in a window, or headless to write screenshots of it (--headless --out DIR). With
 // --gallery the interface kit's gallery is shown (or written) instead.
 
+#include "app/ApplicationConstants.h"
 #include "app/ApplicationFrame1.h"
 #include "app/gallery/Gallery.h"
 #include "app/gallery/Screenshots.h"
+#include "foundation/AppUtils.h"
 #include "foundation/AssetLoader.h"
+#include "foundation/Console.h"
 #include "platform/DataDirectory.h"
 #include "platform/DeviceOptions.h"
 #include "platform/FontRegistry.h"
 #include "platform/ProcessMemory.h"
+#include "platform/QuitSignals.h"
 #include "platform/WindowHost.h"
 #include "ui/AssetPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QIcon>
 
 #include <cstdio>
 
@@ -22,10 +27,14 @@ using namespace tessaru;
 
 namespace {
 
+// The data folder beside the executable, else the installed one relative to it (so that a staged
+// or moved install uses its own), else the build's.
 QString assetsDir() {
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/assets");
-    if (QDir(beside).exists())
-        return beside;
+    const QDir bin(QCoreApplication::applicationDirPath());
+    for (const QString& dir :
+         {bin.filePath(QStringLiteral("assets")), bin.filePath(QStringLiteral(TESSARU_INSTALLED_ASSETS))})
+        if (QDir(dir).exists())
+            return QDir::cleanPath(dir);
     return QStringLiteral(TESSARU_ASSETS_DIR);
 }
 
@@ -61,10 +70,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qPrintable(DeviceOptions::usage()));
         return options.errors.isEmpty() ? 0 : 2;
     }
+    if (options.version) {
+        std::printf("Tessaru %s\n", ApplicationConstants::META_APP_VERSION.data());
+        return 0;
+    }
     if (options.headless)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tessaru"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TESSARU_APP_ID));
+    // The installed icon, for window managers that show a window's own (none in a build folder).
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(TESSARU_APP_ID)));
     options.apply();
     if (const QString reason = DataDirectory::checkWritable(options.dataDir); !reason.isEmpty())
         std::fprintf(stderr, "Progress cannot be saved: %s The game can still be played.\n", qPrintable(reason));
@@ -73,6 +89,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Some fonts are missing from %s/fonts; text may not show.\n", qPrintable(assets));
     AssetPaths::setAssetsDir(assets);
     AssetLoader::setBaseDirectory(assets);
+    // The gallery and the pictures start pages without stage 1, which sets the log outputs; a release
+    // build writes no line there either.
+    if ((options.headless || options.gallery) && !AppUtils::isDebugBuild())
+        Console::setUseTrace(false);
     if (options.headless)
         return runHeadless(options);
     WindowHost window(options);
@@ -81,6 +101,8 @@ int main(int argc, char** argv) {
         root = Gallery::show(window.stage());
     else
         root = ApplicationFrame1Abstract::make<ApplicationFrame1>(window.stage());
+    // A logout, `kill` or Ctrl+C quits as closing the window does, after the last saves.
+    const QuitSignals quitSignals;
     window.start();
     const int status = QGuiApplication::exec();
     root->removeFromParent();

@@ -13,6 +13,8 @@ struct MouseEvent {
     // Press and release on the same node.
     static constexpr const char* CLICK = "click";
     static constexpr const char* MOUSE_WHEEL = "mouseWheel";
+    // The secondary button of a mouse (a right-click) at the pointer; a touch screen has none.
+    static constexpr const char* CONTEXT_MENU = "contextMenu";
     // Not bubbling: sent to every node that the pointer enters or leaves (ancestors included).
     static constexpr const char* ROLL_OVER = "rollOver";
     static constexpr const char* ROLL_OUT = "rollOut";

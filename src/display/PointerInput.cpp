@@ -133,4 +133,13 @@ void PointerInput::wheel(QPointF p, double delta) {
     refreshHover();
 }
 
+void PointerInput::contextMenu(QPointF p) {
+    m_position = p;
+    m_hasPointer = true;
+    refreshHover();
+    const Held target = hold(pick());
+    dispatchBubbling(target.node, MouseEvent::CONTEXT_MENU);
+    refreshHover();
+}
+
 } // namespace tessaru

@@ -25,6 +25,7 @@ public:
     void up(QPointF p);
     void leave();
     void wheel(QPointF p, double delta);
+    void contextMenu(QPointF p);
     void refreshHover();
 
     [[nodiscard]] QPointF position() const { return m_position; }

@@ -76,6 +76,8 @@ public:
     void pointerUp(QPointF p) { m_pointer.up(p); }
     void pointerLeave() { m_pointer.leave(); }
     void wheel(QPointF p, double delta) { m_pointer.wheel(p, delta); }
+    // A right-click at a point (CONTEXT_MENU); it neither presses nor releases.
+    void contextMenu(QPointF p) { m_pointer.contextMenu(p); }
     [[nodiscard]] QPointF pointerPosition() const { return m_pointer.position(); }
     [[nodiscard]] bool hasPointer() const { return m_pointer.hasPointer(); }
     [[nodiscard]] bool isPointerDown() const { return m_pointer.isDown(); }

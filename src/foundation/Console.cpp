@@ -78,7 +78,7 @@ const Caller& callerOf(State& s, const std::source_location& where) {
     return found->second;
 }
 
-[[maybe_unused]] const QString& prefixOf(const Texts& texts, LogLevel level) {
+const QString& prefixOf(const Texts& texts, LogLevel level) {
     static const QString none;
     switch (level) {
     case LogLevel::Log:
@@ -95,7 +95,7 @@ const Caller& callerOf(State& s, const std::source_location& where) {
     return none;
 }
 
-[[maybe_unused]] void trace(const State& s, const QString& line) {
+void trace(const State& s, const QString& line) {
     if (s.traceSink) {
         s.traceSink(line);
     } else {
@@ -103,7 +103,7 @@ const Caller& callerOf(State& s, const std::source_location& where) {
     }
 }
 
-[[maybe_unused]] void writeLine(State& s, const QString& line) {
+void writeLine(State& s, const QString& line) {
     if (s.writing) {
         return;
     }
@@ -202,8 +202,20 @@ void Console::setTraceSink(LineSink sink) {
     state().traceSink = std::move(sink);
 }
 
+bool Console::hasOutput() {
+    const State& s = state();
+    return s.useTrace || s.useJS || (s.useScreen && s.screen != nullptr);
+}
+
+bool Console::writes(const std::source_location& where) {
+    State& s = state();
+    return hasOutput() && !s.offKeys.contains(callerOf(s, where).classKey);
+}
+
 void Console::echo(const QString& text, LogLevel level, const std::source_location& where) {
-#ifdef TESSARU_DEBUG_BUILD
+    if (!hasOutput()) {
+        return;
+    }
     State& s = state();
     const Caller& caller = callerOf(s, where);
     if (s.offKeys.contains(caller.classKey)) {
@@ -216,11 +228,6 @@ void Console::echo(const QString& text, LogLevel level, const std::source_locati
                                                            {PARAM_FUNCTION_NAME, caller.frame.function},
                                                            {PARAM_OUTPUT, text}});
     writeLine(s, prefixOf(s.texts, level) + s.texts.groupPrefix.repeated(s.groups.size()) + body);
-#else
-    (void)text;
-    (void)level;
-    (void)where;
-#endif
 }
 
 void Console::logOff(const std::source_location& where) {
@@ -270,7 +277,9 @@ int Console::openGroupCount() {
 }
 
 __attribute__((noinline)) void Console::logStackTrace(std::source_location where) {
-#ifdef TESSARU_DEBUG_BUILD
+    if (!hasOutput()) {
+        return;
+    }
     // Frame 0 is this function; the trace starts at its caller.
     const std::vector<StackFrame> frames = DebugUtils::getCurrentCallStack();
     echo(QStringLiteral("STACK TRACE :"), LogLevel::Log, where);
@@ -280,9 +289,6 @@ __attribute__((noinline)) void Console::logStackTrace(std::source_location where
         echo(QStringLiteral("   --> ") + f.package + separator + f.className + separator + f.function, LogLevel::Log,
              where);
     }
-#else
-    (void)where;
-#endif
 }
 
 int32_t Console::currentFrame() {

@@ -33,24 +33,10 @@ template <class T> QString toLogString(const T& value) {
     }
 }
 
-// The first value of a log call; it captures the call site, which names the caller's class and function.
-// Release builds write no lines, so they skip turning values into text.
-struct LogText {
-    template <class T>
-    LogText(const T& value, std::source_location where = std::source_location::current()) : where(where) {
-#ifdef TESSARU_DEBUG_BUILD
-        text = toLogString(value);
-#else
-        (void)value;
-#endif
-    }
-    QString text;
-    std::source_location where;
-};
-
 // The static logging facility behind the global functions below. A line is
 // "{prefix}{group indentation}[{frame}] {class}.{function}() :: {text}"; the caller comes from the call
-// site. Release builds (no TESSARU_DEBUG_BUILD) write no line at all. Single (user-interface) thread.
+// site. Release builds write no line because stage 1 switches the outputs off; with every output off a
+// line costs no formatting. Single (user-interface) thread.
 class Console {
 public:
     Console() = delete;
@@ -96,6 +82,11 @@ public:
     static void setUseScreen(bool on);
     [[nodiscard]] static bool useJS();
     static void setUseJS(bool on);
+    // Whether any output is on; when none is, echo returns before formatting.
+    [[nodiscard]] static bool hasOutput();
+    // Whether a line logged at `where` would be written: an output is on and the caller's class is not
+    // switched off. For a caller that would otherwise build a costly text for nothing.
+    [[nodiscard]] static bool writes(const std::source_location& where = std::source_location::current());
 
     // Writes one line at the level for the caller at `where` (unless its class is switched off).
     static void echo(const QString& text, LogLevel level, const std::source_location& where);
@@ -134,16 +125,25 @@ public:
     static void reset();
 };
 
+// The first value of a log call; it captures the call site, which names the caller's class and function.
+// With every output off nothing is written, so the value is not turned into text.
+struct LogText {
+    template <class T>
+    LogText(const T& value, std::source_location where = std::source_location::current()) : where(where) {
+        if (Console::hasOutput())
+            text = toLogString(value);
+    }
+    QString text;
+    std::source_location where;
+};
+
 namespace detail {
 template <class... Rest> QString joinLogValues(const LogText& first, const Rest&... rest) {
-#ifdef TESSARU_DEBUG_BUILD
+    if (!Console::hasOutput())
+        return {};
     QString line = first.text;
     ((line += QLatin1Char(' '), line += toLogString(rest)), ...);
     return line;
-#else
-    ((void)rest, ...);
-    return first.text;
-#endif
 }
 } // namespace detail
 

@@ -241,7 +241,9 @@ QString StringUtils::cropText(const QString& text, int maxLength, bool breakAnyw
     if (breakAnywhere) {
         return text.left(limit) + suffix;
     }
-    const qsizetype blank = text.lastIndexOf(QLatin1Char(' '), limit);
+    // Only a blank that starts before the limit ends the kept text; one standing at the limit would keep
+    // a text of exactly maxLength characters followed by the suffix.
+    const qsizetype blank = limit > 0 ? text.lastIndexOf(QLatin1Char(' '), limit - 1) : -1;
     return text.left(std::max<qsizetype>(blank, 0)) + suffix;
 }
 

@@ -54,8 +54,9 @@ public:
     [[nodiscard]] static QString slugify(const QString& text);
     // [size=], [color], [url=], [b] and [i] tags as HTML font, a, b and i elements (case-insensitive).
     [[nodiscard]] static QString parseBBCodeToHTML(const QString& text);
-    // The text if it fits; else its first maxLength characters (breakAnywhere) or the text up to its last
-    // blank at or before maxLength, followed by the suffix.
+    // The text if it fits; else its first maxLength characters (breakAnywhere) or the text up to the last
+    // blank that starts before maxLength (nothing when that blank is the first character or there is none),
+    // followed by the suffix.
     [[nodiscard]] static QString cropText(const QString& text, int maxLength, bool breakAnywhere = false,
                                           const QString& suffix = {});
     // The value of "?name=" or "&name=" (case-insensitive) up to the next "&"; none when missing or empty.

@@ -62,6 +62,7 @@ GameField::GameField(GamePage* parentGamePage) : parentGamePage(parentGamePage) 
         stage->addEventListener(StageEvent::KEY_DOWN, this, [this, stage](const Event&) { onKeyDown(*stage); });
     }
     addEventListener(StageEvent::ADDED_TO_STAGE, this, [this](const Event&) { schedulePreparingFaces(); });
+    updateTypedBoard();
 }
 
 GameField::~GameField() {
@@ -113,6 +114,10 @@ void GameField::dispose() {
     m_engine->removeEventListeners(this);
     // Saves the profile and takes the pieces off through removePiece().
     m_engine->dispose();
+    if (m_typedBoard) {
+        m_typedBoard->removeEventListeners(this);
+        m_typedBoard->dispose();
+    }
     m_preparation.stop();
     RenderUtils::cancelLater(&m_faces);
     RenderUtils::removeFunctions(this);
@@ -213,9 +218,54 @@ void GameField::removePiece(PieceModel& piece) {
     }
 }
 
+void GameField::updateTypedBoard() {
+    const bool typed = m_engine->answersByTyping();
+    if (typed == (m_typedBoard != nullptr)) {
+        return;
+    }
+    if (typed) {
+        m_typedBoard = addChild(std::make_shared<TypedAnswerBoard>());
+        m_typedBoard->addEventListener(TypedAnswerBoard::EVENT_ANSWER, this, [this](const Event&) { onTypedAnswer(); });
+    } else {
+        m_typedBoard->removeEventListeners(this);
+        m_typedBoard->dispose();
+        m_typedBoard->removeFromParent();
+        m_typedBoard = nullptr;
+    }
+    requestRedrawPieces();
+}
+
+void GameField::onTypedAnswer() {
+    if (m_disposed || !m_typedBoard) {
+        return;
+    }
+    // The round's character, before a right answer ends the round.
+    const RoundEngine::CharacterPtr character = m_engine->currentCharacter();
+    const std::shared_ptr<TypedAnswerBoard> board = m_typedBoard;
+    const RoundEngine::TypedResult result = m_engine->answerTyped(board->text());
+    if (!character || m_disposed) {
+        return;
+    }
+    if (result == RoundEngine::TypedResult::Right) {
+        board->showRight(character->symbol, character->roman);
+    } else if (result == RoundEngine::TypedResult::Wrong) {
+        board->showWrong(character->symbol, character->roman);
+    }
+}
+
+void GameField::resumeTyping() {
+    if (!m_disposed && m_typedBoard && m_engine->currentCharacter() && !m_engine->tipChainOpen()) {
+        m_typedBoard->takeFocus();
+    }
+}
+
 void GameField::onEntryStarted() {
     if (m_disposed) {
         return;
+    }
+    updateTypedBoard();
+    if (m_typedBoard) {
+        m_typedBoard->startRound();
     }
     // The prompt arrives first; of the answers, the last in display order does.
     std::vector<std::weak_ptr<DisplayObject>> order;
@@ -292,15 +342,29 @@ void GameField::redrawPieces() {
     if (const std::shared_ptr<GamePiece> top = topPiece()) {
         // Scaled like the answers.
         const QSizeF natural(top->originalWidth(), top->originalHeight());
-        const QSizeF size =
-            first ? promptSize(QSizeF(first->width(), first->height()),
-                               QSizeF(first->originalWidth(), first->originalHeight()), natural)
-                  : QSizeF(MathUtils::roundHalfUp(natural.width()), MathUtils::roundHalfUp(natural.height()));
+        QSizeF size = first ? promptSize(QSizeF(first->width(), first->height()),
+                                         QSizeF(first->originalWidth(), first->originalHeight()), natural)
+                            : QSizeF(MathUtils::roundHalfUp(natural.width()), MathUtils::roundHalfUp(natural.height()));
+        if (m_typedBoard && natural.width() > 0) {
+            // As big as beside answers that are a third of the width wide.
+            const double scale = std::floor(W / 3) / (natural.width() * GamePiece::SMALL_SCALE);
+            size = QSizeF(MathUtils::roundHalfUp(natural.width() * scale),
+                          MathUtils::roundHalfUp(natural.height() * scale));
+        }
         const double width = size.width();
         const double height = size.height();
         top->setWidth(width);
         top->setHeight(height);
         top->setY(MathUtils::roundHalfUp(limit / 2 - height / 2));
+        if (m_typedBoard) {
+            // The prompt and the input above the middle of the board, clear of a phone's keyboard.
+            const double gapBelow = std::round(height * 0.08);
+            const double block = height + gapBelow + m_typedBoard->height();
+            const double blockTop = std::max(0.0, std::round((H * 0.62 - block) / 2));
+            top->setY(blockTop);
+            m_typedBoard->setWidth(std::round(std::min(W - 2 * m, width * 1.2)));
+            m_typedBoard->setPosition(std::round((W - m_typedBoard->width()) / 2), blockTop + height + gapBelow);
+        }
         const double q = MathUtils::map(std::abs(e), 0.5, 1, 0, 1, true);
         top->setX(MathUtils::roundHalfUp(MathUtils::map(Equations::quartIn(q), 0, 1, W / 2, destination) - width / 2));
         showUnlessGone(*top, e);

@@ -2,6 +2,7 @@
 
 #include "game/GamePiece.h"
 #include "game/PiecePreparation.h"
+#include "game/TypedAnswerBoard.h"
 #include "game/engine/RoundEngine.h"
 #include "game/engine/RoundPresentation.h"
 #include "ui/ResizableSprite.h"
@@ -24,7 +25,8 @@ class Stage;
 // engine's "onGradeChanged" and "onGameFinished". Keys 1 to 6 tap the answers in display order
 // (through the page viewer's KeyboardNavigator, so only while nothing covers them). The page
 // drives it through start(), reset(), pause(), resume() and dispose(); after dispose() it does
-// nothing and nothing calls into it.
+// nothing and nothing calls into it. When the profile's answers are typed, a round has the prompt
+// only, with a TypedAnswerBoard under it that sends what was typed to the engine.
 class GameField : public ResizableSprite, public RoundPresentation {
 public:
     static inline const QString EVENT_GRADE_CHANGED{QStringLiteral("onGradeChanged")};
@@ -62,12 +64,15 @@ public:
     [[nodiscard]] std::shared_ptr<GamePiece> topPiece() const;
     [[nodiscard]] std::shared_ptr<GamePiece> bottomPiece(std::size_t index) const;
     [[nodiscard]] std::size_t numBottomPieces() const { return m_engine->bottomPieces().size(); }
+    // The typed-answer board while the profile's answers are typed, else null.
+    [[nodiscard]] const std::shared_ptr<TypedAnswerBoard>& typedBoard() const { return m_typedBoard; }
 
     // The tip chains' steps, each showing one balloon and naming what follows it.
     void showTooltipGameIntroWelcome();
     void showTooltipGameIntroTop();
     void showTooltipGameIntroBottom1();
     void showTooltipGameIntroBottom2();
+    void showTooltipGameIntroTyped();
     void showTooltipGamePieceFontStyle();
     void showTooltipGamePiecesMore();
     void showTooltipGameCharacterNew1();
@@ -108,9 +113,14 @@ protected:
 
 private:
     // One balloon of a chain: `message` and `button` are keys below TUTORIAL_KEYS; the message key
-    // gets "-read" or "-write" appended when `byMethod`.
+    // gets "-read" or "-write" appended when `byMethod`. A step closed with the back key ends its
+    // chain as the chain's last step would. `onFocusTap`, when given, runs on a tap on the lifted
+    // element.
     void showStep(const QString& message, bool byMethod, const QString& button, bool autoClose,
-                  const DisplayObjectPtr& focus, const QString& position, std::function<void()> then);
+                  const DisplayObjectPtr& focus, const QString& position, std::function<void()> then,
+                  std::function<void()> onFocusTap = {});
+    // Presses the open balloon's button as a finger would.
+    void pressTipButton();
     // Whether a chain's next step may show: its chain is still open in a live engine.
     [[nodiscard]] bool chainOpen() const;
     void stopListeningToTooltips();
@@ -121,6 +131,11 @@ private:
 
     // Starts preparing the faces again (the size changed or the field came on a stage).
     void schedulePreparingFaces();
+    // Makes or drops the typed-answer board as the profile's method asks (settings may change it).
+    void updateTypedBoard();
+    void onTypedAnswer();
+    // Gives the board the keyboard again once nothing else waits for the learner.
+    void resumeTyping();
 
     // The pieces' shared face rasterizations stay from one round to the next while the field lives.
     PieceFace::Keeper m_faces;
@@ -128,8 +143,11 @@ private:
     int m_facesPrepared{0};
     PiecePreparation m_preparation;
     std::unique_ptr<RoundEngine> m_engine;
+    std::shared_ptr<TypedAnswerBoard> m_typedBoard;
     // The page viewer whose tooltip events the open step listens to.
     std::weak_ptr<DisplayObject> m_tooltipViewer;
+    // The answer a tap on the lifted piece picks once its tip chain has closed.
+    std::weak_ptr<DisplayObject> m_pickAfterTip;
     bool m_disposed{false};
 };
 

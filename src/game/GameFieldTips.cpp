@@ -11,6 +11,8 @@
 #include "pages/PageViewer.h"
 #include "pages/TooltipViewer.h"
 
+#include <utility>
+
 namespace tessaru {
 
 namespace {
@@ -38,6 +40,10 @@ void GameField::showTipChain(RoundEngine& engine, const QString& tipId, PieceMod
         if (const auto answer = bottomPiece(i)) {
             answer->cancelPress();
         }
+    }
+    // The balloon's button takes Enter while a chain is open.
+    if (m_typedBoard) {
+        m_typedBoard->releaseFocus();
     }
     if (tipId == TipTypes::GAME_INTRO) {
         showTooltipGameIntroWelcome();
@@ -83,13 +89,13 @@ DisplayObjectPtr GameField::proficiencyNumberSprite() const {
 }
 
 void GameField::showStep(const QString& message, bool byMethod, const QString& button, bool autoClose,
-                         const DisplayObjectPtr& focus, const QString& position, std::function<void()> then) {
+                         const DisplayObjectPtr& focus, const QString& position, std::function<void()> then,
+                         std::function<void()> onFocusTap) {
     PageViewer* viewer = PageViewer::getInstance();
     if (!chainOpen() || viewer == nullptr) {
         return;
     }
-    const QString messageKey =
-        byMethod ? message + (m_engine->isReading() ? QStringLiteral("-read") : QStringLiteral("-write")) : message;
+    const QString messageKey = byMethod ? message + u'-' + profile().methodInfo().id : message;
     postTooltipFunction = std::move(then);
     stopListeningToTooltips();
     m_tooltipViewer = viewer->weak_from_this();
@@ -99,6 +105,10 @@ void GameField::showStep(const QString& message, bool byMethod, const QString& b
         viewer->addEventListener(QString::fromLatin1(PageViewer::EVENT_CLICKED_TOOLTIP_BUTTON), this,
                                  [this](const Event&) { onClosedTooltip(); });
     }
+    if (onFocusTap) {
+        viewer->addEventListener(QString::fromLatin1(PageViewer::EVENT_CLICKED_TOOLTIP_FOCUS), this,
+                                 [tap = std::move(onFocusTap)](const Event&) { tap(); });
+    }
     viewer->showTooltip(text(messageKey), text(button), autoClose, focus, position);
 }
 
@@ -106,22 +116,46 @@ void GameField::stopListeningToTooltips() {
     if (const auto viewer = m_tooltipViewer.lock()) {
         viewer->removeEventListener(QString::fromLatin1(PageViewer::EVENT_CLOSED_TOOLTIP), this);
         viewer->removeEventListener(QString::fromLatin1(PageViewer::EVENT_CLICKED_TOOLTIP_BUTTON), this);
+        viewer->removeEventListener(QString::fromLatin1(PageViewer::EVENT_CLICKED_TOOLTIP_FOCUS), this);
     }
     m_tooltipViewer.reset();
 }
 
 void GameField::onClosedTooltip() {
+    const auto viewer = std::dynamic_pointer_cast<PageViewer>(m_tooltipViewer.lock());
     stopListeningToTooltips();
     std::function<void()> next = std::move(postTooltipFunction);
     postTooltipFunction = nullptr;
-    if (next && !m_disposed) {
+    if (m_disposed) {
+        return;
+    }
+    // The back key does not walk on through the chain's other balloons: it ends the chain.
+    if (viewer && viewer->tooltipViewer().wasCancelled()) {
+        m_pickAfterTip.reset();
+        m_engine->closeTipChain();
+        return;
+    }
+    if (next) {
         next();
     }
 }
 
+void GameField::pressTipButton() {
+    if (const auto viewer = std::dynamic_pointer_cast<PageViewer>(m_tooltipViewer.lock())) {
+        viewer->tooltipViewer().pressButton();
+    }
+}
+
 void GameField::onClosedTooltipMarkAsReadAndContinueGame() {
-    if (!m_disposed) {
-        m_engine->onClosedTooltipMarkAsReadAndContinueGame();
+    if (m_disposed) {
+        return;
+    }
+    m_engine->onClosedTooltipMarkAsReadAndContinueGame();
+    resumeTyping();
+    // The learner tapped the answer the tip pointed at: that tap is their pick.
+    const auto picked = std::dynamic_pointer_cast<GamePiece>(std::exchange(m_pickAfterTip, {}).lock());
+    if (picked && !m_disposed && !m_engine->tipChainOpen()) {
+        m_engine->onClickBottomPiece(*picked);
     }
 }
 
@@ -138,7 +172,18 @@ void GameField::showTooltipGameIntroWelcome() {
 
 void GameField::showTooltipGameIntroTop() {
     showStep(QStringLiteral("message-intro-top"), true, QStringLiteral("message-intro-top-button"), false, topPiece(),
-             BELOW, [this] { showTooltipGameIntroBottom1(); });
+             BELOW, [this] {
+                 if (m_typedBoard) {
+                     showTooltipGameIntroTyped();
+                 } else {
+                     showTooltipGameIntroBottom1();
+                 }
+             });
+}
+
+void GameField::showTooltipGameIntroTyped() {
+    showStep(QStringLiteral("message-intro-typed"), false, QStringLiteral("message-intro-typed-button"), true,
+             m_typedBoard, BELOW, [this] { onClosedTooltipMarkAsReadAndContinueGame(); });
 }
 
 void GameField::showTooltipGameIntroBottom1() {
@@ -155,8 +200,15 @@ void GameField::showTooltipGameIntroBottom1() {
 }
 
 void GameField::showTooltipGameIntroBottom2() {
-    showStep(QStringLiteral("message-intro-bottom-2"), false, QStringLiteral("message-intro-bottom-2-button"), true,
-             nodeOf(m_engine->rightPiece()), ABOVE, [this] { onClosedTooltipMarkAsReadAndContinueGame(); });
+    const DisplayObjectPtr right = nodeOf(m_engine->rightPiece());
+    // "Tap it": a tap on the answer closes the tip as its button does, and picks the answer.
+    showStep(
+        QStringLiteral("message-intro-bottom-2"), false, QStringLiteral("message-intro-bottom-2-button"), true, right,
+        ABOVE, [this] { onClosedTooltipMarkAsReadAndContinueGame(); },
+        [this, weak = std::weak_ptr<DisplayObject>(right)] {
+            m_pickAfterTip = weak;
+            pressTipButton();
+        });
 }
 
 void GameField::showTooltipGamePieceFontStyle() {
@@ -175,8 +227,10 @@ void GameField::showTooltipGameCharacterNew1() {
 }
 
 void GameField::showTooltipGameCharacterNew2() {
-    showStep(QStringLiteral("message-character-new-2"), false, QStringLiteral("message-character-new-2-button"), true,
-             nullptr, {}, [this] { onClosedTooltipMarkAsReadAndContinueGame(); });
+    // Typed answers have no dimmed answers to speak of.
+    showStep(m_typedBoard ? QStringLiteral("message-character-new-2-typed") : QStringLiteral("message-character-new-2"),
+             false, QStringLiteral("message-character-new-2-button"), true, nullptr, {},
+             [this] { onClosedTooltipMarkAsReadAndContinueGame(); });
 }
 
 void GameField::showTooltipGameSmallKana() {

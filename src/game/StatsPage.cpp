@@ -1,14 +1,17 @@
 #include "game/StatsPage.h"
 
+#include "foundation/Clock.h"
 #include "foundation/Console.h"
 #include "foundation/StringList.h"
 #include "foundation/StringUtils.h"
+#include "game/KanaChartPage.h"
 #include "model/GameState.h"
 #include "model/LearningProfile.h"
 #include "model/ScriptInformation.h"
 #include "pages/PageViewer.h"
 #include "ui/RenderUtils.h"
 #include "ui/RichTextSprite.h"
+#include "ui/SymbolLibrary.h"
 
 #include <QLocale>
 
@@ -42,6 +45,32 @@ QString groupsLine(const LearningProfile& profile) {
         {{u"[[groups]]", names.join(text(QStringLiteral("pages/stats/description-groups-join")))}});
 }
 
+// Under spaced review, the lines with the reviews due now and the next one; nothing otherwise.
+QString reviewsLines(LearningProfile& profile) {
+    if (!profile.usesSpacedReview())
+        return QString();
+    const double now = Clock::wallMs();
+    const double next = profile.getNextReviewTime();
+    QString when = text(QStringLiteral("pages/stats/description-reviews-none"));
+    if (next != 0 && next <= now) {
+        when = text(QStringLiteral("pages/stats/description-reviews-now"));
+    } else if (next != 0) {
+        const auto minutes = static_cast<qint64>(std::ceil((next - now) / 60000));
+        const QString wait =
+            minutes >= 48 * 60
+                ? StringUtils::fillPlaceholders(text(QStringLiteral("pages/stats/description-reviews-wait-days")),
+                                                {{u"[[days]]", QString::number(minutes / (24 * 60))}})
+                : StringUtils::fillPlaceholders(
+                      text(QStringLiteral("pages/stats/description-reviews-wait-hours")),
+                      {{u"[[hours]]", QString::number(minutes / 60)}, {u"[[minutes]]", QString::number(minutes % 60)}});
+        when = StringUtils::fillPlaceholders(text(QStringLiteral("pages/stats/description-reviews-later")),
+                                             {{u"[[date-time]]", StatsPage::dateTimeText(next)}, {u"[[wait]]", wait}});
+    }
+    return StringUtils::fillPlaceholders(
+        text(QStringLiteral("pages/stats/description-reviews")),
+        {{u"[[due]]", QString::number(profile.getNumDueCharacters(now))}, {u"[[next]]", when}});
+}
+
 } // namespace
 
 StatsPage::StatsPage() {
@@ -59,7 +88,8 @@ StatsPage::StatsPage() {
     m_header->setText(text(QStringLiteral("pages/stats/title")));
     m_description->setScale(0.85);
     m_description->setWidth(_width - 2 * PADDING_EXTERNAL_H());
-    m_footer->hideButtonRight(true);
+    m_footer->setButtonRight(SymbolLibrary::ICON_BRACKET_NEXT, text(QStringLiteral("pages/kana-chart/button-chart")));
+    m_footer->enableButtonRight(true);
     if (!GameState::currentProfile) {
         error("No current profile to show");
         return;
@@ -80,6 +110,11 @@ void StatsPage::dispose() {
     AbstractInfoDescriptionPage::dispose();
 }
 
+void StatsPage::onClickFooterButtonRight() {
+    if (PageViewer* viewer = PageViewer::getInstance())
+        viewer->addPage(AbstractPage::make<KanaChartPage>());
+}
+
 void StatsPage::showDescription() {
     if (!m_descriptionPending)
         return;
@@ -98,18 +133,18 @@ QString StatsPage::describe(LearningProfile& profile) {
     const qint64 completed = profile.hasCompleted ? total : profile.getNumCompletedCharacters();
     const ProfileStatistics& statistics = profile.statistics;
     const auto picks = static_cast<double>(statistics.pickRight) + statistics.pickWrong;
-    const bool reads = profile.method == LearningProfile::METHOD_READ;
 
     return StringUtils::fillPlaceholders(
         text(QStringLiteral("pages/stats/description")),
         {
             {u"[[title]]", RichTextSprite::escape(profile.name)},
-            {u"[[method]]", text(QStringLiteral("language/methods/") + QLatin1StringView(reads ? "read" : "write"))},
+            {u"[[method]]", text(QStringLiteral("language/methods/") + profile.methodInfo().id)},
             {u"[[alphabets]]", alphabets.join(text(QStringLiteral("pages/stats/description-alphabets-join")))},
             {u"[[system]]", system ? system->name : QStringLiteral("-")},
             {u"[[chars]]", QString::number(completed)},
             {u"[[total]]", QString::number(total)},
             {u"[[percentage]]", percentage(static_cast<double>(completed), static_cast<double>(total))},
+            {u"[[reviews]]", reviewsLines(profile)},
             {u"[[percentage-retention]]", percentage(profile.getScriptProficiencyGrade(), static_cast<double>(total))},
             {u"[[groups]]", groupsLine(profile)},
             {u"[[pick-right]]", QString::number(statistics.pickRight)},

@@ -11,8 +11,8 @@ class LearningProfile;
 
 // The current profile's settings and play statistics as one text, taken when the page is made
 // (it does not change while shown) and laid out a frame after the one that starts the slide, with
-// the page's preparation, so that the tap's frame does not lay out text too. Its only control is
-// the footer's back button, back to the game.
+// the page's preparation, so that the tap's frame does not lay out text too. The footer's back
+// button goes back to the game, its right button opens the kana chart.
 class StatsPage : public AbstractInfoDescriptionPage {
 public:
     StatsPage();
@@ -29,6 +29,10 @@ public:
     [[nodiscard]] static QString timeText(const QTime& time);
     // A play duration in ms as hours, minutes and seconds; "-" for 0.
     [[nodiscard]] static QString durationText(double ms);
+
+protected:
+    // "Kana chart": the current profile's chart on top.
+    void onClickFooterButtonRight() override;
 
 private:
     void showDescription();

@@ -21,6 +21,43 @@ void CharacterProficiency::markProficiency(bool isRight) {
     m_gradeOutdated = true;
 }
 
+void CharacterProficiency::markRecall(bool isRight) {
+    const double now = Clock::wallMs();
+    const std::optional<MemoryState> before = memoryOrDerived();
+    m_memory = (before ? *before : MemoryState::taught(now)).afterAnswer(isRight, now);
+    markProficiency(isRight);
+}
+
+void CharacterProficiency::markTaught() {
+    m_memory = MemoryState::taught(Clock::wallMs());
+}
+
+void CharacterProficiency::addConfusion(const QString& pickedId) {
+    m_confusions.removeAll(pickedId);
+    m_confusions.append(pickedId);
+    if (m_confusions.size() > MAXIMUM_CONFUSIONS_RECORDED) {
+        m_confusions.remove(0, m_confusions.size() - MAXIMUM_CONFUSIONS_RECORDED);
+    }
+}
+
+std::optional<MemoryState> CharacterProficiency::memoryOrDerived() const {
+    if (m_memory) {
+        return m_memory;
+    }
+    if (m_lastTimePlayed == 0 && m_answers.isEmpty()) {
+        return std::nullopt;
+    }
+    // Answered under the classic schedule only: as if taught at its last answer.
+    return MemoryState::taught(m_lastTimePlayed != 0 ? Clock::wallMs() - elapsedSinceLastPlay() : Clock::wallMs());
+}
+
+double CharacterProficiency::spacedGrade() const {
+    if (m_memory && m_memory->learned) {
+        return 1.0;
+    }
+    return 0.9 * proficiencyGrade();
+}
+
 double CharacterProficiency::proficiencyGrade() const {
     if (m_gradeOutdated) {
         m_grade = computeGrade();
@@ -66,6 +103,12 @@ QJsonObject CharacterProficiency::toObject() const {
     if (m_lastTimePlayedMs != 0) {
         record.insert(KEY_LAST_TIME_PLAYED_MS, static_cast<qint64>(m_lastTimePlayedMs));
     }
+    if (m_memory) {
+        m_memory->writeInto(record);
+    }
+    if (!m_confusions.isEmpty()) {
+        record.insert(KEY_CONFUSIONS, QJsonArray::fromStringList(m_confusions));
+    }
     return record;
 }
 
@@ -91,6 +134,11 @@ CharacterProficiency CharacterProficiency::fromObject(const QJsonValue& value) {
     const double full = RecordFields::wholeMs(RecordFields::readTime(record, KEY_LAST_TIME_PLAYED_MS));
     if (full != 0 && RecordFields::toInt32(full) == proficiency.m_lastTimePlayed) {
         proficiency.m_lastTimePlayedMs = full;
+    }
+    proficiency.m_memory = MemoryState::readFrom(record);
+    proficiency.m_confusions = RecordFields::readTextList(record, KEY_CONFUSIONS);
+    if (proficiency.m_confusions.size() > MAXIMUM_CONFUSIONS_RECORDED) {
+        proficiency.m_confusions.remove(0, proficiency.m_confusions.size() - MAXIMUM_CONFUSIONS_RECORDED);
     }
     return proficiency;
 }

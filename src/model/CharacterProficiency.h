@@ -1,13 +1,16 @@
 #pragma once
 
 #include "foundation/DebugSwitches.h"
+#include "model/MemoryState.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 namespace tessaru {
 
@@ -31,12 +34,22 @@ public:
     static constexpr QLatin1StringView KEY_ANSWERS{"answers"};
     static constexpr QLatin1StringView KEY_LAST_TIME_PLAYED{"lastTimePlayed"};
     static constexpr QLatin1StringView KEY_LAST_TIME_PLAYED_MS{"lastTimePlayedMs"};
+    // Added under spaced review: the ids of the answers picked wrongly for this character, the latest
+    // last (the memory state adds its own keys, MemoryState).
+    static constexpr QLatin1StringView KEY_CONFUSIONS{"confusions"};
+    static constexpr qsizetype MAXIMUM_CONFUSIONS_RECORDED{6};
 
     CharacterProficiency() = default;
     explicit CharacterProficiency(QString characterId) : m_characterId(std::move(characterId)) {}
 
     // Records an answer at the current wall-clock time, keeping the latest 20.
     void markProficiency(bool isRight);
+    // Under spaced review: records the answer and moves the memory state on (from memoryOrDerived()).
+    void markRecall(bool isRight);
+    // Under spaced review: the character was shown for the first time, to be learnt; not an answer.
+    void markTaught();
+    // Notes that `pickedId` was picked for this character; a repeated one moves to the end.
+    void addConfusion(const QString& pickedId);
 
     // 0..1; computed on first use after an answer (or after reading) and then kept, so the passing
     // of time alone does not change it.
@@ -55,6 +68,14 @@ public:
     [[nodiscard]] int32_t lastTimePlayed() const { return m_lastTimePlayed; }
     // Full wall-clock milliseconds of the last answer; 0 when unknown (records from before it was kept).
     [[nodiscard]] double lastTimePlayedMs() const { return m_lastTimePlayedMs; }
+    // The stored memory state; none for records kept only under the classic schedule.
+    [[nodiscard]] const std::optional<MemoryState>& memory() const { return m_memory; }
+    // The memory state, or for a record answered without one, the state of a character taught at its
+    // last answer; none for a record never answered nor taught.
+    [[nodiscard]] std::optional<MemoryState> memoryOrDerived() const;
+    [[nodiscard]] const QStringList& confusions() const { return m_confusions; }
+    // Spaced-review grade: 1 once learned, else 0.9 times the classic grade (so below 1).
+    [[nodiscard]] double spacedGrade() const;
 
     [[nodiscard]] QJsonObject toObject() const;
     // Gives this record its own copy of any data it shares with others, so that it can be used on
@@ -62,6 +83,10 @@ public:
     void detach() {
         m_characterId.detach();
         m_answers.detach();
+        m_confusions.detach();
+        for (QString& id : m_confusions) {
+            id.detach();
+        }
     }
     // Reads any stored form: missing or mistyped keys take their defaults, and only the latest 20
     // boolean answers are kept.
@@ -74,6 +99,8 @@ private:
     QList<bool> m_answers;
     int32_t m_lastTimePlayed{0};
     double m_lastTimePlayedMs{0};
+    std::optional<MemoryState> m_memory;
+    QStringList m_confusions;
     mutable double m_grade{0};
     mutable bool m_gradeOutdated{true};
 };

@@ -15,8 +15,11 @@ void GameState::saveCurrentProfileData() {
     }
     profileManager->updateProfile(*currentProfile);
     // Logged once the save is on disk; a failed save is logged by the store instead.
+    // The statistics as they are now, formatted only when the line will be written.
     const QString statistics =
-        QString::fromUtf8(QJsonDocument(currentProfile->statistics.toObject()).toJson(QJsonDocument::Compact));
+        Console::writes()
+            ? QString::fromUtf8(QJsonDocument(currentProfile->statistics.toObject()).toJson(QJsonDocument::Compact))
+            : QString();
     profileManager->whenSaved([statistics](bool saved) {
         if (saved) {
             info("User profile saved.");

@@ -48,7 +48,10 @@ const CharacterProficiency* LearningProfile::findProficiency(const QString& char
 
 double LearningProfile::getCharacterProficiencyGrade(const QString& characterId) const {
     const CharacterProficiency* record = findProficiency(characterId);
-    return record ? record->proficiencyGrade() : 0.0;
+    if (!record) {
+        return 0.0;
+    }
+    return usesSpacedReview() ? record->spacedGrade() : record->proficiencyGrade();
 }
 
 double LearningProfile::getCharacterTimesPlayed(const QString& characterId) const {
@@ -61,7 +64,7 @@ double LearningProfile::getCharacterTimeSinceLastPlay(const QString& characterId
     return record ? record->timeSinceLastPlay() : 0.0;
 }
 
-void LearningProfile::markCharacterProficiency(const QString& characterId, bool isRight) {
+CharacterProficiency& LearningProfile::findOrCreateProficiency(const QString& characterId) {
     qsizetype index = proficiencies.size();
     if (const CharacterProficiency* found = findProficiency(characterId)) {
         index = found - proficiencies.constData();
@@ -69,8 +72,18 @@ void LearningProfile::markCharacterProficiency(const QString& characterId, bool 
         proficiencies.append(CharacterProficiency(characterId));
         m_proficiencyIndex.insert(characterId, index);
     }
-    CharacterProficiency& record = proficiencies[index];
-    record.markProficiency(isRight);
+    return proficiencies[index];
+}
+
+void LearningProfile::markCharacterProficiency(const QString& characterId, bool isRight) {
+    CharacterProficiency& record = findOrCreateProficiency(characterId);
+    if (usesSpacedReview()) {
+        record.markRecall(isRight);
+    } else {
+        record.markProficiency(isRight);
+    }
+    if (!Console::writes())
+        return;
     log(QStringLiteral("Proficiency of character %1 is now %2 [%3]")
             .arg(characterId)
             .arg(record.proficiencyGrade())
@@ -181,6 +194,9 @@ QJsonObject LearningProfile::toObject() const {
     record.insert(KEY_STATISTICS, statistics.toObject());
     record.insert(KEY_USE_ALTERNATE_CHARACTERS, useAlternateCharacters);
     record.insert(KEY_HIDE_ANSWERS, hideAnswers);
+    if (spacedReview) {
+        record.insert(KEY_SPACED_REVIEW, *spacedReview);
+    }
     return record;
 }
 
@@ -232,6 +248,9 @@ LearningProfile LearningProfile::fromObject(const QJsonValue& value) {
     profile.canShowTips = RecordFields::readBool(record, KEY_CAN_SHOW_TIPS, false);
     profile.useAlternateCharacters = RecordFields::readBool(record, KEY_USE_ALTERNATE_CHARACTERS, false);
     profile.hideAnswers = RecordFields::readBool(record, KEY_HIDE_ANSWERS, false);
+    if (record.value(KEY_SPACED_REVIEW).isBool()) {
+        profile.spacedReview = record.value(KEY_SPACED_REVIEW).toBool();
+    }
     if constexpr (DEBUG_SHOW_TOOLTIPS_TO_ALL_PROFILES) {
         profile.canShowTips = true;
     }

@@ -3,6 +3,7 @@
 #include "foundation/DebugSwitches.h"
 
 #include "model/CharacterProficiency.h"
+#include "model/LearningMethod.h"
 #include "model/ProfileStatistics.h"
 #include "model/TipRead.h"
 
@@ -14,6 +15,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tessaru {
@@ -35,6 +37,7 @@ public:
 
     static constexpr QLatin1StringView METHOD_READ{"read"};
     static constexpr QLatin1StringView METHOD_WRITE{"write"};
+    static constexpr QLatin1StringView METHOD_TYPE{"type"};
 
     // Stored keys; "groups" is only read.
     static constexpr QLatin1StringView KEY_NAME{"name"};
@@ -54,6 +57,8 @@ public:
     static constexpr QLatin1StringView KEY_STATISTICS{"statistics"};
     static constexpr QLatin1StringView KEY_USE_ALTERNATE_CHARACTERS{"useAlternateCharacters"};
     static constexpr QLatin1StringView KEY_HIDE_ANSWERS{"hideAnswers"};
+    // Added key: the schedule. Absent (records from before it) or false is the classic schedule.
+    static constexpr QLatin1StringView KEY_SPACED_REVIEW{"spacedReview"};
 
     QString name;
     QString id;
@@ -77,15 +82,37 @@ public:
     // Set when a settings change needs the game to restart; never stored.
     bool hasChangedConsiderably{false};
     ProfileStatistics statistics;
+    // Spaced review instead of the classic schedule; none when the stored record had no such key,
+    // which stays so when written back.
+    std::optional<bool> spacedReview;
 
     LearningProfile();
+
+    // What the stored `method` plays as (see LearningMethods).
+    [[nodiscard]] const LearningMethodInfo& methodInfo() const { return LearningMethods::of(method); }
 
     // 0 (grade, attempts, time) for a character without a record.
     [[nodiscard]] double getCharacterProficiencyGrade(const QString& characterId) const;
     [[nodiscard]] double getCharacterTimesPlayed(const QString& characterId) const;
     [[nodiscard]] double getCharacterTimeSinceLastPlay(const QString& characterId) const;
-    // Records an answer, creating the character's record on its first answer. Does not save.
+    // Records an answer, creating the character's record on its first answer; under spaced review it
+    // also moves the character's memory state on. Does not save.
     void markCharacterProficiency(const QString& characterId, bool isRight);
+
+    // Spaced review (LearningProfileReview.cpp); times are wall-clock ms. Under spaced review a
+    // character's grade is 1 once it is learned (recalled right after a day), else below 1.
+    [[nodiscard]] bool usesSpacedReview() const { return spacedReview.value_or(false); }
+    // The first showing of a character, which teaches it: its memory starts, no answer is recorded.
+    void markCharacterTaught(const QString& characterId);
+    // Notes that `pickedId` was picked for the character. Does not save.
+    void markCharacterConfusion(const QString& characterId, const QString& pickedId);
+    // The character's memory state (derived from its history when it has none); none when never shown.
+    [[nodiscard]] std::optional<MemoryState> getCharacterMemory(const QString& characterId) const;
+    [[nodiscard]] QStringList getCharacterConfusions(const QString& characterId) const;
+    // Eligible characters shown before whose review is due at `nowMs`.
+    [[nodiscard]] int32_t getNumDueCharacters(double nowMs);
+    // The earliest due moment among the eligible characters shown before; 0 when there is none.
+    [[nodiscard]] double getNextReviewTime();
 
     // The eligible characters in script order, computed on first use and when forced; changing the
     // profile's choices does not renew it by itself.
@@ -116,6 +143,7 @@ public:
 
 private:
     [[nodiscard]] const CharacterProficiency* findProficiency(const QString& characterId) const;
+    CharacterProficiency& findOrCreateProficiency(const QString& characterId);
     [[nodiscard]] bool matchesAlphabetAndSystem(const ScriptCharacter& character) const;
     void applyUpgrades(const QJsonObject& record);
 

@@ -1,8 +1,11 @@
 #include "model/ProfileManager.h"
 
+#include "foundation/AppUtils.h"
 #include "foundation/Console.h"
 #include "foundation/StringUtils.h"
+#include "model/CharacterProficiency.h"
 #include "model/LearningProfile.h"
+#include "model/ProfileStatistics.h"
 #include "model/RecordFields.h"
 
 #include <QJsonArray>
@@ -10,6 +13,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace tessaru {
 
@@ -20,9 +25,9 @@ bool isValidStore(const QJsonObject& content) {
     return list.isUndefined() || list.isArray();
 }
 
-// The encoded record of a profile, made from a copy of it on the store's writer thread.
-LocalStore::Encoder recordEncoder(const LearningProfile& profile) {
-    return [copy = profile.unsharedCopy()] { return QJsonDocument(copy.toObject()).toJson(QJsonDocument::Compact); };
+// The record of a profile, made from a copy of it on the store's writer thread.
+StorePart::Maker recordMaker(const LearningProfile& profile) {
+    return [copy = profile.unsharedCopy()] { return QJsonValue(copy.toObject()); };
 }
 
 // The id or name a record reads as; the same as reading the whole record first.
@@ -39,6 +44,10 @@ ProfileManager::ProfileManager() : m_store(QString(SO_NAME), isValidStore) {
     } else {
         checkStoredList();
     }
+    indexEntries();
+    m_store.setChangedOutsideHandler([this](const QString& keptAs, const QJsonObject& content, bool readable) {
+        takeChangedFile(keptAs, content, readable);
+    });
     info(QStringLiteral("Profile store holds %1 bytes and %2 profiles.").arg(m_store.sizeInBytes()).arg(numProfiles()));
 }
 
@@ -85,22 +94,57 @@ void ProfileManager::checkStoredList() {
     }
 }
 
-qsizetype ProfileManager::indexOf(const QString& profileId) const {
+void ProfileManager::indexEntries() {
     const QJsonArray list = m_store.value(LIST_NAME).toArray();
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (list.at(i).isObject() && recordText(list.at(i), LearningProfile::KEY_ID) == profileId) {
-            return i;
+    m_entries.clear();
+    m_entries.reserve(static_cast<size_t>(list.size()));
+    for (const QJsonValue& entry : list) {
+        m_entries.push_back(
+            {entry.isObject(), entry.isObject() ? recordText(entry, LearningProfile::KEY_ID) : QString()});
+    }
+}
+
+void ProfileManager::takeChangedFile(const QString& keptAs, const QJsonObject& content, bool readable) {
+    int added = 0;
+    for (const QJsonValue& entry : content.value(LIST_NAME).toArray()) {
+        if (!readable || !entry.isObject()) {
+            continue;
+        }
+        const QString id = recordText(entry, LearningProfile::KEY_ID);
+        if (indexOf(id) >= 0) {
+            continue; // this store's own version of the profile is kept; the other one stays in that file
+        }
+        m_store.appendToList(LIST_NAME, entry);
+        m_entries.push_back({true, id});
+        ++added;
+    }
+    if (added > 0) {
+        m_store.writeInBackground();
+    }
+    warn(QStringLiteral("The profile store had been replaced by another program; %1 of its profiles were added, and "
+                        "it is kept as %2.")
+             .arg(added)
+             .arg(keptAs));
+    if (m_changedOutsideHandler) {
+        const ChangedOutsideHandler handler = m_changedOutsideHandler;
+        handler(keptAs, added);
+    }
+}
+
+qsizetype ProfileManager::indexOf(const QString& profileId) const {
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].isProfile && m_entries[i].id == profileId) {
+            return static_cast<qsizetype>(i);
         }
     }
     return -1;
 }
 
 qsizetype ProfileManager::indexOfProfileAt(int32_t index) const {
-    const QJsonArray list = m_store.value(LIST_NAME).toArray();
     int32_t profiles = 0;
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (list.at(i).isObject() && profiles++ == index) {
-            return i;
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].isProfile && profiles++ == index) {
+            return static_cast<qsizetype>(i);
         }
     }
     return -1;
@@ -111,10 +155,13 @@ bool ProfileManager::addProfile(const LearningProfile& profile) {
         error(QStringLiteral("A stored profile already has the id \"%1\"; the profile is not added.").arg(profile.id));
         return false;
     }
-    const QJsonObject record = profile.toObject();
-    m_store.appendToList(LIST_NAME, record, recordEncoder(profile));
+    m_store.appendMade(LIST_NAME, recordMaker(profile));
+    m_entries.push_back({true, profile.id});
     m_store.writeInBackground();
-    log("Adding profile to list:", QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)));
+    if (AppUtils::isDebugBuild()) {
+        log("Adding profile to list:",
+            QString::fromUtf8(QJsonDocument(profile.toObject()).toJson(QJsonDocument::Compact)));
+    }
     return true;
 }
 
@@ -123,7 +170,7 @@ void ProfileManager::updateProfile(const LearningProfile& profile) {
     if (index < 0) {
         return;
     }
-    m_store.replaceInList(LIST_NAME, index, profile.toObject(), recordEncoder(profile));
+    m_store.replaceMade(LIST_NAME, index, recordMaker(profile));
     m_store.writeInBackground();
 }
 
@@ -134,6 +181,7 @@ void ProfileManager::deleteProfile(const QString& profileId) {
     }
     log("Deleting profile", profileId);
     m_store.removeFromList(LIST_NAME, index);
+    m_entries.erase(m_entries.begin() + index);
     m_store.writeInBackground();
 }
 
@@ -165,9 +213,40 @@ std::shared_ptr<LearningProfile> ProfileManager::getProfileByName(const QString&
 }
 
 int32_t ProfileManager::numProfiles() const {
-    const QJsonArray list = m_store.value(LIST_NAME).toArray();
     return static_cast<int32_t>(
-        std::count_if(list.begin(), list.end(), [](const QJsonValue& v) { return v.isObject(); }));
+        std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.isProfile; }));
+}
+
+QStringList ProfileManager::idsByLastPlay() const {
+    struct Entry {
+        QString id;
+        double lastPlay;
+    };
+    std::vector<Entry> entries;
+    const QJsonArray list = m_store.value(LIST_NAME).toArray();
+    entries.reserve(static_cast<std::size_t>(list.size()));
+    for (const QJsonValue& value : list) {
+        if (!value.isObject())
+            continue;
+        const QJsonObject record = value.toObject();
+        // Only the moments are read, not whole profiles: the selector asks for this with any number of them.
+        double lastPlay = 0.0;
+        for (const QJsonValue& proficiency : record.value(LearningProfile::KEY_PROFICIENCIES).toArray()) {
+            const double moment = RecordFields::wholeMs(
+                RecordFields::readTime(proficiency.toObject(), CharacterProficiency::KEY_LAST_TIME_PLAYED_MS));
+            lastPlay = std::max(lastPlay, moment);
+        }
+        if (lastPlay == 0.0)
+            lastPlay = ProfileStatistics::fromObject(record.value(LearningProfile::KEY_STATISTICS)).firstPlayTime;
+        entries.push_back({recordText(value, LearningProfile::KEY_ID), std::isfinite(lastPlay) ? lastPlay : 0.0});
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.lastPlay > b.lastPlay; });
+    QStringList ids;
+    ids.reserve(static_cast<qsizetype>(entries.size()));
+    for (const Entry& entry : entries)
+        ids.append(entry.id);
+    return ids;
 }
 
 } // namespace tessaru

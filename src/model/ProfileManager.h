@@ -4,10 +4,12 @@
 
 #include <QLatin1StringView>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace tessaru {
 
@@ -16,9 +18,11 @@ class LearningProfile;
 // Every learning profile, kept as plain records in the local store "profile_manager" under the key
 // "profiles", in the order they were added. Look-ups build fresh profiles from the records; every
 // change replaces whole records and hands the store to its background writer before returning
-// (whenSaved() tells when it is on disk). Entries of the list that are not objects are no profiles:
-// every look-up and count skips them, and the file keeps them as they are. Ids are unique: a
-// stored profile that repeats an earlier one's id gets a new id when the store is opened.
+// (whenSaved() tells when it is on disk): a saved profile's record is made and encoded from a copy
+// on the writer thread. Entries of the list that are not objects are no profiles: every look-up
+// and count skips them, and the file keeps them as they are. Ids are unique: a stored profile that
+// repeats an earlier one's id gets a new id when the store is opened. When another program replaced
+// the file meanwhile, the profiles of that file that this store lacks are added to it.
 class ProfileManager {
 public:
     static constexpr QLatin1StringView SO_NAME{"profile_manager"};
@@ -41,6 +45,10 @@ public:
     // The first record whose name equals `name` regardless of letter case, or null.
     [[nodiscard]] std::shared_ptr<LearningProfile> getProfileByName(const QString& name) const;
     [[nodiscard]] int32_t numProfiles() const;
+    // The ids of every profile, the one answered last first; profiles never answered keep the store's
+    // order after the others. A profile's last play is its latest answered character (or, before any
+    // answer, the moment it was first played).
+    [[nodiscard]] QStringList idsByLastPlay() const;
 
     // `callback` runs on this thread once every change made so far is on disk (true) or its write
     // failed (false).
@@ -52,6 +60,13 @@ public:
     // that succeeded. Each later change tries to save again.
     void setSaveFailureHandler(std::function<void()> handler) { m_store.setWriteFailureHandler(std::move(handler)); }
 
+    // Told (on this thread) that another program had replaced the store file: that file is kept as
+    // `keptAs`, and `profilesAdded` of its profiles, which this store lacked, were added.
+    using ChangedOutsideHandler = std::function<void(const QString& keptAs, int profilesAdded)>;
+    void setChangedOutsideHandler(ChangedOutsideHandler handler) { m_changedOutsideHandler = std::move(handler); }
+    // True when another game had the store open when this one opened it: nothing is saved here.
+    [[nodiscard]] bool isOpenElsewhere() const { return m_store.isOpenElsewhere(); }
+
     // True when stored progress existed but could not be read at start (the learner should be told).
     [[nodiscard]] bool savedProgressUnreadable() const { return m_store.hadUnreadableData(); }
     [[nodiscard]] const LocalStore& store() const { return m_store; }
@@ -62,8 +77,18 @@ private:
     [[nodiscard]] qsizetype indexOfProfileAt(int32_t index) const;
     // Logs the entries that are no profiles and renames repeated ids; saves when one changed.
     void checkStoredList();
+    void indexEntries();
+    void takeChangedFile(const QString& keptAs, const QJsonObject& content, bool readable);
+
+    // Per entry of the list: whether it is a profile record, and its id.
+    struct Entry {
+        bool isProfile{false};
+        QString id;
+    };
 
     LocalStore m_store;
+    std::vector<Entry> m_entries;
+    ChangedOutsideHandler m_changedOutsideHandler;
 };
 
 } // namespace tessaru

@@ -1,13 +1,13 @@
 #include "model/StoreWriter.h"
 
+#include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
+
+#include <atomic>
+#include <chrono>
 
 #ifdef Q_OS_UNIX
-#include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -21,24 +21,6 @@ std::atomic<int64_t> g_lastFileWriteNs{0};
 
 QString ownCopy(const QString& text) {
     return QString(text.constData(), text.size());
-}
-
-// Makes the folder's entries (the renamed file) durable as well as the file's bytes.
-void syncDirectory(const QString& directory, QStringList& warnings) {
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        warnings.append(QStringLiteral("Could not open the store folder %1 to sync it.").arg(directory));
-        return;
-    }
-    if (::fsync(fd) != 0) {
-        warnings.append(QStringLiteral("Could not sync the store folder %1.").arg(directory));
-    }
-    ::close(fd);
-#else
-    (void)directory;
-    (void)warnings;
-#endif
 }
 
 } // namespace
@@ -57,13 +39,25 @@ StoreWriter::~StoreWriter() {
     m_thread.join();
 }
 
-uint64_t StoreWriter::submit(std::vector<StorePartPtr> parts) {
+void StoreWriter::expectFile(const StoreFiles::Identity& identity) {
+    const std::lock_guard lock(m_mutex);
+    m_known = identity;
+}
+
+uint64_t StoreWriter::submit(std::vector<StorePartPtr> parts, std::vector<StorePartPtr> retired) {
     uint64_t generation = 0;
+    std::vector<StorePartPtr> superseded;
     {
         const std::lock_guard lock(m_mutex);
         generation = ++m_lastGeneration;
+        superseded.swap(m_pending);
         m_pending = std::move(parts);
         m_pendingGeneration = generation;
+        m_retired.insert(m_retired.end(), std::make_move_iterator(retired.begin()),
+                         std::make_move_iterator(retired.end()));
+        // A document not written is let go of there too: its parts may be the last of retired ones.
+        m_retired.insert(m_retired.end(), std::make_move_iterator(superseded.begin()),
+                         std::make_move_iterator(superseded.end()));
     }
     m_wake.notify_one();
     return generation;
@@ -73,9 +67,11 @@ uint64_t StoreWriter::refuse(const QString& reason) {
     const std::lock_guard lock(m_mutex);
     const uint64_t generation = ++m_lastGeneration;
     // A newer document supersedes a waiting one, and this one is not written.
+    m_retired.insert(m_retired.end(), std::make_move_iterator(m_pending.begin()),
+                     std::make_move_iterator(m_pending.end()));
     m_pending.clear();
     m_pendingGeneration = 0;
-    m_outcomes.push_back(Outcome{generation, false, 0, {}, ownCopy(reason)});
+    m_outcomes.push_back(Outcome{generation, false, 0, {}, ownCopy(reason), {}});
     return generation;
 }
 
@@ -99,33 +95,44 @@ uint64_t StoreWriter::lastGeneration() const {
 void StoreWriter::run() {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return m_stopping || m_pendingGeneration != 0; });
+        m_wake.wait(lock, [this] { return m_stopping || m_pendingGeneration != 0 || !m_retired.empty(); });
+        std::vector<StorePartPtr> retired;
+        retired.swap(m_retired);
         if (m_pendingGeneration == 0) {
-            return; // stopping, with nothing left to write
+            lock.unlock();
+            retired.clear();
+            lock.lock();
+            if (m_stopping && m_pendingGeneration == 0 && m_retired.empty()) {
+                return; // stopping, with nothing left to write
+            }
+            continue;
         }
         const std::vector<StorePartPtr> parts = std::move(m_pending);
         m_pending.clear();
         const uint64_t generation = m_pendingGeneration;
         m_pendingGeneration = 0;
         m_writing = true;
+        StoreFiles::Identity known = m_known;
         lock.unlock();
 
         Outcome outcome;
         {
             const std::lock_guard fileLock(g_fileWrites);
-            outcome = write(parts);
+            outcome = write(parts, known);
         }
         outcome.generation = generation;
+        retired.clear();
 
         lock.lock();
+        m_known = known;
         m_writing = false;
         m_outcomes.push_back(std::move(outcome));
         m_settled.notify_all();
     }
 }
 
-StoreWriter::Outcome StoreWriter::write(const std::vector<StorePartPtr>& parts) const {
-    // Joining the parts encodes the one that changed.
+StoreWriter::Outcome StoreWriter::write(const std::vector<StorePartPtr>& parts, StoreFiles::Identity& known) const {
+    // Joining the parts encodes the ones that changed.
     qsizetype size = 0;
     for (const StorePartPtr& part : parts) {
         size += part->bytes().size();
@@ -136,7 +143,7 @@ StoreWriter::Outcome StoreWriter::write(const std::vector<StorePartPtr>& parts) 
         bytes += part->bytes();
     }
     const auto started = std::chrono::steady_clock::now();
-    Outcome outcome = writeFile(bytes);
+    Outcome outcome = writeFile(bytes, known);
     g_lastFileWriteNs.store(
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count(),
         std::memory_order_relaxed);
@@ -147,61 +154,87 @@ int64_t StoreWriter::lastFileWriteNs() {
     return g_lastFileWriteNs.load(std::memory_order_relaxed);
 }
 
-StoreWriter::Outcome StoreWriter::writeFile(const QByteArray& bytes) const {
+StoreWriter::Outcome StoreWriter::writeFile(const QByteArray& bytes, StoreFiles::Identity& known) const {
     Outcome outcome;
-    keepBackup(outcome.warnings);
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        outcome.error = QStringLiteral("Could not open %1 for writing: %2").arg(m_filePath, file.errorString());
+    // A file that is not the one last read or written came from elsewhere (replaced, restored,
+    // synced): it is kept, and the store is told so that it can read it. A missing one is recreated.
+    const StoreFiles::Identity found = StoreFiles::identify(m_filePath);
+    if (found.exists && found != known) {
+        outcome.keptAside = StoreFiles::moveAside(m_filePath, QStringLiteral(".changed-"),
+                                                  static_cast<double>(QDateTime::currentMSecsSinceEpoch()));
+        if (outcome.keptAside.isEmpty()) {
+            outcome.error = QStringLiteral("%1 was changed by another program and could not be moved aside; it is left "
+                                           "as it is.")
+                                .arg(m_filePath);
+            return outcome;
+        }
+        known = StoreFiles::Identity{};
+    }
+    // Nothing changes on disk until the new generation is there in full.
+    const QString temporary = StoreFiles::writeTemporary(m_filePath, bytes, outcome.error);
+    if (temporary.isEmpty()) {
         return outcome;
     }
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        outcome.error = QStringLiteral("Could not write %1: %2").arg(m_filePath, file.errorString());
-        file.cancelWriting();
+    keepBackup(known, outcome.warnings);
+    if (!StoreFiles::replace(temporary, m_filePath, outcome.error)) {
+        StoreFiles::removeEntry(temporary);
         return outcome;
     }
-    // commit() syncs the bytes to disk (fdatasync) before the rename makes them the store.
-    if (!file.commit()) {
-        outcome.error = QStringLiteral("Could not replace %1: %2").arg(m_filePath, file.errorString());
-        return outcome;
+    if (!StoreFiles::syncFolder(m_directory)) {
+        outcome.warnings.append(QStringLiteral("Could not sync the store folder %1.").arg(m_directory));
     }
-    syncDirectory(m_directory, outcome.warnings);
+    known = StoreFiles::identify(m_filePath);
     outcome.written = true;
     outcome.bytes = bytes.size();
     return outcome;
 }
 
-void StoreWriter::keepBackup(QStringList& warnings) const {
+void StoreWriter::keepBackup(StoreFiles::Identity& known, QStringList& warnings) const {
     const QString backup = m_filePath + QStringLiteral(".bak");
+    if (!StoreFiles::hasEntry(m_filePath)) {
+        return; // no current generation: the backup stays as it is
+    }
+    const bool link = StoreFiles::isLink(m_filePath);
 #ifdef Q_OS_UNIX
-    // A second link to the current generation, renamed over the old backup: no bytes are copied,
-    // and there is never a moment without a backup.
-    const QByteArray pathName = QFile::encodeName(m_filePath);
-    const QByteArray backupName = QFile::encodeName(backup);
-    const QByteArray stagingName = QFile::encodeName(backup + QStringLiteral(".new"));
-    ::unlink(stagingName.constData());
-    if (::link(pathName.constData(), stagingName.constData()) == 0) {
-        if (::rename(stagingName.constData(), backupName.constData()) != 0) {
-            warnings.append(QStringLiteral("Could not replace the backup %1.").arg(backup));
-            ::unlink(stagingName.constData());
+    if (!link) {
+        // A second link to the current generation, renamed over the old backup: no bytes are
+        // copied, and there is never a moment without a backup. When the backup already is that
+        // file, the rename does nothing and the staging link stays: it is removed in every case.
+        const QString staging = backup + QStringLiteral(".new");
+        const QByteArray stagingName = QFile::encodeName(staging);
+        StoreFiles::removeEntry(staging);
+        if (::link(QFile::encodeName(m_filePath).constData(), stagingName.constData()) == 0) {
+            QString error;
+            if (!StoreFiles::replace(staging, backup, error)) {
+                warnings.append(QStringLiteral("Could not replace the backup %1.").arg(backup));
+            }
+            StoreFiles::removeEntry(staging);
+            // The new link changed the file's inode: the same file, as this writer knows it.
+            const StoreFiles::Identity now = StoreFiles::identify(m_filePath);
+            if (now.sameContentAs(known)) {
+                known = now;
+            }
+            return;
+        }
+        if (errno == ENOENT) {
+            return;
+        }
+    }
+#endif
+    // A link's target is copied (a second link to the link would keep no earlier generation),
+    // and so is a file on a file system without hard links.
+    QFile current(m_filePath);
+    if (!current.open(QIODevice::ReadOnly)) {
+        if (!link || current.exists()) {
+            warnings.append(
+                QStringLiteral("Could not read %1 to back it up: %2").arg(m_filePath, current.errorString()));
         }
         return;
     }
-    if (errno == ENOENT) {
-        return; // no current generation: the backup stays as it is
-    }
-#endif
-    QFile current(m_filePath);
-    if (!current.exists()) {
-        return;
-    }
-    if (!current.open(QIODevice::ReadOnly)) {
-        warnings.append(QStringLiteral("Could not read %1 to back it up: %2").arg(m_filePath, current.errorString()));
-        return;
-    }
-    QSaveFile copy(backup);
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(current.readAll()) < 0 || !copy.commit()) {
-        warnings.append(QStringLiteral("Could not write the backup %1: %2").arg(backup, copy.errorString()));
+    const QByteArray bytes = current.readAll();
+    QString error;
+    if (current.error() != QFileDevice::NoError || !StoreFiles::writeWhole(backup, bytes, error)) {
+        warnings.append(QStringLiteral("Could not write the backup %1: %2").arg(backup, error));
     }
 }
 

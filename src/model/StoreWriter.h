@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/StoreFiles.h"
 #include "model/StorePart.h"
 
 #include <QByteArray>
@@ -16,10 +17,13 @@ namespace tessaru {
 
 // The background thread that writes one store file. Each submitted document gets a generation
 // number; a document submitted while an older one waits replaces it (only the newest is written).
-// A write keeps the current file as <file>.bak (a hard link), writes the bytes to a temporary file
-// (QSaveFile), syncs them, renames the file into place and syncs the folder. The thread never logs
-// and never touches an object of another thread: its outcomes wait in a queue for takeOutcomes().
-// Every other function is called from the thread that owns the writer.
+// A write first checks that the file is still the one last read or written (StoreFiles::Identity):
+// one that another program put there is moved aside as <file>.changed-<time>, never overwritten.
+// It then writes the bytes to a temporary file and syncs them, keeps the current file as
+// <file>.bak (a hard link, or a copy when the file is a symbolic link), renames the temporary
+// over the file (a link there is replaced, its target left alone) and syncs the folder. The
+// thread never logs and never touches an object of another thread: its outcomes wait in a queue
+// for takeOutcomes(). Every other function is called from the thread that owns the writer.
 class StoreWriter {
 public:
     struct Outcome {
@@ -31,6 +35,8 @@ public:
         QStringList warnings;
         // Why the write failed; empty when written.
         QString error;
+        // Where the file that another program had put in the store's place was moved to.
+        QString keptAside;
     };
 
     StoreWriter(const QString& directory, const QString& filePath);
@@ -39,8 +45,11 @@ public:
     StoreWriter(const StoreWriter&) = delete;
     StoreWriter& operator=(const StoreWriter&) = delete;
 
-    // Queues the document, given as the parts to join; returns its generation.
-    uint64_t submit(std::vector<StorePartPtr> parts);
+    // The file as the store read it (or its absence): the next write expects to find it.
+    void expectFile(const StoreFiles::Identity& identity);
+    // Queues the document, given as the parts to join; returns its generation. `retired` are parts
+    // the store no longer uses: they are let go of on the writer thread.
+    uint64_t submit(std::vector<StorePartPtr> parts, std::vector<StorePartPtr> retired = {});
     // A generation that fails at once with `reason`, without touching the disk.
     uint64_t refuse(const QString& reason);
     // Blocks until every generation submitted so far has its outcome.
@@ -55,9 +64,9 @@ public:
 
 private:
     void run();
-    [[nodiscard]] Outcome write(const std::vector<StorePartPtr>& parts) const;
-    void keepBackup(QStringList& warnings) const;
-    Outcome writeFile(const QByteArray& bytes) const;
+    [[nodiscard]] Outcome write(const std::vector<StorePartPtr>& parts, StoreFiles::Identity& known) const;
+    [[nodiscard]] Outcome writeFile(const QByteArray& bytes, StoreFiles::Identity& known) const;
+    void keepBackup(StoreFiles::Identity& known, QStringList& warnings) const;
 
     // The writer thread's own copies, made before it starts.
     const QString m_directory;
@@ -67,11 +76,12 @@ private:
     std::condition_variable m_wake;
     std::condition_variable m_settled;
     std::vector<StorePartPtr> m_pending;
+    std::vector<StorePartPtr> m_retired;
     uint64_t m_pendingGeneration{0};
     uint64_t m_lastGeneration{0};
-    uint64_t m_settledGeneration{0};
     bool m_writing{false};
     bool m_stopping{false};
+    StoreFiles::Identity m_known;
     std::vector<Outcome> m_outcomes;
     std::thread m_thread;
 };

@@ -61,6 +61,7 @@ PageViewer::PageViewer() {
 
     relay(*m_tooltipViewer, TooltipViewer::EVENT_CLOSED, EVENT_CLOSED_TOOLTIP);
     relay(*m_tooltipViewer, TooltipViewer::EVENT_CLICKED_BUTTON, EVENT_CLICKED_TOOLTIP_BUTTON);
+    relay(*m_tooltipViewer, TooltipViewer::EVENT_CLICKED_FOCUS, EVENT_CLICKED_TOOLTIP_FOCUS);
     relay(*m_dialogViewer, DialogViewer::EVENT_CLOSED, EVENT_CLOSED_DIALOG);
     relay(*m_dialogViewer, DialogViewer::EVENT_CLICKED_BUTTON, EVENT_CLICKED_DIALOG_BUTTON);
     relay(*m_menuViewer, MenuViewer::EVENT_CLOSED, EVENT_CLOSED_MENU);

@@ -32,6 +32,8 @@ public:
     static constexpr double TIME_PAGE_SCROLL = 0.5;
     static constexpr const char* EVENT_CLOSED_TOOLTIP = "onClosedTooltip";
     static constexpr const char* EVENT_CLICKED_TOOLTIP_BUTTON = "onClickedTooltipButton";
+    // The element a tip is about was tapped where it shows, lifted out of the tooltip layer.
+    static constexpr const char* EVENT_CLICKED_TOOLTIP_FOCUS = "onClickedTooltipFocus";
     static constexpr const char* EVENT_CLOSED_DIALOG = "onClosedDialog";
     static constexpr const char* EVENT_CLICKED_DIALOG_BUTTON = "onClickedDialogButton";
     static constexpr const char* EVENT_CLOSED_MENU = "onClosedMenu";

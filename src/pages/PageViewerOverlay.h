@@ -74,7 +74,8 @@ protected:
     void show();
     void hide();
     void close() { hide(); }
-    void cancel() { close(); }
+    // The back key closes the layer through this.
+    virtual void cancel() { close(); }
     // Whether a hide is running or about to (isVisible is still true then).
     [[nodiscard]] bool isHiding() const { return m_isHiding; }
     // Around adding a new element: prepareShow() makes a closed layer drop its old blurred image and

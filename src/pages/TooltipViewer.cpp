@@ -1,5 +1,6 @@
 #include "pages/TooltipViewer.h"
 
+#include "display/DisplayEvents.h"
 #include "foundation/AppUtils.h"
 #include "ui/RenderUtils.h"
 
@@ -17,11 +18,18 @@ double TooltipViewer::BALLOON_SIDE_MARGIN() {
 
 TooltipViewer::TooltipViewer(const DisplayObject* backgroundContainer) : PageViewerOverlay(backgroundContainer) {
     setCoverColor(COVER_COLOR);
+    // The lifted element is what the tip talks about (the image is picked as its container): a tap
+    // on it is reported.
+    underElementContainer()->addEventListener(MouseEvent::MOUSE_DOWN, this, [this](const Event&) {
+        if (m_focusedDisplayObjectBitmap && isVisible() && !isHiding())
+            dispatchEvent(QString::fromLatin1(EVENT_CLICKED_FOCUS));
+    });
 }
 
 void TooltipViewer::showTooltip(const QString& message, const QString& buttonCaption, bool autoClose,
                                 const DisplayObjectPtr& focusedElement, const QString& position) {
     m_focusedDisplayObject = focusedElement;
+    m_cancelled = false;
     discardFocusedImage();
     RenderUtils::addFunction(this, &TooltipViewer::redrawVisibility);
 
@@ -32,6 +40,11 @@ void TooltipViewer::showTooltip(const QString& message, const QString& buttonCap
     addElement(balloon);
     showElement(balloon);
     finishShow(wasClosed);
+}
+
+void TooltipViewer::pressButton() {
+    if (waitingButton())
+        onClickedBalloonButton();
 }
 
 void TooltipViewer::onClickedBalloonButton() {
@@ -49,6 +62,11 @@ DisplayObject* TooltipViewer::waitingButton() const {
         return nullptr;
     const auto balloon = std::static_pointer_cast<TooltipBalloon>(currentElement());
     return balloon ? balloon->button().get() : nullptr;
+}
+
+void TooltipViewer::cancel() {
+    m_cancelled = true;
+    PageViewerOverlay::cancel();
 }
 
 void TooltipViewer::onClosed() {

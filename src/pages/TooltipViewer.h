@@ -23,6 +23,8 @@ public:
     static constexpr const char* POSITION_RIGHT = "right";
     static constexpr const char* EVENT_CLICKED_BUTTON = "tooltipButtonClicked";
     static constexpr const char* EVENT_CLOSED = "tooltipClosed";
+    // The lifted image of the element the tip is about was tapped.
+    static constexpr const char* EVENT_CLICKED_FOCUS = "tooltipFocusClicked";
     static constexpr int32_t COVER_COLOR = 0xDBDBDB;
     // The lifted image reaches this many pixels beyond the element's bounds on every side.
     static constexpr double FOCUS_MARGIN = 4.0;
@@ -39,6 +41,11 @@ public:
     // The button of the balloon on screen while the layer is open and not closing, or null: the one
     // Enter and Space press.
     [[nodiscard]] DisplayObject* waitingButton() const;
+    // Does what a press of the open balloon's button does (nothing while none waits).
+    void pressButton();
+    // Whether the layer's latest closing came from the back key rather than a button (until the
+    // next tip is shown).
+    [[nodiscard]] bool wasCancelled() const { return m_cancelled; }
 
     // The lifted still image of the focused element (null while none is held).
     [[nodiscard]] const std::shared_ptr<Bitmap>& focusedDisplayObjectBitmap() const {
@@ -52,6 +59,7 @@ protected:
     void redrawVisibility() override;
     void redrawElement(PageViewerOverlayElement& element) override;
     void onClosed() override;
+    void cancel() override;
 
 private:
     void onClickedBalloonButton();
@@ -63,6 +71,7 @@ private:
     std::weak_ptr<DisplayObject> m_focusedDisplayObject;
     std::shared_ptr<Bitmap> m_focusedDisplayObjectBitmap;
     std::optional<QRectF> m_focusedDisplayObjectRectangle;
+    bool m_cancelled{false};
 };
 
 } // namespace tessaru

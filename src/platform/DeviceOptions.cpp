@@ -78,6 +78,8 @@ DeviceOptions DeviceOptions::parse(const QStringList& arguments) {
             o.gallery = true;
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             o.help = true;
+        } else if (arg == QLatin1String("--version")) {
+            o.version = true;
         } else if (arg.startsWith(QLatin1Char('-'))) {
             // What follows may be its value: one line is clearer than a second guess.
             o.errors.append(QStringLiteral("Unknown option %1").arg(arg));
@@ -93,7 +95,8 @@ DeviceOptions DeviceOptions::parse(const QStringList& arguments) {
 QString DeviceOptions::usage() {
     return QStringLiteral(
         "Options: --size WIDTHxHEIGHT (1080x2340)  --dpi N (460)  --os ios|android|desktop (android)\n"
-        "         --ios-model NAME (iPhone14,2)  --data-dir DIR  --headless  --gallery  --out DIR  --help");
+        "         --ios-model NAME (iPhone14,2)  --data-dir DIR  --headless  --gallery  --out DIR  --help\n"
+        "         --version");
 }
 
 DeviceInfo DeviceOptions::deviceInfo() const {

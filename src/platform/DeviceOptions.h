@@ -12,7 +12,7 @@ namespace tessaru {
 
 // The device a host emulates, from the command line:
 //   --size WxH (1080x2340)  --dpi N (460)  --os ios|android|desktop (android)  --data-dir DIR
-//   --ios-model NAME (iPhone14,2: notched)  --headless  --gallery  --out DIR  --help
+//   --ios-model NAME (iPhone14,2: notched)  --headless  --gallery  --out DIR  --help  --version
 // Malformed values, unknown options and stray words are reported in `errors`, one line each.
 struct DeviceOptions {
     // The longest side --size accepts.
@@ -27,6 +27,7 @@ struct DeviceOptions {
     bool gallery{false};
     QString outDir;
     bool help{false};
+    bool version{false};
     QStringList errors;
 
     [[nodiscard]] static DeviceOptions parse(const QStringList& arguments);

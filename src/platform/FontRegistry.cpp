@@ -3,8 +3,10 @@
 #include "foundation/Console.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QImage>
+#include <QStandardPaths>
 
 #include <map>
 
@@ -38,7 +40,29 @@ std::map<QString, Registered>& registry() {
     static std::map<QString, Registered> r;
     return r;
 }
+
+// Where the font packages put each file, relative to a system data folder ("fonts/truetype/...").
+QStringList systemFonts() {
+    return QString::fromUtf8(TESSARU_SYSTEM_FONTS).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+}
 } // namespace
+
+QString FontRegistry::locate(const QString& fontsDir, const QString& file) {
+    const QString own = QDir(fontsDir).filePath(file);
+    if (QFileInfo(own).isFile())
+        return own;
+    QStringList roots = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    // XDG_DATA_DIRS may leave out the folder the packages install into.
+    roots.append(QStringLiteral("/usr/share"));
+    for (const QString& relative : systemFonts()) {
+        if (QFileInfo(relative).fileName() != file)
+            continue;
+        for (const QString& root : roots)
+            if (const QString path = QDir(root).filePath(relative); QFileInfo(path).isFile())
+                return path;
+    }
+    return own;
+}
 
 bool FontRegistry::registerFonts(const QString& fontsDir) {
     bool ok = true;
@@ -47,7 +71,7 @@ bool FontRegistry::registerFonts(const QString& fontsDir) {
         const QString file = QString::fromLatin1(spec.file);
         auto known = familyOfFile.find(file);
         if (known == familyOfFile.end()) {
-            const QString path = QDir(fontsDir).filePath(file);
+            const QString path = locate(fontsDir, file);
             const int id = QFontDatabase::addApplicationFont(path);
             const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
             if (families.isEmpty()) {

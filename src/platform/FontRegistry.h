@@ -16,9 +16,14 @@ class FontRegistry {
 public:
     FontRegistry() = delete;
 
-    // Registers every font file of `fontsDir` (normally <assets>/fonts); needs a QGuiApplication.
-    // Returns false, logging each failure, when a file is missing or unreadable.
+    // Registers every font file, each from `fontsDir` (normally <assets>/fonts) or, when missing
+    // there, from `locate`; needs a QGuiApplication. Returns false, logging each failure, when a
+    // file is missing or unreadable.
     static bool registerFonts(const QString& fontsDir);
+    // The path of font file `file`: in `fontsDir` when it is there, else where its Debian package
+    // puts it under one of the system's data folders (an installed game has no copies of its own);
+    // the path in `fontsDir` when it is nowhere.
+    [[nodiscard]] static QString locate(const QString& fontsDir, const QString& file);
     [[nodiscard]] static bool isRegistered(const QString& name);
     [[nodiscard]] static QStringList names();
 

@@ -87,6 +87,10 @@ void HeadlessHost::wheel(double x, double y, double delta) {
     m_stage->wheel(QPointF(x, y), delta);
 }
 
+void HeadlessHost::rightClick(double x, double y) {
+    m_stage->contextMenu(QPointF(x, y));
+}
+
 bool HeadlessHost::back() {
     return key(KeyCode::BACK);
 }

@@ -41,6 +41,8 @@ public:
     // The mouse wheel at a point: `delta` wheel steps, positive turned away from the user (a
     // desktop notch is three steps).
     void wheel(double x, double y, double delta);
+    // A click of the mouse's secondary button at a point.
+    void rightClick(double x, double y);
 
     // The back key; returns whether the application consumed it.
     bool back();

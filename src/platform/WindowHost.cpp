@@ -399,6 +399,9 @@ void WindowHost::pointerRelease(QPointF windowPoint) {
 void WindowHost::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) {
         pointerPress(e->position());
+    } else if (e->button() == Qt::RightButton) {
+        if (const QPointF p = toStage(e->position()); isOnStage(p) && !m_stage->isPointerDown())
+            m_stage->contextMenu(p);
     } else if (DesktopKeys::isBackButton(e->button())) {
         m_stage->keyDown(KeyCode::BACK);
         m_stage->keyUp(KeyCode::BACK);

@@ -8,8 +8,11 @@ namespace tessaru {
 void AboutPage::init() {
     ScrollingInfoPage::init();
     m_header->setText(StringList::getList().getString(QStringLiteral("pages/about/title")));
-    m_description->setText(StringList::getList().getString(
-        AppUtils::isAndroid() ? QStringLiteral("pages/about/body-android") : QStringLiteral("pages/about/body-ios")));
+    const StringList& strings = StringList::getList();
+    const QString body = strings.getString(AppUtils::isAndroid() ? QStringLiteral("pages/about/body-android")
+                                                                 : QStringLiteral("pages/about/body-ios"));
+    m_description->setText(body + QStringLiteral("\n\n") +
+                           strings.getString(QStringLiteral("pages/about/credits/body")));
     m_footer->hideButtonRight(true);
 }
 

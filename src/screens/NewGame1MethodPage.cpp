@@ -13,6 +13,7 @@
 #include "model/ScriptInformation.h"
 #include "ui/ImageLibrary.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tessaru {
@@ -22,23 +23,28 @@ void NewGame1MethodPage::init() {
     m_header->setText(StringList::getList().getString(QStringLiteral("pages/new-1-method/title")));
     m_description->setText(StringList::getList().getString(QStringLiteral("pages/new-1-method/description")));
 
-    m_optionRead = container->addChild(std::make_shared<OptionButton>(
-        StringList::getList().getString(QStringLiteral("pages/new-1-method/method-read")),
-        LearningProfile::METHOD_READ));
-    m_optionWrite = container->addChild(std::make_shared<OptionButton>(
-        StringList::getList().getString(QStringLiteral("pages/new-1-method/method-write")),
-        LearningProfile::METHOD_WRITE));
-    for (const auto& option : {m_optionRead, m_optionWrite})
+    for (const LearningMethodInfo& method : LearningMethods::all()) {
+        auto option = container->addChild(std::make_shared<OptionButton>(
+            StringList::getList().getString(QStringLiteral("language/methods/") + method.id), method.id));
         option->addEventListener(OptionButton::EVENT_SELECTED, this,
                                  [this](const Event&) { m_footer->enableButtonRight(); });
-
-    m_pictureRead = makePicture(ImageLibrary::THUMB_METHOD_READ, m_optionRead);
-    m_pictureWrite = makePicture(ImageLibrary::THUMB_METHOD_WRITE, m_optionWrite);
+        m_options.push_back(option);
+        m_pictures.push_back(makePicture(ImageLibrary::methodThumbnail(method.id), option));
+    }
 }
 
-std::shared_ptr<SmartBitmap> NewGame1MethodPage::makePicture(const char* image,
+std::shared_ptr<OptionButton> NewGame1MethodPage::option(LearningMethod method) const {
+    const auto all = LearningMethods::all();
+    for (std::size_t i = 0; i < all.size() && i < m_options.size(); ++i) {
+        if (all[i].method == method)
+            return m_options[i];
+    }
+    return nullptr;
+}
+
+std::shared_ptr<SmartBitmap> NewGame1MethodPage::makePicture(const QString& image,
                                                              const std::shared_ptr<OptionButton>& option) {
-    auto picture = container->addChild(std::make_shared<SmartBitmap>(ImageLibrary::create(QString::fromLatin1(image))));
+    auto picture = container->addChild(std::make_shared<SmartBitmap>(ImageLibrary::create(image)));
     picture->setBorder(std::round(AppUtils::getScreenDensityScale()));
     picture->setBorderAlpha(0.25);
     picture->setUseHandCursor(true);
@@ -50,42 +56,56 @@ void NewGame1MethodPage::redrawDescription() {
     AbstractInfoDescriptionPage::redrawDescription();
     const double d = AppUtils::getScreenDensityScale();
     const double w = _width;
+    // Up to three methods stand side by side; more take rows of two.
+    const std::size_t count = m_options.size();
+    const std::size_t columns = count <= 3 ? std::max<std::size_t>(count, 1) : 2;
+    const auto n = static_cast<double>(columns);
+    const double pictureWidth = std::round(w * (columns >= 3 ? 0.28 : 0.4));
+    const double pictureGap = (w - n * pictureWidth) / (n + 1);
 
-    const double optionsY = m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription();
-    const double gap = (w - m_optionRead->width() - m_optionWrite->width()) / 3;
-    m_optionRead->setPosition(std::round(gap), optionsY);
-    m_optionWrite->setPosition(std::round(2 * gap + m_optionRead->width()), optionsY);
-
-    const double pictureWidth = std::round(w * 0.4);
-    const double pictureGap = (w - 2 * pictureWidth) / 3;
-    const double picturesY = std::round(optionsY + m_optionRead->height() + 10 * d);
-    m_pictureRead->setWidth(pictureWidth);
-    m_pictureRead->setPosition(std::round(pictureGap), picturesY);
-    m_pictureWrite->setWidth(pictureWidth);
-    m_pictureWrite->setPosition(std::round(2 * pictureGap + pictureWidth), picturesY);
+    double rowY = m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription();
+    for (std::size_t first = 0; first < count; first += columns) {
+        double optionsHeight = 0;
+        double pictureHeight = 0;
+        for (std::size_t i = first; i < std::min(count, first + columns); ++i)
+            optionsHeight = std::max(optionsHeight, m_options[i]->height());
+        const double picturesY = std::round(rowY + optionsHeight + 10 * d);
+        for (std::size_t i = first; i < std::min(count, first + columns); ++i) {
+            const auto column = static_cast<double>(i - first);
+            const double centre = pictureGap + column * (pictureWidth + pictureGap) + pictureWidth / 2;
+            // Each option stands centred over its picture, within the page.
+            const double optionX = std::clamp(centre - m_options[i]->width() / 2, 0.0, w - m_options[i]->width());
+            m_options[i]->setPosition(std::round(optionX), rowY);
+            m_pictures[i]->setWidth(pictureWidth);
+            m_pictures[i]->setPosition(std::round(centre - pictureWidth / 2), picturesY);
+            pictureHeight = std::max(pictureHeight, m_pictures[i]->height());
+        }
+        rowY = picturesY + pictureHeight + NewGameWizard::gapAfterControl();
+    }
 }
 
 void NewGame1MethodPage::onClickFooterButtonRight() {
     if (!NewGameWizard::isTopPage(*this))
         return;
-    const bool read = m_optionRead->selected();
-    if (!read && !m_optionWrite->selected())
+    const auto chosen = std::find_if(m_options.cbegin(), m_options.cend(),
+                                     [](const std::shared_ptr<OptionButton>& option) { return option->selected(); });
+    if (chosen == m_options.cend())
         return;
     auto profile = std::make_shared<LearningProfile>();
     profile->id = StringUtils::generateGUID();
     profile->scriptId = GameState::script ? GameState::script->id : QString();
-    profile->method = read ? LearningProfile::METHOD_READ : LearningProfile::METHOD_WRITE;
+    profile->method = (*chosen)->value();
     GameState::currentProfile = profile;
-    AnalyticsEvents::newGameMethodSelected(read);
+    AnalyticsEvents::newGameMethodSelected(profile->method);
     NewGameWizard::addPage<NewGame2AlphabetsPage>();
 }
 
 void NewGame1MethodPage::dispose() {
-    for (const auto& option : {m_optionRead, m_optionWrite}) {
+    for (const auto& option : m_options) {
         option->removeEventListeners(this);
         option->dispose();
     }
-    for (const auto& picture : {m_pictureRead, m_pictureWrite}) {
+    for (const auto& picture : m_pictures) {
         picture->removeEventListeners(this);
         picture->dispose();
     }

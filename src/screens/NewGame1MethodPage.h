@@ -1,24 +1,32 @@
 #pragma once
 
+#include "model/LearningMethod.h"
 #include "pages/AbstractInfoDescriptionPage.h"
 #include "ui/OptionButton.h"
 #include "ui/SmartBitmap.h"
 
 #include <memory>
+#include <vector>
 
 namespace tessaru {
 
-// Wizard page 1: read or write. Two options side by side, neither selected at first, with a
-// picture of each method below it; a press on a picture selects its option. "Next" (enabled once
-// an option is selected) makes the new profile with its id, script and method.
+// Wizard page 1: how to play. One option per method (LearningMethods, in its order) side by side,
+// none selected at first, with a picture of each method below it; a press on a picture selects
+// its option. "Next" (enabled once an option is selected) makes the new profile with its id,
+// script and method.
 class NewGame1MethodPage : public AbstractInfoDescriptionPage {
 public:
-    [[nodiscard]] const std::shared_ptr<OptionButton>& optionRead() const { return m_optionRead; }
-    [[nodiscard]] const std::shared_ptr<OptionButton>& optionWrite() const { return m_optionWrite; }
-    [[nodiscard]] const std::shared_ptr<SmartBitmap>& pictureRead() const { return m_pictureRead; }
-    [[nodiscard]] const std::shared_ptr<SmartBitmap>& pictureWrite() const { return m_pictureWrite; }
+    // In the order of LearningMethods::all().
+    [[nodiscard]] const std::vector<std::shared_ptr<OptionButton>>& options() const { return m_options; }
+    [[nodiscard]] const std::vector<std::shared_ptr<SmartBitmap>>& pictures() const { return m_pictures; }
+    [[nodiscard]] std::shared_ptr<OptionButton> option(LearningMethod method) const;
+    [[nodiscard]] std::shared_ptr<OptionButton> optionRead() const { return option(LearningMethod::Read); }
+    [[nodiscard]] std::shared_ptr<OptionButton> optionWrite() const { return option(LearningMethod::Write); }
+    [[nodiscard]] std::shared_ptr<OptionButton> optionType() const { return option(LearningMethod::Type); }
+    [[nodiscard]] std::shared_ptr<SmartBitmap> pictureRead() const { return m_pictures.at(0); }
+    [[nodiscard]] std::shared_ptr<SmartBitmap> pictureWrite() const { return m_pictures.at(1); }
 
-    // Also disposes the two pictures and the options.
+    // Also disposes the pictures and the options.
     void dispose() override;
 
 protected:
@@ -27,12 +35,10 @@ protected:
     void onClickFooterButtonRight() override;
 
 private:
-    std::shared_ptr<SmartBitmap> makePicture(const char* image, const std::shared_ptr<OptionButton>& option);
+    std::shared_ptr<SmartBitmap> makePicture(const QString& image, const std::shared_ptr<OptionButton>& option);
 
-    std::shared_ptr<OptionButton> m_optionRead;
-    std::shared_ptr<OptionButton> m_optionWrite;
-    std::shared_ptr<SmartBitmap> m_pictureRead;
-    std::shared_ptr<SmartBitmap> m_pictureWrite;
+    std::vector<std::shared_ptr<OptionButton>> m_options;
+    std::vector<std::shared_ptr<SmartBitmap>> m_pictures;
 };
 
 } // namespace tessaru

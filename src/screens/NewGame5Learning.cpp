@@ -35,6 +35,8 @@ void NewGame5Learning::init() {
     m_boxCalligraphic = addContent(std::make_shared<CheckBox>(text("item-calligraphic-fonts")));
     m_boxCalligraphic->setSelected(true);
     m_boxHideAnswers = addContent(std::make_shared<CheckBox>(text("item-hide-answers")));
+    m_boxSpacedReview = addContent(std::make_shared<CheckBox>(text("item-spaced-review")));
+    m_boxSpacedReview->setSelected(true);
 }
 
 double NewGame5Learning::layoutContent(double descriptionBottom) {
@@ -52,7 +54,7 @@ double NewGame5Learning::layoutContent(double descriptionBottom) {
     m_optionsText->setPosition(PADDING_EXTERNAL_H(), y);
     m_optionsText->setWidth(_width - 2 * PADDING_EXTERNAL_H());
     y += m_optionsText->height() + 20 * d;
-    for (const auto& box : {m_boxDisableTips, m_boxCalligraphic, m_boxHideAnswers}) {
+    for (const auto& box : {m_boxDisableTips, m_boxCalligraphic, m_boxHideAnswers, m_boxSpacedReview}) {
         box->setMaxWidth(maxWidth);
         box->setPosition(x, y);
         y += box->height() + gap;
@@ -86,6 +88,7 @@ void NewGame5Learning::onClickFooterButtonRight() {
     const bool calligraphic = m_boxCalligraphic->selected();
     profile->useAlternateCharacters = !calligraphic;
     profile->hideAnswers = m_boxHideAnswers->selected();
+    profile->spacedReview = m_boxSpacedReview->selected();
     AnalyticsEvents::newGameOptionsSelected(practice, tipsDisabled, calligraphic, profile->hideAnswers);
     NewGameWizard::addPage<NewGame6NamePage>();
 }
@@ -95,7 +98,7 @@ void NewGame5Learning::dispose() {
         option->removeEventListeners(this);
         option->dispose();
     }
-    for (const auto& box : {m_boxDisableTips, m_boxCalligraphic, m_boxHideAnswers})
+    for (const auto& box : {m_boxDisableTips, m_boxCalligraphic, m_boxHideAnswers, m_boxSpacedReview})
         box->dispose();
     ScrollingInfoPage::dispose();
 }

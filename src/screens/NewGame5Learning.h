@@ -9,10 +9,10 @@
 
 namespace tessaru {
 
-// Wizard page 5, scrolling: learn or practice (neither selected at first), then three options:
-// skip the tips, the calligraphic typeface (checked) and hidden answers. "Next" (enabled once a
-// mode is selected) applies them to the profile: practice starts it completed with its practice
-// tips read, skipping the tips marks all of them read.
+// Wizard page 5, scrolling: learn or practice (neither selected at first), then four options:
+// skip the tips, the calligraphic typeface (checked), hidden answers and spaced review (checked). "Next" (enabled once
+// a mode is selected) applies them to the profile: practice starts it completed with its practice tips read, skipping
+// the tips marks all of them read.
 class NewGame5Learning : public ScrollingInfoPage {
 public:
     [[nodiscard]] const std::shared_ptr<OptionButton>& optionLearn() const { return m_optionLearn; }
@@ -20,6 +20,7 @@ public:
     [[nodiscard]] const std::shared_ptr<CheckBox>& boxDisableTips() const { return m_boxDisableTips; }
     [[nodiscard]] const std::shared_ptr<CheckBox>& boxCalligraphic() const { return m_boxCalligraphic; }
     [[nodiscard]] const std::shared_ptr<CheckBox>& boxHideAnswers() const { return m_boxHideAnswers; }
+    [[nodiscard]] const std::shared_ptr<CheckBox>& boxSpacedReview() const { return m_boxSpacedReview; }
 
     void dispose() override;
 
@@ -35,6 +36,7 @@ private:
     std::shared_ptr<CheckBox> m_boxDisableTips;
     std::shared_ptr<CheckBox> m_boxCalligraphic;
     std::shared_ptr<CheckBox> m_boxHideAnswers;
+    std::shared_ptr<CheckBox> m_boxSpacedReview;
 };
 
 } // namespace tessaru

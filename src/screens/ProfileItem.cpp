@@ -3,11 +3,17 @@
 #include "screens/ProfileSummary.h"
 
 #include "foundation/AppUtils.h"
+#include "foundation/Equations.h"
+#include "foundation/ZTween.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace tessaru {
+
+namespace {
+const QString X = QStringLiteral("x");
+} // namespace
 
 double ProfileItem::PADDING_EXTERNAL_V() {
     return std::round(12 * AppUtils::getScreenDensityScale());
@@ -24,9 +30,10 @@ double ProfileItem::PADDING_INTERNAL_V() {
 ProfileItem::ProfileItem(std::shared_ptr<LearningProfile> profile) : _profile(std::move(profile)) {
     if (!_profile)
         _profile = std::make_shared<LearningProfile>();
-    m_titleField = addChild(std::make_shared<StyledTextSprite>(1.0));
+    m_content = addChild(std::make_shared<Sprite>());
+    m_titleField = m_content->addChild(std::make_shared<StyledTextSprite>(1.0));
     m_titleField->setText(ProfileSummary::title(*_profile));
-    m_descriptionField = addChild(std::make_shared<StyledTextSprite>(0.9));
+    m_descriptionField = m_content->addChild(std::make_shared<StyledTextSprite>(0.9));
     m_descriptionField->setText(ProfileSummary::description(*_profile));
     m_line = addChild(std::make_shared<Box>(_width, std::round(AppUtils::getScreenDensityScale()), 0x000000));
     m_line->setAlpha(0.5);
@@ -37,6 +44,10 @@ ProfileItem::ProfileItem(std::shared_ptr<LearningProfile> profile) : _profile(st
     m_hitter = addChild(std::make_shared<Box>(_width, _height));
     m_hitter->setAlpha(0.0);
     redrawWidth();
+}
+
+ProfileItem::~ProfileItem() {
+    ZTween::remove(m_content.get());
 }
 
 void ProfileItem::setHeight(double value) {
@@ -64,7 +75,18 @@ void ProfileItem::redrawHeight() {
     m_hitter->setHeight(_height);
 }
 
+void ProfileItem::followSwipe(double dx) {
+    ZTween::remove(m_content.get(), X);
+    if (dx != 0.0) {
+        m_content->setX(std::round(dx));
+        return;
+    }
+    if (m_content->x() != 0.0 && !isDisposed())
+        ZTween::add(m_content.get(), {{X, 0.0}}, {.time = 0.2, .transition = Equations::quintOut});
+}
+
 void ProfileItem::dispose() {
+    ZTween::remove(m_content.get());
     _profile.reset();
     MobileButton::dispose();
 }

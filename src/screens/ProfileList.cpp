@@ -3,14 +3,19 @@
 #include "screens/ProfileItem.h"
 #include "screens/ProfileSummary.h"
 
+#include "display/DisplayEvents.h"
+#include "display/Stage.h"
 #include "foundation/Console.h"
 #include "foundation/StringList.h"
 #include "foundation/StringUtils.h"
 #include "model/GameState.h"
 #include "model/ProfileManager.h"
 #include "pages/PageViewer.h"
+#include "ui/KeyboardNavigator.h"
 
 #include <QVariant>
+
+#include <algorithm>
 
 namespace tessaru {
 
@@ -32,23 +37,53 @@ ProfileList::ProfileList() {
 }
 
 ProfileList::~ProfileList() {
+    Stage::removeListenersOfOwner(keyOwner());
     stopListening();
 }
 
 void ProfileList::fill() {
     isPreparing = true;
-    if (const auto& manager = GameState::profileManager) {
-        const int32_t count = manager->numProfiles();
-        for (int32_t i = 0; i < count; ++i) {
-            auto item = std::make_shared<ProfileItem>(manager->getProfileAt(i));
-            item->setAllowLongClick(true);
-            item->setAllowHorizontalSwipe(true);
-            addItem(item);
-        }
-    } else {
+    m_order.clear();
+    if (GameState::profileManager)
+        m_order = GameState::profileManager->idsByLastPlay();
+    else
         warn("No profile store: the list stays empty");
-    }
+    setRows(static_cast<int>(m_order.size()), [this](int row) {
+        const auto& manager = GameState::profileManager;
+        auto profile = manager ? manager->getProfile(m_order.value(row)) : nullptr;
+        auto item = std::make_shared<ProfileItem>(std::move(profile));
+        item->setAllowLongClick(true);
+        item->setAllowHorizontalSwipe(true);
+        return item;
+    });
     isPreparing = false;
+}
+
+void ProfileList::onAddedToStage() {
+    MobileButtonList::onAddedToStage();
+    Stage::removeListenersOfOwner(keyOwner());
+    stage()->addEventListener(StageEvent::KEY_DOWN, keyOwner(), [this](const Event&) { onKeyDown(); });
+}
+
+void ProfileList::onRemovedFromStage() {
+    Stage::removeListenersOfOwner(keyOwner());
+    MobileButtonList::onRemovedFromStage();
+}
+
+void ProfileList::onKeyDown() {
+    Stage* s = stage();
+    PageViewer* viewer = PageViewer::getInstance();
+    if (!s || s->isDefaultPrevented() || s->keyCode() != Qt::Key_Delete || !viewer || !viewer->keyboard() ||
+        !takesGestures())
+        return;
+    // Only an entry the keys could reach now: nothing covers it.
+    auto* focused = dynamic_cast<ProfileItem*>(viewer->keyboard()->focused());
+    const auto reachable = viewer->keyboard()->reachableControls();
+    if (!focused || rowOf(focused) < 0 || std::find(reachable.begin(), reachable.end(), focused) == reachable.end())
+        return;
+    s->preventDefault();
+    m_asking = true;
+    askToDelete(idOf(*focused));
 }
 
 void ProfileList::refill() {
@@ -82,7 +117,11 @@ void ProfileList::onItemLongClick(MobileButton& button) {
     button.cancelPress();
     viewer->addEventListener(QString::fromLatin1(PageViewer::EVENT_CLOSED_MENU), this,
                              [this](const Event&) { onClosedMenu(); });
-    viewer->showMenu({text("menu-delete"), text("menu-cancel")}, {MENU_DELETE, MENU_CANCEL}, true);
+    // The menu says whose profile it deletes: the entry may be hidden behind it.
+    const auto* item = dynamic_cast<const ProfileItem*>(&button);
+    const QString name = item && item->profile() ? item->profile()->name : QString();
+    viewer->showMenu({StringUtils::fillPlaceholders(text("menu-delete"), {{u"[[name]]", name}}), text("menu-cancel")},
+                     {MENU_DELETE, MENU_CANCEL}, true);
 }
 
 void ProfileList::onClosedMenu() {
@@ -143,6 +182,7 @@ void ProfileList::stopListening() {
 }
 
 void ProfileList::dispose() {
+    Stage::removeListenersOfOwner(keyOwner());
     stopListening();
     MobileButtonList::dispose();
 }

@@ -3,16 +3,20 @@
 #include "ui/MobileButtonList.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace tessaru {
 
 class ProfileItem;
 
-// The scrolling list of stored profiles, one ProfileItem each, in the store's order. A tap on an
-// entry reports EVENT_SELECTED_PROFILE; a long press opens a menu to delete the profile, a
-// sideways swipe asks at once. Deleting always asks first; the list is then filled again from the
-// store. While a menu or dialog of the list is open, and after a profile was picked, further taps,
-// presses and swipes on entries do nothing, so one gesture acts once.
+// The scrolling list of stored profiles, one ProfileItem each, the profile played last first (those
+// never played in the store's order after them). Entries are made as they come near the view, so
+// any number of profiles opens at once. A tap on an entry reports EVENT_SELECTED_PROFILE; a long
+// press or a right-click opens a menu, named for the profile, to delete it; a sideways swipe, or
+// Delete on the entry with the keyboard focus, asks at once. Deleting always asks first; the list
+// is then filled again from the store. While a menu or dialog of the list is open, and after a
+// profile was picked, further taps, presses, swipes and keys on entries do nothing, so one gesture
+// acts once.
 class ProfileList : public MobileButtonList {
 public:
     static constexpr const char* EVENT_SELECTED_PROFILE = "onSelectedProfile";
@@ -34,12 +38,15 @@ public:
     void dispose() override;
 
 protected:
+    void onAddedToStage() override;
+    void onRemovedFromStage() override;
     void onItemClick(MobileButton& button) override;
     void onItemLongClick(MobileButton& button) override;
     void onItemSwipeHorizontal(MobileButton& button) override;
 
 private:
     void fill();
+    void onKeyDown();
     void onClosedMenu();
     void onClosedDialog();
     void stopListening();
@@ -48,6 +55,10 @@ private:
     [[nodiscard]] bool takesGestures() const { return !m_picked && !m_asking; }
     [[nodiscard]] static QString idOf(const MobileButton& button);
 
+    [[nodiscard]] const void* keyOwner() const { return &m_order; }
+
+    // Profile ids in the order of the rows.
+    QStringList m_order;
     QString _selectedProfile;
     QString _selectedProfileContextual;
     QString _profileToBeActedUpon;

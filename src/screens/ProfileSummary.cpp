@@ -26,9 +26,8 @@ QString escaped(const QString& value) {
 } // namespace
 
 QString ProfileSummary::title(const LearningProfile& profile) {
-    const bool read = profile.method == LearningProfile::METHOD_READ;
-    const QString method = StringList::getList().getString(QStringLiteral("language/methods/") +
-                                                           (read ? QStringLiteral("read") : QStringLiteral("write")));
+    const QString method =
+        StringList::getList().getString(QStringLiteral("language/methods/") + profile.methodInfo().id);
     return StringUtils::fillPlaceholders(text(QStringLiteral("profile-title")),
                                          {{u"[[name]]", nameMarkup(profile.name)}, {u"[[method]]", escaped(method)}});
 }
@@ -46,7 +45,10 @@ QString ProfileSummary::description(LearningProfile& profile) {
     const ScriptSystem* system = profile.getSystemInfo();
 
     const auto total = static_cast<int32_t>(profile.getEligibleCharacters().size());
-    const int32_t chars = profile.hasCompleted ? total : profile.getNumCompletedCharacters();
+    // A practice profile starts completed, with every character in play: what it knows is what it has learned.
+    const bool practice =
+        profile.statistics.finishedTime != 0 && profile.statistics.finishedTime == profile.statistics.firstPlayTime;
+    const int32_t chars = profile.hasCompleted && !practice ? total : profile.getNumCompletedCharacters();
     const double gradeSum = profile.getScriptProficiencyGrade();
 
     return StringUtils::fillPlaceholders(text(QStringLiteral("profile-description")),

@@ -49,6 +49,7 @@ void SettingsPage::init() {
     if (!m_profile || !GameState::script) {
         warn("No current profile or script: there is nothing to set");
     } else {
+        buildMethods();
         buildAlphabets();
         buildSystems();
         buildGroups();
@@ -71,8 +72,20 @@ template <class T> std::shared_ptr<T> SettingsPage::addControl(std::shared_ptr<T
     return control;
 }
 
+void SettingsPage::buildMethods() {
+    addText(settingsText("method-description"));
+    for (const LearningMethodInfo& method : LearningMethods::all()) {
+        auto option = addControl(std::make_shared<OptionButton>(text(QStringLiteral("language/methods/") + method.id),
+                                                                method.id, QStringLiteral("settings-method")));
+        option->setSelected(&m_profile->methodInfo() == &method);
+        option->addEventListener(OptionButton::EVENT_SELECTED, this,
+                                 [this, o = option.get()](const Event&) { onMethodSelected(*o); });
+        m_methodOptions.push_back(option);
+    }
+}
+
 void SettingsPage::buildAlphabets() {
-    addText(settingsText("alphabets-description"));
+    addText(settingsText("alphabets-description"), gap(4));
     for (const ScriptAlphabet& alphabet : GameState::script->alphabets) {
         auto box = addControl(std::make_shared<CheckBox>(RichTextSprite::escape(alphabet.name), alphabet.id));
         box->setSelected(m_profile->alphabets.contains(alphabet.id));
@@ -140,6 +153,12 @@ void SettingsPage::buildOptions() {
     m_hideAnswersBox =
         addControl(std::make_shared<CheckBox>(text(QStringLiteral("pages/new-5-learning/item-hide-answers"))));
     m_hideAnswersBox->setSelected(m_profile->hideAnswers);
+    m_spacedReviewBox =
+        addControl(std::make_shared<CheckBox>(text(QStringLiteral("pages/new-5-learning/item-spaced-review"))));
+    m_spacedReviewBox->setSelected(m_profile->usesSpacedReview());
+    const auto spacedChanged = [this](const Event&) { onSpacedReviewChanged(); };
+    m_spacedReviewBox->addEventListener(CheckBox::EVENT_SELECTED, this, spacedChanged);
+    m_spacedReviewBox->addEventListener(CheckBox::EVENT_DESELECTED, this, spacedChanged);
     for (const auto& box : {m_calligraphicBox, m_hideAnswersBox}) {
         const bool calligraphic = box == m_calligraphicBox;
         const auto changed = [this, calligraphic](const Event&) {
@@ -233,6 +252,14 @@ void SettingsPage::onAlphabetChanged() {
     AnalyticsEvents::settingsAlphabetsSelected(m_profile->alphabets);
 }
 
+void SettingsPage::onMethodSelected(const OptionButton& option) {
+    if (option.value() == m_profile->method)
+        return;
+    m_profile->method = option.value();
+    markChanged();
+    AnalyticsEvents::settingsMethodSelected(m_profile->method);
+}
+
 void SettingsPage::onSystemSelected(const OptionButton& option) {
     if (option.value() == m_profile->system)
         return;
@@ -265,6 +292,12 @@ void SettingsPage::onHideAnswersChanged() {
     m_profile->hideAnswers = m_hideAnswersBox->selected();
     markChanged();
     AnalyticsEvents::settingsHideAnswersChanged(m_hideAnswersBox->selected());
+}
+
+void SettingsPage::onSpacedReviewChanged() {
+    // The memory states stay in the records either way, so switching back keeps what was learnt.
+    m_profile->spacedReview = m_spacedReviewBox->selected();
+    markChanged();
 }
 
 void SettingsPage::markChanged() {

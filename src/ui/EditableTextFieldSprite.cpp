@@ -281,8 +281,14 @@ bool EditableTextFieldSprite::inputKeyPress(int key, const QString& text, Qt::Ke
     case Qt::Key_Enter:
         if (m_edit.multiline()) {
             userEdited(m_editable && m_edit.insert(QStringLiteral("\n")));
-        } else {
-            blur(); // the keyboard's "done" key
+            return true;
+        }
+        {
+            // The "done" key; a listener may take the box off the stage or end its life.
+            const std::shared_ptr<DisplayObject> self = weak_from_this().lock();
+            dispatchEvent(EVENT_ENTER);
+            if (!m_keepsFocusOnEnter)
+                blur();
         }
         return true;
     case Qt::Key_A:

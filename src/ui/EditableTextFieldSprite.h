@@ -24,12 +24,14 @@ namespace tessaru {
 // (Ctrl+C, Ctrl+X, Ctrl+V; a mouse drag selects). A press outside the box, Escape and Tab end
 // editing (Tab is left to the keyboard navigation, which moves on). Width and height size the
 // box (node units); a new box is one line of its font high × 1.2. Events: EVENT_GOT_FOCUS,
-// EVENT_CHANGED (the user changed the text; setting `text` sends none), EVENT_LOST_FOCUS.
+// EVENT_CHANGED (the user changed the text; setting `text` sends none), EVENT_LOST_FOCUS, and
+// EVENT_ENTER (Enter in a single line, which then ends editing unless keepsFocusOnEnter).
 class EditableTextFieldSprite : public ResizableSprite, public InputFocusTarget {
 public:
     static constexpr const char* EVENT_GOT_FOCUS = "onGotFocus";
     static constexpr const char* EVENT_CHANGED = "onChanged";
     static constexpr const char* EVENT_LOST_FOCUS = "onLostFocus";
+    static constexpr const char* EVENT_ENTER = "onEnter";
 
     explicit EditableTextFieldSprite(const QString& font = {}, double size = 10, uint32_t color = 0);
     ~EditableTextFieldSprite() override;
@@ -70,6 +72,10 @@ public:
     // The characters the user may type (see CharacterRestriction); none = every character.
     [[nodiscard]] const std::optional<QString>& restrict() const { return m_edit.restriction().pattern(); }
     void setRestrict(const std::optional<QString>& pattern) { m_edit.setRestriction(CharacterRestriction(pattern)); }
+    // Enter in a single line keeps editing (the box answers one question after another).
+    [[nodiscard]] bool keepsFocusOnEnter() const { return m_keepsFocusOnEnter; }
+    void setKeepsFocusOnEnter(bool on) { m_keepsFocusOnEnter = on; }
+    void setInputMethodHints(Qt::InputMethodHints hints) { m_inputHints = hints; }
     // Kept for callers: the box is out of any tab order, always antialiased, always embedded fonts.
     int tabIndex{-1};
     double sharpness{0.0};
@@ -98,8 +104,8 @@ public:
     [[nodiscard]] static QRectF pixelRectangle(QPointF topLeft, QPointF bottomRight);
     [[nodiscard]] QString surroundingText() const override { return m_edit.text(); }
     [[nodiscard]] int cursorPosition() const override { return m_edit.cursor(); }
-    // The keyboard capitalises automatically and neither predicts nor corrects.
-    [[nodiscard]] Qt::InputMethodHints inputMethodHints() const override { return Qt::ImhNoPredictiveText; }
+    // By default the keyboard capitalises automatically and neither predicts nor corrects.
+    [[nodiscard]] Qt::InputMethodHints inputMethodHints() const override { return m_inputHints; }
     void focusIn() override;
     void focusOut() override;
 
@@ -131,6 +137,8 @@ private:
     QString m_preedit;
     bool m_editable{true};
     bool m_selectable{true};
+    bool m_keepsFocusOnEnter{false};
+    Qt::InputMethodHints m_inputHints{Qt::ImhNoPredictiveText};
     bool m_focused{false};
     bool m_caretOn{true};
     // The focus came during a press: that press does not end editing.

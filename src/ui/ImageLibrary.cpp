@@ -25,14 +25,15 @@ enum class Source {
     Wood,
     Paper,
     Game,
-    MethodRead,
-    MethodWrite,
+    Method,
 };
 
 struct Asset {
     const char* name;
     Source source;
     QSize natural;
+    // The method a Method picture shows.
+    ThumbnailPainter::Method method{ThumbnailPainter::Method::Read};
 };
 
 constexpr Asset kAssets[] = {
@@ -45,8 +46,9 @@ constexpr Asset kAssets[] = {
     {ImageLibrary::BACKGROUND_PIECE_SMALL_A, Source::SvgAtDensity, {98, 98}},
     {ImageLibrary::BACKGROUND_PIECE_SMALL_B, Source::SvgAtDensity, {98, 98}},
     {ImageLibrary::BACKGROUND_PIECE_SMALL_C, Source::SvgAtDensity, {98, 98}},
-    {ImageLibrary::THUMB_METHOD_READ, Source::MethodRead, {200, 150}},
-    {ImageLibrary::THUMB_METHOD_WRITE, Source::MethodWrite, {200, 150}},
+    {ImageLibrary::THUMB_METHOD_READ, Source::Method, {200, 150}, ThumbnailPainter::Method::Read},
+    {ImageLibrary::THUMB_METHOD_WRITE, Source::Method, {200, 150}, ThumbnailPainter::Method::Write},
+    {ImageLibrary::THUMB_METHOD_TYPE, Source::Method, {200, 150}, ThumbnailPainter::Method::Type},
 };
 
 const Asset* find(const QString& name) {
@@ -64,8 +66,7 @@ double densityScale() {
 double pixelScale(const Asset& a) {
     switch (a.source) {
     case Source::SvgAtDensity:
-    case Source::MethodRead:
-    case Source::MethodWrite:
+    case Source::Method:
         return densityScale();
     case Source::SvgStretched:
         return 2.0;
@@ -152,19 +153,26 @@ QImage make(const Asset& a, QSize size) {
         return TexturePainter::dirtyPaper(size);
     case Source::Game:
         return TexturePainter::gameBackground(size);
-    case Source::MethodRead:
-    case Source::MethodWrite: {
+    case Source::Method: {
         ThumbnailPainter::Faces faces;
         faces.big = svg(QString::fromLatin1(ImageLibrary::BACKGROUND_PIECE_BIG));
         faces.small[0] = svg(QString::fromLatin1(ImageLibrary::BACKGROUND_PIECE_SMALL_A));
         faces.small[1] = svg(QString::fromLatin1(ImageLibrary::BACKGROUND_PIECE_SMALL_B));
         faces.small[2] = svg(QString::fromLatin1(ImageLibrary::BACKGROUND_PIECE_SMALL_C));
-        return ThumbnailPainter::method(a.source == Source::MethodWrite, size, pixelScale(a),
+        return ThumbnailPainter::method(a.method, size, pixelScale(a),
                                         ImageLibrary::image(QString::fromLatin1(ImageLibrary::BACKGROUND_GAME)), faces);
     }
     }
     return {};
 }
+
+} // namespace
+
+QString ImageLibrary::methodThumbnail(QLatin1StringView methodId) {
+    return QStringLiteral("method_") + methodId;
+}
+
+namespace {
 
 QString cacheKey(const QString& name, const Asset& a) {
     return name + QLatin1Char('@') + QString::number(pixelScale(a));

@@ -34,9 +34,11 @@ public:
     static constexpr const char* BACKGROUND_PIECE_SMALL_A = "piece_small_a";
     static constexpr const char* BACKGROUND_PIECE_SMALL_B = "piece_small_b";
     static constexpr const char* BACKGROUND_PIECE_SMALL_C = "piece_small_c";
-    // New-game wizard pictures of the two methods.
+    // New-game wizard pictures of the methods: "method_<id>" for each method.
     static constexpr const char* THUMB_METHOD_READ = "method_read";
     static constexpr const char* THUMB_METHOD_WRITE = "method_write";
+    static constexpr const char* THUMB_METHOD_TYPE = "method_type";
+    [[nodiscard]] static QString methodThumbnail(QLatin1StringView methodId);
 
     // A new picture of the named asset; null (and an error line) for a name the library lacks.
     [[nodiscard]] static std::shared_ptr<Picture> create(const QString& name);

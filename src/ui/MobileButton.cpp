@@ -2,6 +2,7 @@
 
 #include "display/DisplayEvents.h"
 #include "display/DisplayObjectContainer.h"
+#include "display/Stage.h"
 #include "foundation/AppUtils.h"
 #include "foundation/Console.h"
 #include "foundation/Equations.h"
@@ -25,6 +26,7 @@ MobileButton::MobileButton() : DISTANCE_SWIPE_HORIZONTAL(50.0 * AppUtils::getScr
     addEventListener(MouseEvent::MOUSE_DOWN, inputOwner(), [this](const Event&) { onPress(); });
     addEventListener(MouseEvent::MOUSE_MOVE, inputOwner(), [this](const Event&) { onMove(); });
     addEventListener(MouseEvent::MOUSE_UP, inputOwner(), [this](const Event&) { onRelease(true); });
+    addEventListener(MouseEvent::CONTEXT_MENU, inputOwner(), [this](const Event&) { onContextMenu(); });
     addEventListener(MouseEvent::ROLL_OVER, inputOwner(), [this](const Event&) { isMouseInside = true; });
     addEventListener(MouseEvent::ROLL_OUT, inputOwner(), [this](const Event&) {
         isMouseInside = false;
@@ -41,6 +43,8 @@ void MobileButton::simulateClick() {
 }
 
 void MobileButton::cancelPress() {
+    if (isMousePressed && _allowHorizontalSwipe)
+        followSwipe(0.0);
     isMousePressed = false;
     hasDispatchedLongClick = false;
     longClickTimer.stop();
@@ -85,19 +89,36 @@ void MobileButton::onPress() {
 }
 
 void MobileButton::onMove() {
-    if (!isMousePressed || !_allowHorizontalSwipe)
+    if (!isMousePressed || !_allowHorizontalSwipe || m_disposed)
         return;
-    if (std::abs(mouseX() - mousePressStarted.x()) > DISTANCE_SWIPE_HORIZONTAL) {
+    const double dx = mouseX() - mousePressStarted.x();
+    // A finger on its way sideways that rests is still swiping, not holding.
+    if (std::abs(dx) > 10.0 * AppUtils::getScreenDensityScale())
         longClickTimer.stop();
-        isMousePressed = false;
+    if (std::abs(dx) > DISTANCE_SWIPE_HORIZONTAL) {
+        // What the swipe opens covers the button: no highlight stays behind it.
+        cancelPress();
         dispatchEvent(EVENT_TOUCH_SWIPE_HORIZONTAL);
+        return;
     }
+    followSwipe(dx);
+}
+
+void MobileButton::onContextMenu() {
+    if (m_disposed || !_allowLongClick || !takesPointerInput() || !stage() || stage()->pointerEventClaimer())
+        return;
+    stage()->claimPointerEvent(inputOwner());
+    if (isMousePressed)
+        cancelPress();
+    dispatchEvent(EVENT_TOUCH_LONG_CLICK);
 }
 
 void MobileButton::onRelease(bool mayClick) {
     if (!isMousePressed)
         return;
     isMousePressed = false;
+    if (_allowHorizontalSwipe)
+        followSwipe(0.0);
     // A listener may drop the last reference to the button; keep it alive to finish the release.
     const std::shared_ptr<DisplayObject> self = weak_from_this().lock();
     if (!hasDispatchedLongClick) {

@@ -13,7 +13,9 @@ namespace tessaru {
 // The base of every tappable control. Turns pointer input into tap, long-tap and horizontal-swipe
 // events and shows the pressed highlight: an orange rounded frame that snaps on at the press
 // (0.05 s) and fades out after the release (0.8 s). The display tree's CLICK is delivered as
-// well. Owners call dispose() when they discard a button.
+// well. Where long taps are allowed, a right-click is one too. A press that has moved sideways
+// past the scroll threshold no longer becomes a long tap, however long it rests. Owners call
+// dispose() when they discard a button.
 class MobileButton : public ResizableButton {
 public:
     static constexpr const char* EVENT_TOUCH_CLICK = "onTouchClick";
@@ -44,6 +46,9 @@ public:
     [[nodiscard]] bool isDisposed() const { return m_disposed; }
 
 protected:
+    // While a press that may swipe moves, the pointer's sideways travel since the press (0 once the
+    // press has ended, however it ended). The base does nothing; a button may move its content.
+    virtual void followSwipe(double dx) { (void)dx; }
     // The highlight shows at opacity `pressed`; pointer input only while `enabled` is exactly 1.
     // Subclasses call these first, then draw their own state and layout.
     void redrawState() override;
@@ -67,6 +72,7 @@ private:
     // Ends the press; dispatches the tap when `mayClick` and the press was not a long tap.
     void onRelease(bool mayClick);
     void onLongClickTimer();
+    void onContextMenu();
     // Whether the button and every ancestor let the pointer reach it.
     [[nodiscard]] bool takesPointerInput() const;
     // Owner key of the button's own pointer listeners (ResizableButton listens under `this`).

@@ -115,6 +115,7 @@ void ScrollView::placeContent() {
         showSlider();
     else if (content <= _height && !isSliderHidden)
         hideSlider();
+    onContentPlaced();
 }
 
 void ScrollView::showSlider() {

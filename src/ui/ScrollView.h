@@ -79,6 +79,8 @@ public:
 protected:
     void redrawWidth() override;
     void redrawHeight() override;
+    // Called whenever the content has been placed again (a scroll, a new content height).
+    virtual void onContentPlaced() {}
 
     // While true the indicator appears and disappears at once.
     bool isPreparing{false};

@@ -30,7 +30,7 @@ StageInputField::StageInputField() {
     m_box = std::make_shared<EditableTextFieldSprite>(FONT, fontSize, 0x000000);
     m_box->setWordWrap(false);
     m_box->setEditable(true);
-    for (const char* type : {EVENT_GOT_FOCUS, EVENT_CHANGED, EVENT_LOST_FOCUS})
+    for (const char* type : {EVENT_GOT_FOCUS, EVENT_CHANGED, EVENT_LOST_FOCUS, EVENT_ENTER})
         m_box->addEventListener(type, this, [this, type](const Event&) {
             if (type == EVENT_CHANGED)
                 fitText();

@@ -13,12 +13,13 @@ namespace tessaru {
 // The box can be detached while the field's page slides (freeze) and attached again (unfreeze);
 // a new field starts detached. focus() attaches it, selects all of its text and gives it the
 // keyboard. Events as EditableTextFieldSprite: "onGotFocus", "onChanged" (the user changed the
-// text), "onLostFocus".
+// text), "onLostFocus", "onEnter".
 class StageInputField : public ResizableSprite {
 public:
     static constexpr const char* EVENT_GOT_FOCUS = EditableTextFieldSprite::EVENT_GOT_FOCUS;
     static constexpr const char* EVENT_CHANGED = EditableTextFieldSprite::EVENT_CHANGED;
     static constexpr const char* EVENT_LOST_FOCUS = EditableTextFieldSprite::EVENT_LOST_FOCUS;
+    static constexpr const char* EVENT_ENTER = EditableTextFieldSprite::EVENT_ENTER;
     static constexpr const char* FONT = "DroidSansEditable";
 
     // 3 units each, times the density scale.

@@ -2,6 +2,7 @@
 
 #include "ui/FontLibrary.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
@@ -25,9 +26,27 @@ void drawCaption(QPainter& p, const QRectF& face, const QString& text, const QSt
     p.drawText(tile, Qt::AlignCenter, text);
 }
 
+// A single-line input under the prompt tile, holding the sound of its kana and a caret.
+void drawTypedInput(QPainter& p, double w, double h) {
+    const QRectF box(w * 0.22, h * 0.64, w * 0.56, h * 0.24);
+    p.setPen(QPen(QColor(0x8A, 0x6A, 0x4A), 1.0));
+    p.setBrush(QColor(0xFB, 0xF7, 0xEE));
+    p.drawRoundedRect(box, 4, 4);
+    QFont f = FontLibrary::font(QString::fromLatin1(FontLibrary::DROID_SANS), box.height() * 0.62);
+    p.setFont(f);
+    p.setPen(QColor(0x1E, 0x14, 0x0C));
+    const QString sound = QStringLiteral("a");
+    p.drawText(box, Qt::AlignCenter, sound);
+    const double half = QFontMetricsF(f).horizontalAdvance(sound) / 2;
+    const double caretX = box.center().x() + half + 1.5;
+    p.setPen(QPen(QColor(0x1E, 0x14, 0x0C), 1.0));
+    p.drawLine(QPointF(caretX, box.top() + box.height() * 0.22), QPointF(caretX, box.bottom() - box.height() * 0.22));
+}
+
 } // namespace
 
-QImage ThumbnailPainter::method(bool write, QSize size, double scale, const QImage& background, const Faces& faces) {
+QImage ThumbnailPainter::method(Method method, QSize size, double scale, const QImage& background, const Faces& faces) {
+    const bool write = method == Method::Write;
     QImage image(size, QImage::Format_RGB32);
     // 72 dots per inch, so that the fonts' point sizes are pixels (as on the text layout device).
     image.setDotsPerMeterX(2835);
@@ -48,6 +67,13 @@ QImage ThumbnailPainter::method(bool write, QSize size, double scale, const QIma
     const double bigSide = h * 0.46;
     const QRectF big((w - bigSide) / 2, h * 0.06, bigSide, bigSide);
     drawFace(p, faces.big, big);
+    if (method == Method::Type) {
+        drawCaption(p, big, QString::fromUtf8("\xE3\x81\x82"), QString::fromLatin1(FontLibrary::MS_MINCHO),
+                    bigSide * 0.52);
+        drawTypedInput(p, w, h);
+        p.end();
+        return image;
+    }
     const double smallSide = h * 0.34;
     const double gap = (w - 3 * smallSide) / 4;
     const double smallY = h - smallSide - h * 0.07;

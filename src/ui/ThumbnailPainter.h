@@ -7,9 +7,9 @@ class QSvgRenderer;
 
 namespace tessaru {
 
-// Paints the new-game wizard's pictures of the two methods: a small board with the prompt tile
-// above three answer tiles, the right one framed. Reading shows a kana asking for its
-// romanization; writing the other way round.
+// Paints the new-game wizard's pictures of the methods: a small board with the prompt tile above
+// three answer tiles, the right one framed. Reading shows a kana asking for its romanization;
+// writing the other way round; typing shows a kana over an input holding its sound.
 class ThumbnailPainter {
 public:
     ThumbnailPainter() = delete;
@@ -19,7 +19,8 @@ public:
         QSvgRenderer* small[3]{nullptr, nullptr, nullptr};
     };
     // `size` in pixels; `scale` is pixels per unit of the picture's natural size.
-    [[nodiscard]] static QImage method(bool write, QSize size, double scale, const QImage& background,
+    enum class Method { Read, Write, Type };
+    [[nodiscard]] static QImage method(Method method, QSize size, double scale, const QImage& background,
                                        const Faces& faces);
 };
 

@@ -93,11 +93,11 @@ struct Occasion {
 const std::vector<Occasion>& occasions() {
     static const std::vector<Occasion> list = {
         {"wizard method read",
-         [] { AnalyticsEvents::newGameMethodSelected(true); },
+         [] { AnalyticsEvents::newGameMethodSelected("read"); },
          {"new-1-method/method-selected-category:new-1-method/method-selected-action:"
           "new-1-method/method-selected-label-read -1"}},
         {"wizard method write",
-         [] { AnalyticsEvents::newGameMethodSelected(false); },
+         [] { AnalyticsEvents::newGameMethodSelected("write"); },
          {"new-1-method/method-selected-category:new-1-method/method-selected-action:"
           "new-1-method/method-selected-label-write -1"}},
         {"wizard alphabets",
@@ -142,6 +142,9 @@ const std::vector<Occasion>& occasions() {
         {"settings alphabets",
          [] { AnalyticsEvents::settingsAlphabetsSelected({"katakana"}); },
          {"settings/alphabets-selected-category:settings/alphabets-selected-action:katakana -1"}},
+        {"settings method",
+         [] { AnalyticsEvents::settingsMethodSelected("type"); },
+         {"settings/method-selected-category:settings/method-selected-action:type -1"}},
         {"settings system",
          [] { AnalyticsEvents::settingsSystemSelected("kunrei"); },
          {"settings/system-selected-category:settings/system-selected-action:kunrei -1"}},

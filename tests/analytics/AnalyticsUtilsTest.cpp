@@ -134,11 +134,9 @@ TEST_F(AnalyticsTest, ReportsAreDroppedWhenSimulatedOrNotStarted) {
         AnalyticsUtils::trackEvent("c", "a", "l", 2);
         EXPECT_TRUE(calls.empty()) << c.name;
         EXPECT_EQ(AnalyticsUtils::isInitialized(), c.start == RecordingClient::Start::Accept) << c.name;
-#ifdef TESSARU_DEBUG_BUILD
         // Verbose logging goes on.
         EXPECT_TRUE(logged("Screen >>> Name: [GamePage]")) << c.name;
         EXPECT_TRUE(logged("Event >>> Category: [c] Action:[a] Label:[l] Value:[2]")) << c.name;
-#endif
     }
     // Nothing is sent before init either.
     AnalyticsUtils::reset();
@@ -148,7 +146,6 @@ TEST_F(AnalyticsTest, ReportsAreDroppedWhenSimulatedOrNotStarted) {
     EXPECT_TRUE(calls.empty());
 }
 
-#ifdef TESSARU_DEBUG_BUILD
 TEST_F(AnalyticsTest, VerboseLines) {
     AnalyticsUtils::setClient(std::make_unique<RecordingClient>(calls));
     AnalyticsUtils::init("2.4.0", kIosKey, kIosSecret, kAndroidKey, kAndroidSecret);
@@ -166,7 +163,6 @@ TEST_F(AnalyticsTest, VerboseLines) {
     };
     EXPECT_EQ(logLines, expected);
 }
-#endif
 
 TEST_F(AnalyticsTest, KeysNeverReachTheLogs) {
     for (const auto start :
@@ -176,9 +172,7 @@ TEST_F(AnalyticsTest, KeysNeverReachTheLogs) {
         AnalyticsUtils::trackScreenView("MainPage");
         AnalyticsUtils::trackEvent("c", "a", "l", 1);
     }
-#ifdef TESSARU_DEBUG_BUILD
     EXPECT_TRUE(logged("An error happened while starting analytics: bad secret ***"));
-#endif
     for (const QString& line : logLines) {
         for (const QString& key : {kIosKey, kIosSecret, kAndroidKey, kAndroidSecret}) {
             EXPECT_FALSE(line.contains(key)) << line.toStdString();

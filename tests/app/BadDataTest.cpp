@@ -4,6 +4,7 @@
 #include "AppTestSupport.h"
 
 #include "app/StartupErrorView.h"
+#include "foundation/AppUtils.h"
 #include "foundation/Console.h"
 #include "ui/TextSprite.h"
 
@@ -76,8 +77,9 @@ TEST_F(BadDataTest, EachBadFileShowsItsMessageAndLeavesTheStoreAlone) {
         EXPECT_EQ(view->title()->text(), StartupErrorView::titleText());
         EXPECT_TRUE(view->message()->text().contains(QLatin1String(c.shown))) << view->message()->text().toStdString();
 
+        // Stage 1 turns the trace off in a release build, so only a debug build logs the failure.
         const QString logged = lines.filter(QLatin1String(c.file)).filter(QLatin1String(c.logged)).join('\n');
-        EXPECT_FALSE(logged.isEmpty()) << lines.join('\n').toStdString();
+        EXPECT_EQ(logged.isEmpty(), !AppUtils::isDebugBuild()) << lines.join('\n').toStdString();
         EXPECT_EQ(dataFolder(), before);
 
         // The message fills the screen in the game's colours, not the black of stage 1.

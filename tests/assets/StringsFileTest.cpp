@@ -61,7 +61,7 @@ TEST_F(StringsFileTest, QuotedTextsAreExact) {
         {"language/groups/gojuon", QString::fromUtf8("Goj\u016bon (single characters)")},
         {"language/groups/yoon", QString::fromUtf8("Y\u014don (compound characters)")},
         {"language/groups/dakuten", "Dakuten (voiced sounds)"},
-        {"language/groups/handakuten", "Handakuten (voiced sounds)"},
+        {"language/groups/handakuten", "Handakuten (semi-voiced sounds)"},
         {"language/groups/rare", "Particles or rare characters"},
         {"language/groups/historical", "Historical/obsolete characters"},
         {"pages/main/title", "TESSARU"},
@@ -116,7 +116,7 @@ TEST_F(StringsFileTest, TheStringListReadsEveryTextAsExpected) {
 // show as raw tags. Fragments inserted into a styled text are plain too: markup does not nest.
 bool isStyledText(const QString& key) {
     static const QRegularExpression styled(
-        "^(pages/about/(body-ios|body-android|paragraphs/.+)"
+        "^(pages/about/(body-ios|body-android|paragraphs/.+|credits/.+)"
         "|pages/[a-z0-9-]+/description"
         "|pages/new-3-system/system-recommended"
         "|pages/new-4-groups/(description-(include|exclude|bottom)|item-label)"
@@ -125,7 +125,9 @@ bool isStyledText(const QString& key) {
         "|pages/game/tutorial/message-((?!button).)+"
         "|pages/game/hud/bar-title"
         "|pages/profile-selector/(profile-title|profile-description|menu-delete-confirm-(title|message))"
-        "|generic/store-recovery/message-.+|generic/(nothing-to-play|save-failed|data-dir-unwritable)/message)$");
+        "|pages/kana-card/(romanization|grade|answers)"
+        "|generic/(store-recovery|store-changed)/message-.+"
+        "|generic/(nothing-to-play|save-failed|data-dir-unwritable|already-open|store-changed)/message)$");
     return styled.match(key).hasMatch();
 }
 
@@ -193,6 +195,23 @@ TEST_F(StringsFileTest, AboutTextsHaveFiveParagraphsAndDifferOnlyInTheStoreLink)
         << "addresses with several query parameters keep their bare ampersands";
 }
 
+// Every work of others that the third-party notice lists is credited on the about page by name.
+TEST_F(StringsFileTest, AboutCreditsNameEveryWorkOfTheThirdPartyNotice) {
+    const auto notice = readFile(kSourceDir + "/THIRD-PARTY-NOTICES.md");
+    ASSERT_TRUE(notice);
+    QStringList errors;
+    const QString credits = expand("pages/about/credits/body", errors);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    QStringList works;
+    for (const QString& line : QString::fromUtf8(*notice).split('\n'))
+        if (line.startsWith("## "))
+            works << line.mid(3).trimmed();
+    ASSERT_FALSE(works.isEmpty());
+    for (const QString& work : works)
+        EXPECT_TRUE(credits.contains(work)) << work.toStdString() << " is not credited";
+    EXPECT_TRUE(credits.contains("MIT"));
+}
+
 TEST_F(StringsFileTest, TrackingTextsAreStableEventIdParts) {
     static const QRegularExpression idPart("^[A-Za-z0-9._-]+$");
     const QStringList keys = keysWithPrefix("pages/");
@@ -203,7 +222,8 @@ TEST_F(StringsFileTest, TrackingTextsAreStableEventIdParts) {
     // Texts the analysis must tell apart.
     const std::vector<QStringList> distinct = {
         {"pages/new-1-method/tracking/event-method-selected-label-read",
-         "pages/new-1-method/tracking/event-method-selected-label-write"},
+         "pages/new-1-method/tracking/event-method-selected-label-write",
+         "pages/new-1-method/tracking/event-method-selected-label-type"},
         {"pages/new-4-groups/tracking/event-groups-selected-include-action",
          "pages/new-4-groups/tracking/event-groups-selected-exclude-action"},
         {"pages/new-5-learning/tracking/event-options-selected-learning-action",

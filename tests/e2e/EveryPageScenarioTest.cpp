@@ -10,6 +10,7 @@
 #include "pages/DialogViewer.h"
 #include "screens/NewGame1MethodPage.h"
 #include "screens/NewGame5Learning.h"
+#include "screens/ProfileItem.h"
 #include "screens/ProfileList.h"
 #include "screens/ProfileSelectorPage.h"
 #include "screens/SettingsPage.h"
@@ -175,7 +176,14 @@ protected:
             ASSERT_TRUE(arrivesAt({"MainPage", "ProfileSelectorPage"}));
             const auto items = top<ProfileSelectorPage>()->list()->getItems();
             if (second == QStringLiteral("GamePage") || second == QStringLiteral("FinishPage")) {
-                tapOn(*items.at(second == QStringLiteral("FinishPage") ? 1 : 0));
+                // The list shows the profile played last first: mastered Ben.
+                const QString wanted = second == QStringLiteral("FinishPage") ? BEN : AIKO;
+                const auto item = std::find_if(items.begin(), items.end(), [&](const auto& button) {
+                    const auto* entry = dynamic_cast<const ProfileItem*>(button.get());
+                    return entry && entry->profile()->id == wanted;
+                });
+                ASSERT_NE(item, items.end());
+                tapOn(**item);
                 ASSERT_TRUE(arrivesAt({"MainPage", second}));
             }
             if (second == QStringLiteral("GamePage")) {

@@ -15,6 +15,7 @@
 #include "pages/PageFooter.h"
 #include "screens/MainPage.h"
 #include "ui/FormButton.h"
+#include "ui/ScrollView.h"
 #include "ui/TextSprite.h"
 
 #include <QTextLayout>
@@ -26,11 +27,18 @@ namespace tessaru::testing_app {
 
 class LearnerTest : public AppTest {
 protected:
-    // Taps the middle of a node's part on screen; a node below the bottom edge is first scrolled up
-    // to by the mouse wheel over it.
+    // Taps the middle of a node's part on screen; a node below the bottom edge of its scroll view (or
+    // of the stage) is first scrolled up to by the mouse wheel over it.
     void tapOn(const DisplayObject& node) {
+        double bottom = host.stage().stageHeight();
+        for (const DisplayObject* above = node.parent(); above != nullptr; above = above->parent()) {
+            if (const auto* view = dynamic_cast<const ScrollView*>(above)) {
+                bottom = std::min(bottom, view->localToGlobal(QPointF(0, view->height())).y());
+                break;
+            }
+        }
         QPointF p = node.getBounds(&host.stage()).center();
-        for (int turn = 0; turn < 40 && p.y() > host.stage().stageHeight() - 4; ++turn) {
+        for (int turn = 0; turn < 40 && p.y() > bottom - 4; ++turn) {
             host.wheel(host.stage().stageWidth() / 2.0, host.stage().stageHeight() / 2.0, -3);
             advance(100);
             p = node.getBounds(&host.stage()).center();

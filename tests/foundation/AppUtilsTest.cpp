@@ -103,20 +103,13 @@ TEST_F(AppUtilsTest, IosVersionsModelsAndSafeAreas) {
     EXPECT_TRUE(AppUtils::isNotchedIPhone());
 }
 
-TEST_F(AppUtilsTest, StageRootAndBuild) {
+TEST_F(AppUtilsTest, StageAndRoot) {
     int stage = 0;
     int root = 0;
     AppUtils::init(&stage, &root);
     EXPECT_EQ(AppUtils::getStage(), &stage);
     EXPECT_EQ(AppUtils::getRoot(), &root);
     AppUtils::init(nullptr, nullptr);
-    const bool debug = AppUtils::isDebugBuild();
-    EXPECT_EQ(AppUtils::isDebugBuild(), debug);
-#ifdef TESSARU_DEBUG_BUILD
-    EXPECT_TRUE(debug);
-#else
-    EXPECT_FALSE(debug);
-#endif
 }
 
 TEST(VectorUtils, RecordArrays) {

@@ -242,11 +242,9 @@ TEST_F(AssetLibraryTest, UnreadableFilesAreDroppedAndTheLibraryStillCompletes) {
     for (const auto& [loaded, total] : reports.progress)
         EXPECT_LE(total, 110000);
     EXPECT_EQ(reports.progress.back().first, 10000);
-#ifdef TESSARU_DEBUG_BUILD
     EXPECT_EQ(log.count("Can't load: reached maximum number of tries for TextLoader [" + absent + "] !"), 1);
     EXPECT_EQ(log.count("Can't load: reached maximum number of tries for ImageLoader [" + notAnImage + "] !"), 1);
     EXPECT_EQ(log.count("Cannot read width for image at " + notAnImage), 1);
-#endif
 }
 
 TEST_F(AssetLibraryTest, ProgressCountsEveryFileWithItsSimulatedSize) {
@@ -365,9 +363,7 @@ TEST_F(AssetLibraryTest, FailedItemsAreRetriedUpToTheLimitAndFreeTheirSlot) {
     EXPECT_TRUE(good->isLoaded());
     EXPECT_EQ(reports.completes, 1);
     EXPECT_FALSE(failing->errorText().isEmpty());
-#ifdef TESSARU_DEBUG_BUILD
     EXPECT_EQ(log.count("Can't load: reached maximum number of tries for TextLoader [" + absent + "] !"), 1);
-#endif
     failing->removeEventListeners(&failures);
 }
 
@@ -382,9 +378,7 @@ TEST_F(AssetLibraryTest, AssetsWithoutALoaderStopStartLoadings) {
     EXPECT_FALSE(library.startLoadings());
     EXPECT_FALSE(library.getAssetItemInfoByName(QStringLiteral("intro"))->isLoading);
     EXPECT_EQ(reports.completes, 0);
-#ifdef TESSARU_DEBUG_BUILD
     EXPECT_EQ(log.count("AssetLibrary :: startLoads :: can't start loading of asset [intro.mp4] type 'video'!"), 1);
-#endif
 }
 
 TEST_F(AssetLibraryTest, RegistryAndRecordsMovedBetweenLibraries) {

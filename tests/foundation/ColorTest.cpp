@@ -87,11 +87,9 @@ TEST(ColorFromString, MalformedTextsAreLoggedAndGiveTransparentBlack) {
     for (const Case& c : cases) {
         lines.clear();
         EXPECT_EQ(Color::fromString(QString::fromLatin1(c.text)).toAARRGGBB(), 0) << c.text;
-#ifdef TESSARU_DEBUG_BUILD
         ASSERT_EQ(lines.size(), 1) << c.text;
         EXPECT_TRUE(lines[0].startsWith(Console::prefixError())) << lines[0].toStdString();
         EXPECT_TRUE(lines[0].endsWith(QString::fromLatin1(c.line))) << lines[0].toStdString();
-#endif
     }
     Console::setTraceSink({});
 }

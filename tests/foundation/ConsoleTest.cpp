@@ -1,4 +1,6 @@
 #include "foundation/Console.h"
+
+#include "foundation/AppUtils.h"
 #include "foundation/Clock.h"
 #include "foundation/DebugUtils.h"
 #include "foundation/FrameTicker.h"
@@ -50,6 +52,15 @@ struct Loud {
     void say() { log("loud"); }
 };
 
+// A value that counts how often it is turned into text.
+struct Counted {
+    int* formatted;
+};
+QDebug operator<<(QDebug out, const Counted& value) {
+    ++*value.formatted;
+    return out << "counted";
+}
+
 void freeFunction() {
     log("free");
 }
@@ -95,9 +106,6 @@ protected:
         Clock::useManual();
         Console::reset();
         Console::setTraceSink([this](const QString& line) { lines.push_back(line); });
-#ifndef TESSARU_DEBUG_BUILD
-        GTEST_SKIP() << "release builds write no log lines";
-#endif
     }
     void TearDown() override {
         Console::setScreenSink(nullptr);
@@ -244,12 +252,37 @@ TEST_F(ConsoleTest, Outputs) {
     EXPECT_TRUE(lines[1].endsWith(":: once"));
 }
 
+TEST_F(ConsoleTest, WithEveryOutputOffNoValueIsFormatted) {
+    int formatted = 0;
+    log(Counted{&formatted}, Counted{&formatted});
+    EXPECT_EQ(formatted, 2);
+    EXPECT_TRUE(Console::writes());
+
+    Console::setUseTrace(false);
+    formatted = 0;
+    log(Counted{&formatted}, Counted{&formatted});
+    Console::logStackTrace();
+    EXPECT_EQ(formatted, 0);
+    EXPECT_FALSE(Console::hasOutput());
+    EXPECT_FALSE(Console::writes());
+
+    // A class switched off while every output is off stays off.
+    Quiet quiet;
+    Console::setUseTrace(true);
+    quiet.say();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].endsWith(":: counted counted")) << lines[0].toStdString();
+    EXPECT_EQ(Console::logState("::Quiet"), "off");
+}
+
 TEST_F(ConsoleTest, StackTraceStartsAtTheCaller) {
     consoletest::traceFromHere();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "--- [00000] traceFromHere.traceFromHere() :: STACK TRACE :");
-    EXPECT_EQ(lines[1], "--- [00000] traceFromHere.traceFromHere() ::    --> consoletest ###### traceFromHere ###### "
-                        "traceFromHere");
+    // Frames are named only where the build exports its symbols (a debug build); elsewhere they read "?".
+    const QString frame =
+        AppUtils::isDebugBuild() ? "consoletest ###### traceFromHere ###### traceFromHere" : "? ###### ? ###### ?";
+    EXPECT_EQ(lines[1], "--- [00000] traceFromHere.traceFromHere() ::    --> " + frame);
 }
 
 TEST(DebugUtils, FrameFromFunctionName) {

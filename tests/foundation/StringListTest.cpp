@@ -170,10 +170,8 @@ TEST_F(StringListTest, PathEndingOnAGroupYieldsNoneAndReportsIt) {
     EXPECT_TRUE(list.getString(QStringLiteral("generic")).isNull());
     EXPECT_FALSE(list.getNumber(QStringLiteral("typed")).has_value());
     EXPECT_FALSE(list.getStringArray(QStringLiteral("typed")).has_value());
-#ifdef TESSARU_DEBUG_BUILD
     EXPECT_TRUE(log.contains(QStringLiteral("StringList :: Error trying to read node [generic] of type [group]")));
     EXPECT_TRUE(log.contains(QStringLiteral("StringList :: Error trying to read node [typed] of type [group]")));
-#endif
 }
 
 TEST_F(StringListTest, UnknownElementKindsAreReportedAndSkipped) {
@@ -181,9 +179,7 @@ TEST_F(StringListTest, UnknownElementKindsAreReportedAndSkipped) {
     load(R"(<strings><float name="f">1</float><string name="s">ok</string></strings>)");
     EXPECT_TRUE(list.getString(QStringLiteral("f")).isNull());
     EXPECT_EQ(list.getString(QStringLiteral("s")), QStringLiteral("ok"));
-#ifdef TESSARU_DEBUG_BUILD
     EXPECT_TRUE(log.contains(QStringLiteral("StringList :: Error parsing string node of type [float]")));
-#endif
 }
 
 TEST_F(StringListTest, TypedLookUps) {
@@ -447,9 +443,7 @@ TEST_F(StringListTest, CyclesGiveNull) {
     EXPECT_EQ(list.getProcessedString(QStringLiteral("${a}|${self}")), QStringLiteral("12null|[null]"));
     // The same entry twice side by side is no cycle.
     EXPECT_EQ(list.getString(QStringLiteral("twice")), QStringLiteral("cc"));
-#ifdef TESSARU_DEBUG_BUILD
     EXPECT_TRUE(log.contains(QStringLiteral("Cyclic reference")));
-#endif
 }
 
 TEST_F(StringListTest, ReferencesNestAtMostTheDepthLimit) {

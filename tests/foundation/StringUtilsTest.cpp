@@ -83,19 +83,34 @@ TEST(StringUtilsText, SimpleTransforms) {
 }
 
 TEST(StringUtilsText, CropText) {
-    const QString text = QStringLiteral("hello big world");
-    EXPECT_EQ(StringUtils::cropText(text, 15), text);
-    EXPECT_EQ(StringUtils::cropText(text, 12, false, "…"), "hello big…");
-    EXPECT_EQ(StringUtils::cropText(text, 9), "hello big"); // a blank right at the limit
-    EXPECT_EQ(StringUtils::cropText(text, 4, false, "…"), "…");
-    EXPECT_EQ(StringUtils::cropText(text, 7, true, "..."), "hello b...");
-    EXPECT_EQ(StringUtils::cropText(" abcdef", 3), "");
-    // A blank exactly at the limit ends the kept text, also after a leading blank; with only a leading
-    // blank (or none) before the limit, just the suffix remains.
-    EXPECT_EQ(StringUtils::cropText("hello world", 5, false, "…"), "hello…");
-    EXPECT_EQ(StringUtils::cropText(" hello world", 6, false, "…"), " hello…");
-    EXPECT_EQ(StringUtils::cropText(" hello world", 5, false, "…"), "…");
-    EXPECT_EQ(StringUtils::cropText("helloworld", 5, false, "…"), "…");
+    struct Case {
+        QString text;
+        int maxLength;
+        bool breakAnywhere;
+        QString suffix;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"hello big world", 15, false, "", "hello big world"},
+        {"hello big world", 12, false, "…", "hello big…"},
+        // A blank standing exactly at the limit does not end the kept text: the last one before it does.
+        {"Hello big world", 9, false, "...", "Hello..."},
+        {"hello world", 5, false, "…", "…"},
+        {"hello big world", 4, false, "…", "…"},
+        {"hello big world", 7, true, "...", "hello b..."},
+        // Only a leading blank (or none) before the limit leaves just the suffix.
+        {" abc def", 4, false, "…", "…"},
+        {" abcdef", 3, false, "", ""},
+        {" hello world", 6, false, "…", "…"},
+        {" hello world", 8, false, "…", " hello…"},
+        {"helloworld", 5, false, "…", "…"},
+        {"hello world", 0, false, "…", "…"},
+        {"hello world", -3, true, "…", "…"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StringUtils::cropText(c.text, c.maxLength, c.breakAnywhere, c.suffix), c.expected)
+            << c.text.toStdString() << " at " << c.maxLength;
+    }
 }
 
 TEST(StringUtilsText, FillPlaceholdersInOnePass) {

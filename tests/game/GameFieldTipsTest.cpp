@@ -185,8 +185,9 @@ std::vector<Chain> chains() {
 }
 
 // Every chain, played once by its balloons' buttons and once by the back key: each step shows its
-// texts where it should, the round's timer stays paused until the last step has closed, and then
-// the tip is read (and stored) and play goes on or the round ends.
+// texts where it should, the round's timer stays paused until the last step has closed (the back
+// key closes the first step and with it the whole chain), and then the tip is read (and stored)
+// and play goes on or the round ends.
 TEST_F(GameFieldTipsTest, EveryStepOfEveryChainShowsInTurnAndTheChainEndsOnce) {
     for (const bool byBackKey : {false, true}) {
         for (const Chain& chain : chains()) {
@@ -216,12 +217,12 @@ TEST_F(GameFieldTipsTest, EveryStepOfEveryChainShowsInTurnAndTheChainEndsOnce) {
                 EXPECT_TRUE(field->engine().isRoundPaused());
                 EXPECT_EQ(field->engine().lastToolTipDisplayed(), chain.tipId);
                 EXPECT_FALSE(field->profile().hasReadTip(chain.tipId));
+                previous = shown.get();
                 if (byBackKey) {
                     EXPECT_TRUE(host->back());
-                } else {
-                    tapBalloonButton();
+                    break;
                 }
-                previous = shown.get();
+                tapBalloonButton();
             }
             ASSERT_TRUE(waitForNoBalloon());
             EXPECT_TRUE(field->profile().hasReadTip(chain.tipId));
@@ -271,6 +272,51 @@ TEST_F(GameFieldTipsTest, TheFirstSmallKanaShownExplainsSmallKanaOnce) {
         field.reset();
         makeScreen(WIDTH, HEIGHT, 1);
     }
+}
+
+// "Here is the right answer: tap it!": a tap on the lifted answer closes the tip and is the pick.
+TEST_F(GameFieldTipsTest, ATapOnTheAnswerTheTipPointsAtPicksIt) {
+    storedProfile(0, true, {TipTypes::GAME_INTRO});
+    openGamePage();
+    finishEntry();
+    const TooltipBalloon* previous = nullptr;
+    for (int step = 0; step < 3; ++step) {
+        ASSERT_TRUE(waitForBalloon(previous));
+        previous = balloon().get();
+        // A tap on what an earlier step points at does nothing but what the balloon says.
+        if (step == 1)
+            tap(*field->topPiece());
+        tapBalloonButton();
+    }
+    ASSERT_TRUE(waitForBalloon(previous));
+    ASSERT_EQ(balloon()->message()->text(), tutorial(QStringLiteral("message-intro-bottom-2")));
+    const auto right = rightPiece();
+    const int32_t before = field->profile().statistics.pickRight;
+    tap(*right);
+    ASSERT_TRUE(waitForNoBalloon());
+    EXPECT_TRUE(field->profile().hasReadTip(TipTypes::GAME_INTRO));
+    EXPECT_EQ(field->profile().statistics.pickRight, before + 1);
+    EXPECT_EQ(field->engine().currentCharacter(), nullptr);
+}
+
+// The back key during a chain ends it; the next one leaves the game page as it does elsewhere.
+TEST_F(GameFieldTipsTest, TheBackKeyEndsAChainThenGoesBackAsUsual) {
+    storedProfile(0, true, testing_game::allTips());
+    openGamePage();
+    finishEntry();
+    ASSERT_TRUE(waitForBalloon());
+    const TooltipBalloon* welcome = balloon().get();
+    tapBalloonButton();
+    ASSERT_TRUE(waitForBalloon(welcome));
+    EXPECT_TRUE(host->back());
+    ASSERT_TRUE(waitForNoBalloon());
+    host->advance(SETTLE_MS);
+    EXPECT_FALSE(tooltips().isVisible());
+    EXPECT_TRUE(field->profile().hasReadTip(TipTypes::GAME_INTRO));
+    EXPECT_FALSE(field->engine().isRoundPaused());
+    const std::size_t pages = viewer->pages().size();
+    EXPECT_TRUE(host->back());
+    ASSERT_TRUE(advanceUntil([&] { return viewer->pages().size() < pages && !viewer->isMoving(); }));
 }
 
 TEST_F(GameFieldTipsTest, TwoOptionsShowThePiecesMoreTipAndARightPickThenThePiecesMoreRightTip) {

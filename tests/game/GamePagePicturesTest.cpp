@@ -21,9 +21,11 @@ protected:
 
     // A stored profile over the script's hiragana, every eligible character answered right
     // `timesPlayed` times, with tips on and all read but `unread` (or tips off).
-    void realProfile(int timesPlayed, bool canShowTips, const QStringList& unread = {}) {
+    void realProfile(int timesPlayed, bool canShowTips, const QStringList& unread = {},
+                     QLatin1StringView method = LearningProfile::METHOD_READ) {
         auto profile = useProfile();
         GameState::profileManager->deleteProfile(profile->id);
+        profile->method = method;
         profile->canShowTips = canShowTips;
         for (const auto& c : profile->getEligibleCharacters()) {
             answer(*profile, c->id(), timesPlayed);
@@ -64,6 +66,7 @@ protected:
     [[nodiscard]] static bool greenish(QRgb pixel) {
         return qGreen(pixel) > qRed(pixel) + 40 && qGreen(pixel) > qBlue(pixel) + 40;
     }
+    [[nodiscard]] static bool salmon(QRgb pixel) { return qRed(pixel) > 220 && qRed(pixel) > qGreen(pixel) + 50; }
     [[nodiscard]] static int countIn(const QImage& image, const DisplayObject& piece, bool (*test)(QRgb)) {
         const QRect r = piece.getRect(nullptr).toAlignedRect().intersected(image.rect());
         int n = 0;
@@ -141,6 +144,50 @@ TEST_F(GamePagePicturesTest, AWrongAndARightPick) {
         ASSERT_TRUE(waitForBalloon());
         const QImage marked = shoot("right-tip", screen);
         EXPECT_GT(countIn(marked, *right, greenish), 50 * screen.density * screen.density);
+        close();
+    }
+}
+
+TEST_F(GamePagePicturesTest, ATypedAnswerWrongThenRight) {
+    for (const Screen& screen : SCREENS) {
+        SCOPED_TRACE(screen.suffix);
+        realProfile(5, false, {}, LearningProfile::METHOD_TYPE);
+        open(screen);
+        const auto board = field->typedBoard();
+        ASSERT_TRUE(board);
+        EXPECT_EQ(field->numBottomPieces(), 0U);
+        // The input has the keyboard from the start of the round.
+        ASSERT_TRUE(board->input()->box()->hasFocus());
+        EXPECT_EQ(host->stage().focus(), board->input()->box().get());
+        const RoundEngine::CharacterPtr prompt = field->engine().currentCharacter();
+        const double area = screen.density * screen.density;
+        EXPECT_GT(inkIn(host->grab(), *field->topPiece()), 200 * area);
+
+        host->type(QStringLiteral("xyz"));
+        EXPECT_TRUE(host->key(Qt::Key_Return));
+        host->advance(600);
+        const QImage wrong = shoot("typed-wrong", screen);
+        // The right answer shows under the input, which keeps the keyboard.
+        EXPECT_TRUE(board->verdict()->text().contains(prompt->roman));
+        EXPECT_GT(countIn(wrong, *board->verdict(), salmon), 20 * area);
+        EXPECT_TRUE(board->input()->box()->hasFocus());
+        EXPECT_EQ(GameState::currentProfile->statistics.pickWrong, 1);
+
+        // Typing replaces the wrong try, which stays selected.
+        host->type(prompt->roman.toUpper());
+        EXPECT_EQ(board->text(), prompt->roman.toUpper());
+        EXPECT_TRUE(host->key(Qt::Key_Return));
+        host->advance(100);
+        const QImage right = shoot("typed-right", screen);
+        EXPECT_EQ(board->verdict()->text(), QStringLiteral("Right! %1 is %2").arg(prompt->symbol, prompt->roman));
+        EXPECT_GT(countIn(right, *board->verdict(), greenish), 20 * area);
+        EXPECT_EQ(GameState::currentProfile->statistics.pickRight, 1);
+
+        // The next round empties the input and keeps the keyboard up.
+        finishEntry();
+        EXPECT_NE(field->engine().currentCharacter(), prompt);
+        EXPECT_TRUE(board->text().isEmpty());
+        EXPECT_TRUE(board->input()->box()->hasFocus());
         close();
     }
 }

@@ -164,7 +164,9 @@ TEST_F(StatsPageTest, PageShowsTheDescriptionAndGoesBackToTheGame) {
     EXPECT_EQ(page->header()->captionField()->text(), "Statistics");
     EXPECT_EQ(page->description()->text(), StatsPage::describe(*profile));
     EXPECT_EQ(page->description()->scale(), 0.85);
-    EXPECT_EQ(page->footer()->buttonRight()->visibility(), 0.0);
+    // The right button opens the kana chart.
+    EXPECT_EQ(page->footer()->buttonRight()->visibility(), 1.0);
+    EXPECT_EQ(page->footer()->buttonRight()->enabled(), 1.0);
     EXPECT_EQ(page->footer()->buttonLeft()->enabled(), 1.0);
 
     const auto& back = page->footer()->buttonLeft();

@@ -264,7 +264,7 @@ TEST_F(LocalStoreTest, OpeningRemovesOnlyTheStoresOwnStaleTemporaries) {
     } files[] = {
         {"profile_manager.json.AbC123", true},   {"profile_manager.json.zzzzzz", true},
         {".profile_manager.json.000000", false}, {"profile_manager.json.bak", false},
-        {"profile_manager.json.bak.new", false}, {"profile_manager.json.corrupt-20240101-000000-000", false},
+        {"profile_manager.json.bak.new", true},  {"profile_manager.json.corrupt-20240101-000000-000", false},
         {"profile_manager.json.abc12", false},   {"profile_manager.json.abc1234", false},
         {"profile_manager.json.ab-123", false},  {"settings.json.AbC123", false},
         {"profile_manager.jsonxAbC123", false},  {"notes.txt", false},

@@ -356,9 +356,7 @@ TEST_F(ProfileManagerTest, AFailedSaveIsToldOnceAndTheNextSaveTriesAgain) {
     EXPECT_EQ(storedPicks(), 2);
     saveWithPicks(3);
     EXPECT_EQ(storedPicks(), 3);
-#ifdef TESSARU_DEBUG_BUILD // only debug builds write log lines
     EXPECT_EQ(savedLines(), 1);
-#endif
     EXPECT_FALSE(manager.store().lastWriteFailed());
     {
         ReadOnlyFolder readOnly(dataDir());

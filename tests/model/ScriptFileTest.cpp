@@ -128,7 +128,7 @@ TEST_F(ScriptFileTest, NamesResolveInTheStringsFile) {
     EXPECT_EQ(names(s_script->alphabets), (QStringList{QStringLiteral("Katakana"), QStringLiteral("Hiragana")}));
     EXPECT_EQ(names(s_script->groups),
               (QStringList{QStringLiteral("Gojūon (single characters)"), QStringLiteral("Yōon (compound characters)"),
-                           QStringLiteral("Dakuten (voiced sounds)"), QStringLiteral("Handakuten (voiced sounds)"),
+                           QStringLiteral("Dakuten (voiced sounds)"), QStringLiteral("Handakuten (semi-voiced sounds)"),
                            QStringLiteral("Particles or rare characters"),
                            QStringLiteral("Historical/obsolete characters")}));
 }

@@ -2,7 +2,9 @@
 #include "display/Stage.h"
 #include "display/TextLine.h"
 
+#include <QFile>
 #include <QFontInfo>
+#include <QTemporaryDir>
 #include <QTextLayout>
 
 #include <gtest/gtest.h>
@@ -59,4 +61,29 @@ TEST(FontRegistry, UnknownNameFallsBackToTheBodyFont) {
     const QFont body = FontRegistry::font(QStringLiteral("DroidSans"), 12);
     EXPECT_EQ(unknown.families(), body.families());
     EXPECT_EQ(FontRegistry::font(QStringLiteral("HelveticaBoldCondensed"), 12).weight(), QFont::Bold);
+}
+
+// An installed game has no font copies of its own: each file comes from where its package put it.
+TEST(FontRegistry, FindsAFontMissingFromTheFolderWhereItsPackageInstalledIt) {
+    QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+    for (const char* file : {"ipaexm.ttf", "DroidSansFallback.ttf", "Roboto-Regular.ttf", "RobotoCondensed-Light.ttf",
+                             "RobotoCondensed-Bold.ttf"}) {
+        const QString path = FontRegistry::locate(empty.path(), QString::fromLatin1(file));
+        EXPECT_TRUE(QFileInfo(path).isFile()) << file;
+        EXPECT_FALSE(path.startsWith(empty.path())) << file;
+        EXPECT_TRUE(path.endsWith(QLatin1Char('/') + QLatin1String(file))) << path.toStdString();
+    }
+    EXPECT_TRUE(FontRegistry::registerFonts(empty.path()));
+
+    // A copy in the folder wins; a link that leads nowhere does not count as one.
+    const QString copy = empty.filePath(QStringLiteral("ipaexm.ttf"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TESSARU_ASSETS_DIR "/fonts/ipaexm.ttf"), copy));
+    EXPECT_EQ(FontRegistry::locate(empty.path(), QStringLiteral("ipaexm.ttf")), copy);
+    ASSERT_TRUE(QFile::link(QStringLiteral("../nowhere/Roboto-Regular.ttf"), empty.filePath("Roboto-Regular.ttf")));
+    EXPECT_NE(FontRegistry::locate(empty.path(), QStringLiteral("Roboto-Regular.ttf")),
+              empty.filePath("Roboto-Regular.ttf"));
+
+    // A file no package has is reported at the folder's path.
+    EXPECT_EQ(FontRegistry::locate(empty.path(), QStringLiteral("NoSuchFont.ttf")), empty.filePath("NoSuchFont.ttf"));
 }

@@ -128,6 +128,7 @@ TEST(DeviceOptions, ParsesTheDeviceAndFeedsAppUtils) {
         EXPECT_TRUE(errors[0].contains(QLatin1String(b.error))) << errors[0].toStdString();
     }
     EXPECT_TRUE(DeviceOptions::parse({"--help"}).help);
+    EXPECT_TRUE(DeviceOptions::parse({"--version"}).version);
 }
 
 TEST(DeviceOptions, RefusesSizesWhoseScreenImagesDoNotFitInMemory) {

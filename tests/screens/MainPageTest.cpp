@@ -110,7 +110,8 @@ TEST_P(AboutPageTest, ShowsThePlatformsTextAndOnlyBack) {
     const QString body = StringList::getList().getString(GetParam() == OperatingSystem::Android
                                                              ? QStringLiteral("pages/about/body-android")
                                                              : QStringLiteral("pages/about/body-ios"));
-    EXPECT_EQ(about->description()->text(), body);
+    EXPECT_EQ(about->description()->text(),
+              body + "\n\n" + StringList::getList().getString(QStringLiteral("pages/about/credits/body")));
     EXPECT_EQ(about->header()->captionField()->text(), QStringLiteral("About"));
     EXPECT_EQ(about->footer()->buttonRight()->visibility(), 0.0);
 

@@ -1,5 +1,6 @@
 #include "ProfileScreensTestSupport.h"
 
+#include "foundation/Clock.h"
 #include "model/CharacterProficiency.h"
 #include "model/ScriptCharacter.h"
 #include "pages/DialogViewer.h"
@@ -7,6 +8,8 @@
 #include "screens/ProfileItem.h"
 #include "screens/ProfileSelectorPage.h"
 #include "screens/ProfileSummary.h"
+#include "ui/FormButton.h"
+#include "ui/KeyboardNavigator.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -150,6 +153,14 @@ TEST_F(ProfileSelectorTest, ProgressAndRetentionLines) {
              }
          },
          "Proficiency: 2/5 (40.0%)\nLearning retention: 40.0%"},
+        {"a practice profile counts what it has learned, not every character it plays",
+         [](LearningProfile& p) {
+             hiraganaGojuonWithoutRare(p);
+             p.hasCompleted = true;
+             p.statistics.firstPlayTime = 1.7e12;
+             p.statistics.finishedTime = 1.7e12;
+         },
+         "Proficiency: 0/45 (0.0%)\nLearning retention: 0.0%"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -266,7 +277,6 @@ TEST_F(ProfileSelectorTest, APickPlaysAFreshCopyOnceHoweverOftenItIsTapped) {
     ASSERT_TRUE(GameState::currentProfile);
     EXPECT_EQ(GameState::currentProfile->id, ben->id);
     EXPECT_NE(GameState::currentProfile.get(), item->profile().get());
-    EXPECT_TRUE(logged("Click on item " + ben->id));
 }
 
 TEST_F(ProfileSelectorTest, AProfileThatLeftTheStoreIsRefused) {
@@ -373,7 +383,6 @@ TEST_F(ProfileSelectorTest, DeletingOneKeepsTheOtherAndALaterDialogClosedWithBac
     settle();
     EXPECT_EQ(storedNames(), QStringList{"Ben"});
     EXPECT_EQ(listedNames(), QStringList{"Ben"});
-    EXPECT_TRUE(logged("Deleting profile"));
 
     swipe(*items().at(0));
     EXPECT_TRUE(host.back());
@@ -432,6 +441,128 @@ TEST_F(ProfileSelectorTest, DeactivationWhileAskingKeepsTheQuestionOpen) {
     settle();
     EXPECT_EQ(storedNames(), QStringList{"Aiko"});
     EXPECT_EQ(listedNames(), QStringList{"Aiko"});
+}
+
+TEST_F(ProfileSelectorTest, TheProfilePlayedLastComesFirst) {
+    const auto playedAt = [](double wallMs) {
+        return [wallMs](LearningProfile& p) {
+            Clock::setWallMs(wallMs);
+            p.markCharacterProficiency(p.getEligibleCharacters().at(0)->id(), true);
+        };
+    };
+    storeProfile("Never");
+    storeProfile("Monday", playedAt(1.70e12));
+    storeProfile("Practice",
+                 [](LearningProfile& p) { p.statistics.firstPlayTime = p.statistics.finishedTime = 1.75e12; });
+    storeProfile("Friday", playedAt(1.80e12));
+    storeProfile("Also never");
+    open();
+    EXPECT_EQ(listedNames(), (QStringList{"Friday", "Practice", "Monday", "Never", "Also never"}));
+}
+
+TEST_F(ProfileSelectorTest, AnyNumberOfProfilesOpensWithOnlyTheRowsNearTheView) {
+    constexpr int COUNT = 400;
+    for (int i = 0; i < COUNT; ++i)
+        storeProfile(QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')));
+    open();
+    auto& list = *selector->list();
+    ASSERT_EQ(list.rowCount(), COUNT);
+    const double rowHeight = items().at(0)->height();
+    const double screenful = list.height() / rowHeight;
+    // The rows within a view's height of the viewport, no more.
+    EXPECT_LE(static_cast<double>(items().size()), 3 * screenful + 2);
+    EXPECT_EQ(listedNames().first(), "P000");
+    EXPECT_EQ(list.contentHeight(), static_cast<int>(std::ceil(COUNT * rowHeight)));
+
+    // Scrolled to the end: the last rows exist, the first ones are let go, and keys reach them in order.
+    list.setListPosition(1.0);
+    settle();
+    const QStringList names = listedNames();
+    EXPECT_EQ(names.last(), QStringLiteral("P%1").arg(COUNT - 1));
+    EXPECT_FALSE(names.contains("P000"));
+    EXPECT_LE(static_cast<double>(names.size()), 3 * screenful + 2);
+    QStringList sorted = names;
+    sorted.sort();
+    EXPECT_EQ(names, sorted);
+    const auto last = items().back();
+    EXPECT_EQ(last->y() + last->height(), list.contentHeight());
+    tap(*last);
+    EXPECT_EQ(navigation.moves, QStringList{"finishProfileSelector"});
+    EXPECT_EQ(GameState::currentProfile->name, QStringLiteral("P%1").arg(COUNT - 1));
+}
+
+TEST_F(ProfileSelectorTest, RightClickOpensTheMenuNamedForItsProfileAndDeleteAsksForTheFocusedOne) {
+    storeProfile("Aiko");
+    storeProfile("Ben");
+    open();
+    const QPointF at = centreOf(*items().at(1));
+    host.rightClick(at.x(), at.y());
+    settle();
+    ASSERT_TRUE(viewer->menuViewer().isVisible());
+    const auto menu = std::dynamic_pointer_cast<OverlayButtonBox>(viewer->menuViewer().currentElement());
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->buttons().at(0)->caption(), QString::fromUtf8("Delete “Ben”"));
+    EXPECT_EQ(items().at(1)->pressed(), 0.0);
+    pressOverlayButton(viewer->menuViewer(), 0);
+    settle();
+    ASSERT_TRUE(viewer->dialogViewer().isVisible());
+    EXPECT_TRUE(dialogMessage().contains(isolated("Ben")));
+    EXPECT_TRUE(host.back());
+    settle();
+
+    // Delete without a focused entry does nothing; with the focus on Aiko it asks for Aiko.
+    EXPECT_FALSE(host.desktopKey(Qt::Key_Delete));
+    EXPECT_FALSE(viewer->dialogViewer().isVisible());
+    while (viewer->keyboard()->focused() != items().at(0).get())
+        ASSERT_TRUE(host.desktopKey(Qt::Key_Tab));
+    EXPECT_TRUE(host.desktopKey(Qt::Key_Delete));
+    settle();
+    ASSERT_TRUE(viewer->dialogViewer().isVisible());
+    EXPECT_TRUE(dialogMessage().contains(isolated("Aiko")));
+    // Delete again while the dialog is open asks nothing more.
+    host.desktopKey(Qt::Key_Delete);
+    pressOverlayButton(viewer->dialogViewer(), 0);
+    settle();
+    EXPECT_EQ(storedNames(), QStringList{"Ben"});
+    EXPECT_FALSE(viewer->dialogViewer().isVisible());
+}
+
+TEST_F(ProfileSelectorTest, ASwipeMovesTheRowWithThePointerAndAPausedSwipeIsNoLongPress) {
+    storeProfile("Aiko");
+    storeProfile("Ben");
+    open();
+    const auto item = items().at(0);
+    const DisplayObject& content = *item->titleField()->parent();
+    const QPointF at = centreOf(*item);
+    host.press(at.x(), at.y());
+    host.move(at.x() + 30, at.y());
+    EXPECT_EQ(content.x(), 30);
+    // Resting on the way is still a swipe, not a hold.
+    host.advance(1500);
+    EXPECT_FALSE(viewer->menuViewer().isVisible());
+    host.move(at.x() - 20, at.y());
+    EXPECT_EQ(content.x(), -20);
+    host.move(at.x() + 60, at.y());
+    settle();
+    ASSERT_TRUE(viewer->dialogViewer().isVisible());
+    EXPECT_FALSE(viewer->menuViewer().isVisible());
+    host.release(at.x() + 60, at.y());
+    settle();
+    // The row is back in place and shows no pressed frame.
+    EXPECT_EQ(content.x(), 0);
+    EXPECT_EQ(item->pressed(), 0.0);
+    EXPECT_TRUE(host.back());
+    settle();
+
+    // A swipe given up halfway slides the row back and is a tap no more.
+    host.press(at.x(), at.y());
+    host.move(at.x() + 30, at.y());
+    host.move(at.x(), at.y() + 200);
+    host.release(at.x(), at.y() + 200);
+    settle();
+    EXPECT_EQ(content.x(), 0);
+    EXPECT_FALSE(viewer->dialogViewer().isVisible());
+    EXPECT_TRUE(navigation.moves.isEmpty());
 }
 
 TEST_F(ProfileSelectorTest, BackClosesAnOpenOverlayFirstThenReturnsToTheMainMenu) {

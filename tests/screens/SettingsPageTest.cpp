@@ -221,6 +221,53 @@ TEST_F(SettingsTest, TheRoundAfterAChangeUsesTheNewAlphabetAndSystem) {
     engine.dispose();
 }
 
+TEST_F(SettingsTest, TheMethodOptionsShowTheStoredMethodAndChangeIt) {
+    struct Case {
+        const char* stored;
+        const char* shown;
+    };
+    // A method this version does not know plays as "write", and shows so.
+    for (const Case& c : {Case{"read", "read"}, Case{"type", "type"}, Case{"write", "write"}, Case{"draw", "write"}}) {
+        SCOPED_TRACE(c.stored);
+        open([&](LearningProfile& p) { p.method = QString::fromLatin1(c.stored); });
+        QStringList shown;
+        for (const auto& option : settings->methodOptions())
+            shown << option->value() + (option->selected() ? "+" : "");
+        QStringList expected{"read", "write", "type"};
+        expected[static_cast<int>(expected.indexOf(QString::fromLatin1(c.shown)))] += "+";
+        EXPECT_EQ(shown, expected);
+        // Only a method that is not the selected one changes anything.
+        tapControl(*withValue(settings->methodOptions(), QString::fromLatin1(c.shown)));
+        EXPECT_EQ(profile().method, QString::fromLatin1(c.stored));
+        EXPECT_FALSE(profile().hasChangedConsiderably);
+        tapBack();
+        settle();
+        GameState::profileManager->deleteProfile(profile().id);
+    }
+
+    open([](LearningProfile& p) { p.method = QStringLiteral("read"); });
+    RoundEngine engine;
+    engine.start();
+    ASSERT_FALSE(engine.bottomPieces().empty());
+    tapControl(*withValue(settings->methodOptions(), "type"));
+    EXPECT_EQ(profile().method, QStringLiteral("type"));
+    // The other methods' options let go of their selection.
+    EXPECT_FALSE(withValue(settings->methodOptions(), "read")->selected());
+    // The system options are a group of their own.
+    EXPECT_EQ(std::count_if(settings->systemOptions().begin(), settings->systemOptions().end(),
+                            [](const auto& o) { return o->selected(); }),
+              1);
+    tapBack();
+    settle();
+    EXPECT_EQ(stored()->method, QStringLiteral("type"));
+    ASSERT_TRUE(profile().hasChangedConsiderably);
+    engine.reset();
+    engine.start();
+    EXPECT_TRUE(engine.answersByTyping());
+    EXPECT_TRUE(engine.bottomPieces().empty());
+    engine.dispose();
+}
+
 TEST_F(SettingsTest, OptionsFollowTheirBoxes) {
     open([](LearningProfile& p) {
         p.useAlternateCharacters = true;
@@ -249,6 +296,7 @@ TEST_F(SettingsTest, EachChangeReportsItsEvent) {
     const Step steps[] = {
         {[&] { return withValue(settings->alphabetBoxes(), "hiragana"); },
          {"settings:alphabet-selected:katakana", "settings:alphabet-selected:hiragana"}},
+        {[&] { return withValue(settings->methodOptions(), "type"); }, {"settings:method-selected:type"}},
         {[&] { return withValue(settings->systemOptions(), "nihon-shiki"); }, {"settings:system-selected:nihon-shiki"}},
         // The selected system again: nothing.
         {[&] { return withValue(settings->systemOptions(), "nihon-shiki"); }, {}},

@@ -10,7 +10,7 @@ namespace {
 struct MethodPick {
     const char* name;
     bool picture;
-    bool read;
+    LearningMethod method;
 };
 
 class MethodPageTest : public WizardTest, public ::testing::WithParamInterface<MethodPick> {};
@@ -19,15 +19,23 @@ TEST_P(MethodPageTest, AChoiceEnablesNextWhichMakesTheProfile) {
     const MethodPick pick = GetParam();
     walkTo(1);
     auto page = top<NewGame1MethodPage>();
-    EXPECT_FALSE(page->optionRead()->selected());
-    EXPECT_FALSE(page->optionWrite()->selected());
+    // One option per method, in the order of the method list, none selected.
+    const auto methods = LearningMethods::all();
+    ASSERT_EQ(page->options().size(), methods.size());
+    ASSERT_EQ(page->pictures().size(), methods.size());
+    for (std::size_t i = 0; i < methods.size(); ++i) {
+        EXPECT_EQ(page->options()[i]->value(), methods[i].id);
+        EXPECT_FALSE(page->options()[i]->selected());
+    }
+    EXPECT_EQ(page->optionType()->caption(), QStringLiteral("Type"));
     EXPECT_EQ(nextEnabled(), 0.0);
     tapNext();
     EXPECT_EQ(top(), page);
 
-    const auto& option = pick.read ? page->optionRead() : page->optionWrite();
+    const auto index = static_cast<std::size_t>(pick.method);
+    const auto& option = page->options().at(index);
     if (pick.picture) {
-        const auto& picture = pick.read ? page->pictureRead() : page->pictureWrite();
+        const auto& picture = page->pictures().at(index);
         const QPointF centre = picture->localToGlobal(QPointF(picture->width() / 2, picture->height() / 2));
         host.press(centre.x(), centre.y());
         // The press itself selects.
@@ -46,9 +54,9 @@ TEST_P(MethodPageTest, AChoiceEnablesNextWhichMakesTheProfile) {
     const QString firstId = profile().id;
     EXPECT_EQ(firstId.size(), 31);
     EXPECT_EQ(profile().scriptId, QStringLiteral("kana"));
-    EXPECT_EQ(profile().method, pick.read ? QStringLiteral("read") : QStringLiteral("write"));
-    EXPECT_EQ(designEvents(),
-              QStringList{pick.read ? "new-game:method-selected:read" : "new-game:method-selected:write"});
+    const QString id = LearningMethods::info(pick.method).id;
+    EXPECT_EQ(profile().method, id);
+    EXPECT_EQ(designEvents(), QStringList{"new-game:method-selected:" + id});
 
     // Back and "Next" again: a new profile replaces the one under construction.
     tapBack();
@@ -57,10 +65,12 @@ TEST_P(MethodPageTest, AChoiceEnablesNextWhichMakesTheProfile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Picks, MethodPageTest,
-                         ::testing::Values(MethodPick{"readOption", false, true},
-                                           MethodPick{"writeOption", false, false},
-                                           MethodPick{"readPicture", true, true},
-                                           MethodPick{"writePicture", true, false}),
+                         ::testing::Values(MethodPick{"readOption", false, LearningMethod::Read},
+                                           MethodPick{"writeOption", false, LearningMethod::Write},
+                                           MethodPick{"typeOption", false, LearningMethod::Type},
+                                           MethodPick{"readPicture", true, LearningMethod::Read},
+                                           MethodPick{"writePicture", true, LearningMethod::Write},
+                                           MethodPick{"typePicture", true, LearningMethod::Type}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WizardTest, AlphabetsNeedOneCheckedBoxAndAreStoredInScriptOrder) {

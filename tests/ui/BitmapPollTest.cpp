@@ -67,12 +67,8 @@ TEST(BitmapPollTest, ReturningTwiceOrAStrangerLogsAndChangesNothing) {
     pool.returnBitmap(lent);
     pool.returnBitmap(std::make_shared<BitmapData>(10, 10, false));
     Console::setTraceSink({});
-#ifdef TESSARU_DEBUG_BUILD
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].contains("The bitmap being returned is not listed as used"));
-#else
-    EXPECT_TRUE(lines.isEmpty());
-#endif
     EXPECT_EQ(pool.numAvailable(), 1u);
     EXPECT_EQ(pool.numInUse(), 0u);
 }

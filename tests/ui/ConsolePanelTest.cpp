@@ -85,7 +85,6 @@ TEST_F(ConsolePanelTest, UseScreenShowsTheLoggedLinesInBlackOnWhiteAboveEverythi
     // Nodes added later still lie below once a line is logged.
     auto later = stage().addChild(std::make_shared<Box>(50, 50, 0x00FF00));
     info("Hello from the panel");
-#ifdef TESSARU_DEBUG_BUILD
     EXPECT_TRUE(panelOnTop());
     ASSERT_EQ(panel->lines().size(), 1u);
     EXPECT_TRUE(panel->lines().back().endsWith(":: Hello from the panel")) << panel->lines().back().toStdString();
@@ -100,9 +99,6 @@ TEST_F(ConsolePanelTest, UseScreenShowsTheLoggedLinesInBlackOnWhiteAboveEverythi
     EXPECT_EQ(image.pixel(0, 0), kWhite);
     EXPECT_GT(darkPixels(image, QRect(0, 0, 320, textBottom)), 20);
     EXPECT_EQ(darkPixels(image, QRect(0, textBottom + 1, 320, 480)), 0);
-#else
-    GTEST_SKIP() << "release builds log no lines";
-#endif
 }
 
 TEST_F(ConsolePanelTest, UseScreenOffRemovesThePanelAndReopeningStartsEmpty) {

@@ -72,7 +72,7 @@ TEST_F(ImageLibraryTest, EveryNameMakesANewPictureOfItsNaturalSize) {
         {ImageLibrary::BACKGROUND_HEADER, {640, 100}},      {ImageLibrary::BACKGROUND_FOOTER, {640, 100}},
         {ImageLibrary::BACKGROUND_WOOD, {540, 960}},        {ImageLibrary::BACKGROUND_DIRTY_PAPER, {540, 960}},
         {ImageLibrary::BACKGROUND_GAME, {540, 960}},        {ImageLibrary::THUMB_METHOD_READ, {200, 150}},
-        {ImageLibrary::THUMB_METHOD_WRITE, {200, 150}},
+        {ImageLibrary::THUMB_METHOD_WRITE, {200, 150}},     {ImageLibrary::THUMB_METHOD_TYPE, {200, 150}},
     };
     EXPECT_EQ(ImageLibrary::names().size(), static_cast<qsizetype>(std::size(sizes)));
     for (double d : {1.0, 3.0}) {
@@ -172,13 +172,9 @@ TEST_F(ImageLibraryTest, UnknownNameGivesNothing) {
     EXPECT_EQ(ImageLibrary::create("no_such_picture"), nullptr);
     EXPECT_EQ(SymbolLibrary::create("no_such_icon"), nullptr);
     Console::setTraceSink({});
-#ifdef TESSARU_DEBUG_BUILD
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].contains("no_such_picture"));
     EXPECT_TRUE(lines[1].contains("no_such_icon"));
-#else
-    EXPECT_TRUE(lines.isEmpty());
-#endif
 }
 
 TEST(TexturePainterTest, TexturesAreRepeatableAndLeaveTheProgramsRandomAlone) {

@@ -120,10 +120,10 @@ TEST_F(MobileButtonTest, HorizontalTravelPastTheSwipeDistanceIsASwipe) {
         host.release(150 + c.dx, 60 + c.dy);
         if (c.swipe) {
             EXPECT_EQ(recorder->events, (QStringList{SWIPE, CLICK}));
-            // A swipe ends the press without the release animation.
-            EXPECT_EQ(button->pressed(), 1.0);
+            // A swipe ends the press at once: what it opens finds no highlight left behind.
+            EXPECT_EQ(button->pressed(), 0.0);
             host.advance(1000);
-            EXPECT_EQ(button->pressed(), 1.0);
+            EXPECT_EQ(button->pressed(), 0.0);
         } else {
             EXPECT_EQ(recorder->events, (QStringList{TAP, CLICK}));
         }

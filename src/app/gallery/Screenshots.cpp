@@ -13,6 +13,8 @@
 #include "game/GamePage.h"
 #include "game/GamePiece.h"
 #include "game/HeadsUpDisplay.h"
+#include "game/KanaCardPage.h"
+#include "game/KanaChartPage.h"
 #include "game/StatsPage.h"
 #include "model/GameState.h"
 #include "model/LearningProfile.h"
@@ -115,6 +117,25 @@ public:
                 return piece(model.get());
         return nullptr;
     }
+    // A typed-answer round is in and its input has the keyboard.
+    [[nodiscard]] bool typedRoundReady() const {
+        const GamePage* page = game();
+        if (!page || !still() || !page->field()->typedBoard())
+            return false;
+        const RoundEngine& engine = page->field()->engine();
+        const auto& box = page->field()->typedBoard()->input()->box();
+        return engine.isRoundStarted() && engine.currentCharacter() && engine.piecesExitState() == 0 && box &&
+               box->hasFocus();
+    }
+    // Types an answer and Enter: the round's own sound, in another system where the script has one.
+    bool typeAnswer(bool right) {
+        const RoundEngine& engine = game()->field()->engine();
+        if (!engine.currentCharacter())
+            return false;
+        m_host.type(right ? engine.currentCharacter()->roman.toUpper() : QStringLiteral("xo"));
+        m_host.key(Qt::Key_Return);
+        return true;
+    }
     // Plays right answers until a round offers a wrong answer that takes a tap.
     bool roundWithAWrongAnswer() {
         for (int round = 0; round < 60; ++round) {
@@ -133,7 +154,7 @@ private:
 };
 
 // What is stored before the game starts.
-enum class Seed { None, Quiet, Tips };
+enum class Seed { None, Quiet, Tips, Typed };
 
 struct Scene {
     const char* name;
@@ -181,12 +202,50 @@ const std::vector<Scene>& scenes() {
              tour.frameNow();
              return true;
          }},
+        {"typed-wrong", Seed::Typed,
+         [](Tour& tour) {
+             if (!tour.play() || !tour.until([&] { return tour.typedRoundReady(); }) || !tour.typeAnswer(false))
+                 return false;
+             tour.settle(600);
+             return true;
+         }},
+        {"typed-right", Seed::Typed,
+         [](Tour& tour) {
+             if (!tour.play() || !tour.until([&] { return tour.typedRoundReady(); }) || !tour.typeAnswer(true))
+                 return false;
+             // The check mark has shown; the prompt is about to leave.
+             tour.settle(300);
+             return true;
+         }},
         {"statistics", Seed::Quiet,
          [](Tour& tour) {
              if (!tour.play() || !tour.roundWithAWrongAnswer())
                  return false;
              return tour.tap(tour.game()->headsUpDisplay()->statsButton().get()) &&
                     tour.until([&] { return dynamic_cast<StatsPage*>(tour.top()) != nullptr; });
+         }},
+        {"kana-chart", Seed::Quiet,
+         [](Tour& tour) {
+             if (!tour.play() || !tour.roundWithAWrongAnswer() ||
+                 !tour.tap(tour.game()->headsUpDisplay()->statsButton().get()) ||
+                 !tour.until([&] { return dynamic_cast<StatsPage*>(tour.top()) != nullptr; }))
+                 return false;
+             tour.settle(600);
+             return tour.tap(static_cast<AbstractInfoPage*>(tour.top())->footer()->buttonRight().get()) &&
+                    tour.until([&] { return dynamic_cast<KanaChartPage*>(tour.top()) != nullptr; });
+         }},
+        {"kana-card", Seed::Quiet,
+         [](Tour& tour) {
+             if (!tour.play() || !tour.roundWithAWrongAnswer())
+                 return false;
+             tour.viewer()->addPage(AbstractPage::make<KanaCardPage>(QStringLiteral("シ")));
+             if (!tour.until([&] { return dynamic_cast<KanaCardPage*>(tour.top()) != nullptr; }))
+                 return false;
+             tour.settle(600);
+             // Halfway through the drawing: the second of three strokes half drawn.
+             static_cast<KanaCardPage*>(tour.top())->showStrokes(1.5);
+             tour.frameNow();
+             return true;
          }},
         {"finish", Seed::Quiet,
          [](Tour& tour) {
@@ -212,7 +271,7 @@ void seedStore(const QString& dataDir, Seed seed) {
     LearningProfile profile;
     profile.id = QStringLiteral("0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f");
     profile.name = QStringLiteral("Aiko");
-    profile.method = QStringLiteral("read");
+    profile.method = QString(seed == Seed::Typed ? LearningProfile::METHOD_TYPE : LearningProfile::METHOD_READ);
     profile.system = QStringLiteral("hepburn");
     profile.alphabets = {QStringLiteral("katakana")};
     profile.includeGroups = {QStringLiteral("gojuon")};

@@ -1,5 +1,7 @@
 #include "game/engine/RoundEngine.h"
 
+#include "game/engine/SpacedSelection.h"
+
 #include "analytics/AnalyticsEvents.h"
 #include "foundation/Clock.h"
 #include "foundation/Console.h"
@@ -56,7 +58,11 @@ RoundPresentation& RoundEngine::presentation() {
 }
 
 bool RoundEngine::isReading() const {
-    return m_profile->method == LearningProfile::METHOD_READ;
+    return m_profile->methodInfo().promptShowsKana;
+}
+
+bool RoundEngine::answersByTyping() const {
+    return m_profile->methodInfo().input == AnswerInput::Type;
 }
 
 void RoundEngine::start() {
@@ -134,6 +140,13 @@ void RoundEngine::setTweenValue(const QString& name, double value) {
     }
 }
 
+RoundEngine::CharacterPtr RoundEngine::getNextCharacter() const {
+    if (m_profile->usesSpacedReview()) {
+        return SpacedSelection::next(m_eligibleCharacters, *m_profile, m_previousCharacter.get(), Clock::wallMs());
+    }
+    return m_profile->hasCompleted ? getNextCharacterComplete() : getNextCharacterLearning();
+}
+
 RoundEngine::CharacterPtr RoundEngine::getNextCharacterLearning() const {
     return CharacterSelection::nextLearning(m_eligibleCharacters, *m_profile, m_previousCharacter.get());
 }
@@ -145,6 +158,9 @@ RoundEngine::CharacterPtr RoundEngine::getNextCharacterComplete() const {
 RoundEngine::CharacterList RoundEngine::getSimilarCharacters(const CharacterPtr& character, int32_t count) const {
     if (!character) {
         return {};
+    }
+    if (m_profile->usesSpacedReview()) {
+        return SpacedSelection::similar(m_eligibleCharacters, *character, *m_profile, count);
     }
     return CharacterSelection::similar(m_eligibleCharacters, *character, m_profile->system, count);
 }
@@ -159,7 +175,7 @@ void RoundEngine::startRound() {
     if (m_disposed || m_isRoundStarted) {
         return;
     }
-    CharacterPtr character = m_profile->hasCompleted ? getNextCharacterComplete() : getNextCharacterLearning();
+    CharacterPtr character = getNextCharacter();
     if (!character) {
         error("No eligible character to play; no round starts.");
         return;
@@ -169,6 +185,10 @@ void RoundEngine::startRound() {
     m_isRoundPaused = false;
     m_incorrectPiecesPickedThisRound = 0;
     m_characterMarkedThisRound = false;
+    // Under spaced review the first showing of a character teaches it and records no answer; a
+    // completed profile (as one made for practice) asks at once, as it dims nothing.
+    m_isTeachingRound =
+        m_profile->usesSpacedReview() && !m_profile->hasCompleted && !m_profile->getCharacterMemory(character->id());
     m_currentCharacter = std::move(character);
     m_startRoundTime = clockNow();
     const QString id = m_currentCharacter->id();
@@ -179,21 +199,29 @@ void RoundEngine::startRound() {
     const bool alternate = m_profile->useAlternateCharacters;
     m_topPiece = makePiece({true, m_currentCharacter, reading, alternate, true});
 
-    CharacterList answers = getSimilarCharacters(m_currentCharacter, NUMBER_ANSWERS_NEEDED - 1);
+    // Typed answers have no answer pieces.
+    const bool picks = !answersByTyping();
+    CharacterList answers =
+        picks ? getSimilarCharacters(m_currentCharacter, NUMBER_ANSWERS_NEEDED - 1) : CharacterList{};
     // A new character starts with every distractor dimmed; one more becomes active with each answer.
     CharacterList dimmed;
     if (!m_profile->hasCompleted) {
         CharacterList pool = answers;
-        const auto toDim =
-            static_cast<qsizetype>(answers.size()) - static_cast<qsizetype>(m_profile->getCharacterTimesPlayed(id));
+        const auto toDim = m_profile->usesSpacedReview()
+                               ? SpacedSelection::dimmedCount(*m_profile, *m_currentCharacter,
+                                                              static_cast<qsizetype>(answers.size()), Clock::wallMs())
+                               : static_cast<qsizetype>(answers.size()) -
+                                     static_cast<qsizetype>(m_profile->getCharacterTimesPlayed(id));
         for (qsizetype i = 0; i < toDim; ++i) {
             const auto taken = pool.begin() + static_cast<std::ptrdiff_t>(CharacterSelection::randomIndex(pool.size()));
             dimmed.push_back(*taken);
             pool.erase(taken);
         }
     }
-    answers.push_back(m_currentCharacter);
-    m_answersNeedRevealing = m_profile->hideAnswers && dimmed.empty();
+    if (picks) {
+        answers.push_back(m_currentCharacter);
+    }
+    m_answersNeedRevealing = picks && m_profile->hideAnswers && dimmed.empty();
 
     m_bottomPieces.clear();
     while (!answers.empty()) {
@@ -261,6 +289,9 @@ void RoundEngine::selectAnswerPiece(PieceModel& piece) {
     } else {
         m_profile->statistics.addPickWrong();
         ++m_incorrectPiecesPickedThisRound;
+        if (m_profile->usesSpacedReview() && !m_isTeachingRound && piece.character()) {
+            m_profile->markCharacterConfusion(m_currentCharacter->id(), piece.character()->id());
+        }
     }
     if (!m_characterMarkedThisRound) {
         markCharacterProficiency(isRight);
@@ -280,7 +311,11 @@ void RoundEngine::selectAnswerPiece(PieceModel& piece) {
 }
 
 void RoundEngine::markCharacterProficiency(bool isRight) {
-    m_profile->markCharacterProficiency(m_currentCharacter->id(), isRight);
+    if (m_isTeachingRound) {
+        m_profile->markCharacterTaught(m_currentCharacter->id());
+    } else {
+        m_profile->markCharacterProficiency(m_currentCharacter->id(), isRight);
+    }
     if (m_profile->statistics.firstPlayTime == 0) {
         m_profile->statistics.firstPlayTime = Clock::wallMs();
     }
@@ -362,7 +397,12 @@ void RoundEngine::onEndRound(bool premature) {
 
 void RoundEngine::checkAndStartRound() {
     const auto eligible = static_cast<qsizetype>(m_profile->getEligibleCharacters().size());
-    if (m_profile->getNumCompletedCharacters() == eligible && !m_profile->hasCompleted) {
+    // Under spaced review a profile is not complete while a review is due or a character is being drilled.
+    const bool complete =
+        m_profile->usesSpacedReview()
+            ? SpacedSelection::isComplete(m_profile->getEligibleCharacters(), *m_profile, Clock::wallMs())
+            : m_profile->getNumCompletedCharacters() == eligible;
+    if (complete && !m_profile->hasCompleted) {
         markGameCompleted();
         (void)dispatchAndContinue(EVENT_GAME_FINISHED);
         return;

@@ -79,6 +79,12 @@ public:
     // round's or do not take input.
     void onClickBottomPiece(PieceModel& piece);
     void onClickTopPiece();
+    // The learner typed `text` and pressed Enter (RoundEngineTyped.cpp). Graded like a pick: the
+    // round's first answer goes into the proficiency record, a right one ends the round, a wrong one
+    // lets the learner try again. Ignored (and not counted) when the round takes no typed answer now
+    // or the text is blank.
+    enum class TypedResult { Ignored, Right, Wrong };
+    TypedResult answerTyped(const QString& text);
     // The entry slide has completed: runs the entry tips.
     void onPiecesShown();
     // The exit slide has completed (or the round ends at once, when premature).
@@ -100,6 +106,8 @@ public:
     void startRound();
     // Picks an answer piece of this round (no reveal step).
     void selectAnswerPiece(PieceModel& piece);
+    // The round's prompt: the spaced-review choice, or the classic learning or complete-mode one.
+    [[nodiscard]] CharacterPtr getNextCharacter() const;
     [[nodiscard]] CharacterPtr getNextCharacterLearning() const;
     [[nodiscard]] CharacterPtr getNextCharacterComplete() const;
     [[nodiscard]] CharacterList getSimilarCharacters(const CharacterPtr& character, int32_t count) const;
@@ -111,8 +119,10 @@ public:
     void setTweenValue(const QString& name, double value) override;
 
     [[nodiscard]] LearningProfile& profile() const { return *m_profile; }
-    // The profile's method is "read": the prompt shows the kana, the answers romanizations.
+    // The profile's prompt shows the kana ("read", "type"); the answers are then its sound.
     [[nodiscard]] bool isReading() const;
+    // The profile's answers are typed, not picked: a round has the prompt piece only.
+    [[nodiscard]] bool answersByTyping() const;
     [[nodiscard]] const CharacterList& eligibleCharacters() const { return m_eligibleCharacters; }
     [[nodiscard]] const CharacterPtr& currentCharacter() const { return m_currentCharacter; }
     [[nodiscard]] const CharacterPtr& previousCharacter() const { return m_previousCharacter; }
@@ -124,6 +134,9 @@ public:
     [[nodiscard]] bool isRoundStarted() const { return m_isRoundStarted; }
     [[nodiscard]] bool isRoundPaused() const { return m_isRoundPaused; }
     [[nodiscard]] bool characterMarkedThisRound() const { return m_characterMarkedThisRound; }
+    // The round shows its character for the first time under spaced review (a profile not yet
+    // complete): it teaches, and its pick is no answer.
+    [[nodiscard]] bool isTeachingRound() const { return m_isTeachingRound; }
     [[nodiscard]] int32_t incorrectPiecesPickedThisRound() const { return m_incorrectPiecesPickedThisRound; }
     [[nodiscard]] bool answersNeedRevealing() const { return m_answersNeedRevealing; }
     [[nodiscard]] int32_t playTimeBeforeGameStarted() const { return m_playTimeBeforeGameStarted; }
@@ -171,6 +184,7 @@ private:
     int32_t m_startRoundTime{0};
     int32_t m_pausedRoundTime{0};
     bool m_characterMarkedThisRound{false};
+    bool m_isTeachingRound{false};
     int32_t m_incorrectPiecesPickedThisRound{0};
     bool m_answersNeedRevealing{false};
     int32_t m_playTimeBeforeGameStarted{0};

@@ -100,11 +100,7 @@ TEST_F(SelectionTest, LearningCandidatesFollowLevelsTheActiveLimitAndThePrevious
             c.previous >= 0 ? eligible[static_cast<std::size_t>(c.previous)].get() : nullptr;
         const CharacterList candidates = CharacterSelection::learningCandidates(eligible, profile, previous);
         EXPECT_EQ(indicesOf(candidates, eligible), c.expected);
-#ifdef TESSARU_DEBUG_BUILD
         EXPECT_EQ(logged(notEnough), c.logsNotEnough);
-#else
-        EXPECT_FALSE(logged(notEnough));
-#endif
     }
 }
 

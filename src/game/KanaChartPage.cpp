@@ -1,0 +1,166 @@
+#include "game/KanaChartPage.h"
+
+#include "foundation/AppUtils.h"
+#include "foundation/StringList.h"
+#include "foundation/StringUtils.h"
+#include "game/KanaCardPage.h"
+#include "game/KanaTableSprite.h"
+#include "model/GameState.h"
+#include "model/LearningProfile.h"
+#include "model/ScriptInformation.h"
+#include "pages/PageViewer.h"
+#include "ui/FontLibrary.h"
+#include "ui/ScrollView.h"
+#include "ui/TextSprite.h"
+
+#include <QPainter>
+
+#include <array>
+#include <cmath>
+
+namespace tessaru {
+
+namespace {
+
+QString text(const QString& path) {
+    return StringList::getList().getString(path);
+}
+
+// A row of swatches, one a state, each with its name; the due state only where reviews are spaced.
+class ChartLegend : public DisplayObject {
+public:
+    explicit ChartLegend(std::vector<KanaState> states) : m_states(std::move(states)) {}
+
+    void setLegendWidth(double width) {
+        m_width = width;
+        invalidateContent();
+    }
+    [[nodiscard]] double legendHeight() const { return std::round(22 * AppUtils::getScreenDensityScale()); }
+
+protected:
+    void paintContent(QPainter& painter) const override {
+        static const std::array<const char*, 4> names{"pages/kana-chart/state-never-seen",
+                                                      "pages/kana-chart/state-learning",
+                                                      "pages/kana-chart/state-learned", "pages/kana-chart/state-due"};
+        const double d = AppUtils::getScreenDensityScale();
+        const double h = legendHeight();
+        const double swatch = std::round(12 * d);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setFont(FontLibrary::font(QString::fromLatin1(FontLibrary::DROID_SANS), std::round(11 * d)));
+        const double slot = m_width / double(std::max<std::size_t>(1, m_states.size()));
+        for (std::size_t i = 0; i < m_states.size(); ++i) {
+            const auto colors = KanaTableSprite::colorsOf(m_states[i]);
+            const double x = slot * double(i);
+            painter.setPen(QPen(QColor::fromRgb(colors.edge), std::max(1.0, d)));
+            painter.setBrush(QColor::fromRgb(colors.fill));
+            painter.drawRoundedRect(QRectF(x, (h - swatch) / 2, swatch, swatch), swatch * 0.2, swatch * 0.2);
+            painter.setPen(QColor::fromRgb(0x4A3A2C));
+            painter.drawText(QRectF(x + swatch + 5 * d, 0, slot - swatch - 5 * d, h), Qt::AlignVCenter | Qt::AlignLeft,
+                             text(QLatin1String(names[std::size_t(m_states[i])])));
+        }
+        painter.restore();
+    }
+    [[nodiscard]] QRectF contentBounds(bool) const override { return {0, 0, m_width, legendHeight()}; }
+    [[nodiscard]] bool prefersRasterCache(const QTransform&) const override { return true; }
+
+private:
+    std::vector<KanaState> m_states;
+    double m_width{0};
+};
+
+} // namespace
+
+KanaChartPage::KanaChartPage() = default;
+
+KanaChartPage::~KanaChartPage() {
+    for (const auto& table : m_tables)
+        table->removeEventListeners(this);
+}
+
+void KanaChartPage::init() {
+    AbstractInfoDescriptionPage::init();
+    m_header->setText(text(QStringLiteral("pages/kana-chart/title")));
+    m_footer->hideButtonRight(true);
+    m_scroll = container->addChild(std::make_shared<ScrollView>());
+    m_scroll->addChildScroll(m_description);
+    m_description->setText(text(QStringLiteral("pages/kana-chart/description")));
+
+    LearningProfile* profile = GameState::currentProfile.get();
+    const ScriptInformation* script = GameState::script.get();
+    std::vector<KanaState> legendStates{KanaState::NeverSeen, KanaState::Learning, KanaState::Learned};
+    if (KanaChart::hasDueCheck())
+        legendStates.push_back(KanaState::Due);
+    m_legend = m_scroll->addChildScroll(std::make_shared<ChartLegend>(legendStates));
+    if (!profile || !script)
+        return;
+
+    const double d = AppUtils::getScreenDensityScale();
+    for (KanaTable& table : KanaChart::tables(*script, *profile)) {
+        std::vector<KanaState> states;
+        QStringList romans;
+        for (const auto& cell : table.cells) {
+            states.push_back(cell ? KanaChart::stateOf(*profile, *cell) : KanaState::NeverSeen);
+            romans << (cell ? cell->roman : QString());
+        }
+        auto title = m_scroll->addChildScroll(std::make_shared<TextSprite>(
+            QString::fromLatin1(FontLibrary::HELVETICA_BOLD_CONDENSED), std::round(16 * d), 0x4A3A2C));
+        title->setText(StringUtils::fillPlaceholders(
+            text(QStringLiteral("pages/kana-chart/table-title")),
+            {{u"[[alphabet]]", text(QStringLiteral("language/alphabets/") + table.alphabet)},
+             {u"[[table]]", text(QStringLiteral("language/groups/") + table.id)}}));
+        m_titles.push_back(std::move(title));
+        auto sprite = m_scroll->addChildScroll(
+            std::make_shared<KanaTableSprite>(std::move(table), std::move(states), std::move(romans)));
+        sprite->addEventListener(KanaTableSprite::EVENT_CELL_TAPPED, this,
+                                 [this, raw = sprite.get()](const Event&) { openCard(*raw); });
+        m_tables.push_back(std::move(sprite));
+    }
+}
+
+void KanaChartPage::dispose() {
+    for (const auto& table : m_tables)
+        table->removeEventListeners(this);
+    if (m_scroll)
+        m_scroll->dispose();
+    AbstractInfoDescriptionPage::dispose();
+}
+
+void KanaChartPage::openCard(const KanaTableSprite& table) {
+    const int cell = table.tappedCell();
+    if (cell < 0 || cell >= int(table.table().cells.size()) || !table.table().cells[std::size_t(cell)])
+        return;
+    if (PageViewer* viewer = PageViewer::getInstance())
+        viewer->addPage(AbstractPage::make<KanaCardPage>(table.table().cells[std::size_t(cell)]->symbol));
+}
+
+void KanaChartPage::redrawDescription() {
+    if (!m_scroll)
+        return;
+    const double top = m_header->height();
+    m_scroll->setPosition(0, top);
+    m_scroll->setWidth(_width);
+    m_scroll->setHeight(std::max(0.0, _height - top - m_footer->height()));
+
+    const double pad = PADDING_EXTERNAL_H();
+    const double width = _width - 2 * pad;
+    const double d = AppUtils::getScreenDensityScale();
+    m_description->setPosition(pad, PADDING_EXTERNAL_V());
+    m_description->setWidth(width);
+    double y = m_description->y() + m_description->height() + std::round(8 * d);
+    auto* legend = static_cast<ChartLegend*>(m_legend.get());
+    legend->setLegendWidth(width);
+    legend->setPosition(pad, y);
+    y += legend->legendHeight() + std::round(6 * d);
+    for (std::size_t i = 0; i < m_tables.size(); ++i) {
+        y += std::round(10 * d);
+        m_titles[i]->setPosition(pad, y);
+        y += m_titles[i]->height() + std::round(6 * d);
+        m_tables[i]->setTableWidth(width);
+        m_tables[i]->setPosition(pad, y);
+        y += m_tables[i]->tableHeight();
+    }
+    m_scroll->setContentHeight(std::ceil(y + PADDING_EXTERNAL_V()));
+}
+
+} // namespace tessaru

@@ -1,0 +1,140 @@
+#include "game/KanaTableSprite.h"
+
+#include "display/DisplayEvents.h"
+#include "ui/FontLibrary.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tessaru {
+
+namespace {
+// Cells of a five-column table are a little taller than wide; other tables keep that height.
+constexpr double CELL_HEIGHT_OF_WIDTH = 1.08;
+constexpr double GAP_OF_WIDTH = 0.012;
+} // namespace
+
+KanaTableSprite::Colors KanaTableSprite::colorsOf(KanaState state) {
+    switch (state) {
+    case KanaState::NeverSeen:
+        return {0xF4EDE1, 0xD9CCB6, 0x8C7C69};
+    case KanaState::Learning:
+        return {0xF6D58E, 0xD9A94A, 0x3A2A1C};
+    case KanaState::Learned:
+        return {0xB5D69E, 0x7FAE66, 0x24361A};
+    case KanaState::Due:
+        return {0xF0A98F, 0xCF6F52, 0x3D1D12};
+    }
+    return {0xF4EDE1, 0xD9CCB6, 0x8C7C69};
+}
+
+KanaTableSprite::KanaTableSprite(KanaTable table, std::vector<KanaState> states, QStringList romanizations)
+    : m_table(std::move(table)), m_states(std::move(states)), m_romanizations(std::move(romanizations)) {
+    m_states.resize(m_table.cells.size(), KanaState::NeverSeen);
+    while (m_romanizations.size() < qsizetype(m_table.cells.size()))
+        m_romanizations << QString();
+    setUseHandCursor(true);
+    addEventListener(MouseEvent::CLICK, this, [this](const Event&) {
+        const int cell = cellAt(QPointF(mouseX(), mouseY()));
+        if (cell < 0)
+            return;
+        m_tapped = cell;
+        dispatchEvent(EVENT_CELL_TAPPED);
+    });
+}
+
+KanaTableSprite::~KanaTableSprite() {
+    removeEventListener(MouseEvent::CLICK, this);
+}
+
+void KanaTableSprite::setTableWidth(double width) {
+    if (width == m_width)
+        return;
+    m_width = width;
+    invalidateContent();
+}
+
+double KanaTableSprite::gap() const {
+    return std::max(2.0, std::round(m_width * GAP_OF_WIDTH));
+}
+
+double KanaTableSprite::cellWidth() const {
+    const int columns = std::max(1, m_table.columns);
+    return (m_width - gap() * (columns - 1)) / columns;
+}
+
+double KanaTableSprite::cellHeight() const {
+    return (m_width - gap() * 4) / 5 * CELL_HEIGHT_OF_WIDTH;
+}
+
+double KanaTableSprite::tableHeight() const {
+    const int rows = m_table.rows();
+    return rows > 0 ? rows * cellHeight() + (rows - 1) * gap() : 0.0;
+}
+
+QRectF KanaTableSprite::cellRect(int index) const {
+    const int columns = std::max(1, m_table.columns);
+    const int row = index / columns;
+    const int column = index % columns;
+    return {column * (cellWidth() + gap()), row * (cellHeight() + gap()), cellWidth(), cellHeight()};
+}
+
+int KanaTableSprite::cellAt(QPointF local) const {
+    for (int i = 0; i < int(m_table.cells.size()); ++i) {
+        if (m_table.cells[std::size_t(i)] && cellRect(i).contains(local))
+            return i;
+    }
+    return -1;
+}
+
+KanaState KanaTableSprite::stateOfCell(int index) const {
+    return index >= 0 && index < int(m_states.size()) ? m_states[std::size_t(index)] : KanaState::NeverSeen;
+}
+
+QRectF KanaTableSprite::contentBounds(bool withStrokes) const {
+    (void)withStrokes;
+    return {0.0, 0.0, m_width, tableHeight()};
+}
+
+bool KanaTableSprite::hitTestContent(QPointF local, bool shape) const {
+    (void)shape;
+    return contentBounds(false).contains(local);
+}
+
+bool KanaTableSprite::prefersRasterCache(const QTransform& toDevice) const {
+    (void)toDevice;
+    return true;
+}
+
+void KanaTableSprite::paintContent(QPainter& painter) const {
+    if (m_width <= 0.0)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double h = cellHeight();
+    const QFont kanaFont = FontLibrary::font(QString::fromLatin1(FontLibrary::MS_MINCHO), h * 0.44);
+    const QFont romanFont = FontLibrary::font(QString::fromLatin1(FontLibrary::DROID_SANS), h * 0.19);
+    const double edge = std::max(1.0, h * 0.02);
+    for (int i = 0; i < int(m_table.cells.size()); ++i) {
+        const auto& character = m_table.cells[std::size_t(i)];
+        if (!character)
+            continue;
+        const QRectF cell = cellRect(i).adjusted(edge / 2, edge / 2, -edge / 2, -edge / 2);
+        const Colors colors = colorsOf(m_states[std::size_t(i)]);
+        painter.setPen(QPen(QColor::fromRgb(colors.edge), edge));
+        painter.setBrush(QColor::fromRgb(colors.fill));
+        painter.drawRoundedRect(cell, h * 0.12, h * 0.12);
+        painter.setPen(QColor::fromRgb(colors.text));
+        painter.setFont(kanaFont);
+        painter.drawText(QRectF(cell.left(), cell.top() + h * 0.06, cell.width(), h * 0.6), Qt::AlignCenter,
+                         character->symbol);
+        painter.setFont(romanFont);
+        painter.drawText(QRectF(cell.left(), cell.top() + h * 0.64, cell.width(), h * 0.3), Qt::AlignCenter,
+                         m_romanizations[i]);
+    }
+    painter.restore();
+}
+
+} // namespace tessaru

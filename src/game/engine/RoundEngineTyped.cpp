@@ -1,0 +1,41 @@
+// Typed answers: the prompt shows the kana and the learner types its sound.
+#include "game/engine/RoundEngine.h"
+
+#include "game/engine/TypedAnswer.h"
+#include "model/GameState.h"
+#include "model/LearningProfile.h"
+#include "model/ScriptInformation.h"
+
+namespace tessaru {
+
+RoundEngine::TypedResult RoundEngine::answerTyped(const QString& text) {
+    if (m_disposed || !m_currentCharacter || !m_topPiece || !answersByTyping() || m_tipChainOpen ||
+        TypedAnswer::normalized(text).isEmpty()) {
+        return TypedResult::Ignored;
+    }
+    const bool isRight = GameState::script && TypedAnswer::accepts(*GameState::script, *m_currentCharacter, text);
+    // Kept alive even if a listener below ends the round and disposes the pieces.
+    const PiecePtr held = m_topPiece;
+    if (isRight) {
+        m_profile->statistics.addPickRight();
+    } else {
+        m_profile->statistics.addPickWrong();
+        ++m_incorrectPiecesPickedThisRound;
+    }
+    if (!m_characterMarkedThisRound) {
+        markCharacterProficiency(isRight);
+    }
+    const TypedResult result = isRight ? TypedResult::Right : TypedResult::Wrong;
+    if (!dispatchAndContinue(EVENT_GRADE_CHANGED) || !m_currentCharacter) {
+        return result;
+    }
+    if (isRight) {
+        held->markAsRight();
+        if (!tryRightPickTips(*held)) {
+            endRound();
+        }
+    }
+    return result;
+}
+
+} // namespace tessaru
