@@ -2,7 +2,8 @@
 // characters (20 answers each): on the interface thread (the first save after opening the store
 // too, over 20 openings), and until the background writer has it on disk, next to a bare QSaveFile
 // plus folder sync of the same bytes, with the full-screen image blit as the common yardstick.
-// Usage: store_bench [iterations] [folder]
+// Usage: store_bench [--iterations N] and the options every bench takes; the store lives in a
+// temporary folder.
 #include "../common/BenchSupport.h"
 #include "foundation/Clock.h"
 #include "model/LearningProfile.h"
@@ -95,13 +96,17 @@ void syncFolder(const QString& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const bench::Options options =
+        bench::parseOptions(argc, argv, {{"--iterations", "N", "saves measured (300, at least 10)"}});
+    std::printf("store_bench: %s\n", bench::pinToCore(options.pin).c_str());
     ProcessMemory::configure(); // the app's allocator settings: a large buffer is fresh memory each time
-    const int iterations = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
+    const int iterations = std::max(10, options.value("--iterations", QStringLiteral("300")).toInt());
     QTemporaryDir temporary;
-    const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : temporary.path();
-    QDir().mkpath(folder);
-    QFile::remove(QDir(folder).filePath("profile_manager.json"));
-    QFile::remove(QDir(folder).filePath("profile_manager.json.bak"));
+    if (!temporary.isValid()) {
+        std::fprintf(stderr, "No temporary folder for the store: %s\n", qPrintable(temporary.errorString()));
+        return 1;
+    }
+    const QString folder = temporary.path();
     LocalStore::setDataDirectory(folder);
 
     LearningProfile profile = makeProfile(0);
