@@ -382,13 +382,15 @@ void GameField::redrawPieces() {
             const auto column = static_cast<double>(i % 3);
             const std::size_t rowIndex = i / 3;
             const auto row = static_cast<double>(rowIndex);
+            // A board of fewer than three answers is centred; a short second row keeps to the left.
+            const auto inRow = static_cast<double>(std::min<std::size_t>(3, count));
             // A higher power keeps a piece near its destination longer: the last one arrives first.
             const double travel = std::pow(Equations::quadIn(p), 6.0 - static_cast<double>(i));
             piece->setWidth(w);
             piece->setHeight(h);
             piece->setY(H - h * (2 - row));
-            piece->setX(
-                MathUtils::roundHalfUp(MathUtils::map(travel, 0, 1, W / 2, destination, true) - w * (1.5 - column)));
+            piece->setX(MathUtils::roundHalfUp(MathUtils::map(travel, 0, 1, W / 2, destination, true) -
+                                               w * (inRow / 2 - column)));
             showUnlessGone(*piece, e);
         }
         limit = H - h * 2;

@@ -82,6 +82,7 @@ public:
     void showTooltipGamePiecesMore();
     void showTooltipGameCharacterNew1();
     void showTooltipGameCharacterNew2();
+    void showTooltipGameSmallKana();
     void showTooltipGamePiecesHidden(PieceModel* piece);
     void showTooltipGameMatchWrong(PieceModel* piece);
     void showTooltipGameMatchRight1(PieceModel* piece);

@@ -53,6 +53,8 @@ void GameField::showTipChain(RoundEngine& engine, const QString& tipId, PieceMod
         showTooltipGamePiecesMore();
     } else if (tipId == TipTypes::GAME_CHARACTER_NEW) {
         showTooltipGameCharacterNew1();
+    } else if (tipId == TipTypes::GAME_SMALL_KANA) {
+        showTooltipGameSmallKana();
     } else if (tipId == TipTypes::GAME_PIECES_HIDDEN) {
         showTooltipGamePiecesHidden(piece);
     } else if (tipId == TipTypes::GAME_MATCH_WRONG) {
@@ -238,6 +240,11 @@ void GameField::showTooltipGameCharacterNew2() {
                                            : QStringLiteral("message-character-new-2");
     showStep(message, false, QStringLiteral("message-character-new-2-button"), true, nullptr, {},
              [this] { onClosedTooltipMarkAsReadAndContinueGame(); });
+}
+
+void GameField::showTooltipGameSmallKana() {
+    showStep(QStringLiteral("message-small-kana"), true, QStringLiteral("message-small-kana-button"), true, topPiece(),
+             BELOW, [this] { onClosedTooltipMarkAsReadAndContinueGame(); });
 }
 
 void GameField::showTooltipGamePiecesHidden(PieceModel* piece) {

@@ -43,8 +43,8 @@ void NewGame2AlphabetsPage::evaluateNext(bool immediate) {
 
 void NewGame2AlphabetsPage::redrawDescription() {
     AbstractInfoDescriptionPage::redrawDescription();
-    NewGameWizard::placeInColumn(m_boxes,
-                                 m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription());
+    NewGameWizard::placeInColumn(
+        m_boxes, m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription(), _width);
 }
 
 void NewGame2AlphabetsPage::onClickFooterButtonRight() {

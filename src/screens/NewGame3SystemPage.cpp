@@ -35,8 +35,8 @@ void NewGame3SystemPage::init() {
 
 void NewGame3SystemPage::redrawDescription() {
     AbstractInfoDescriptionPage::redrawDescription();
-    NewGameWizard::placeInColumn(m_options,
-                                 m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription());
+    NewGameWizard::placeInColumn(
+        m_options, m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription(), _width);
 }
 
 void NewGame3SystemPage::onClickFooterButtonRight() {

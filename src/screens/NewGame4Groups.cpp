@@ -1,5 +1,6 @@
 #include "screens/NewGame4Groups.h"
 
+#include "screens/GroupBoxes.h"
 #include "screens/NewGame5Learning.h"
 #include "screens/NewGameWizard.h"
 
@@ -10,6 +11,8 @@
 #include "model/GameState.h"
 #include "model/LearningProfile.h"
 #include "model/ScriptInformation.h"
+
+#include <algorithm>
 
 namespace tessaru {
 
@@ -56,8 +59,14 @@ void NewGame4Groups::init() {
 std::shared_ptr<CheckBox> NewGame4Groups::makeBox(const QString& caption, const QString& groupId, bool checked) {
     auto box = addContent(std::make_shared<CheckBox>(caption, groupId));
     box->setSelected(checked);
-    for (const char* type : {CheckBox::EVENT_SELECTED, CheckBox::EVENT_DESELECTED})
-        box->addEventListener(type, this, [this](const Event&) { update(false); });
+    for (const char* type : {CheckBox::EVENT_SELECTED, CheckBox::EVENT_DESELECTED}) {
+        box->addEventListener(type, this, [this, b = box.get()](const Event&) {
+            const bool include = std::find_if(m_includeBoxes.begin(), m_includeBoxes.end(),
+                                              [b](const auto& own) { return own.get() == b; }) != m_includeBoxes.end();
+            GroupBoxes::untickOther(*b, include, m_includeBoxes, m_excludeBoxes);
+            update(false);
+        });
+    }
     return box;
 }
 
@@ -87,11 +96,12 @@ double NewGame4Groups::layoutContent(double descriptionBottom) {
     const double textX = PADDING_EXTERNAL_H();
     const double textWidth = _width - 2 * PADDING_EXTERNAL_H();
     double y =
-        NewGameWizard::placeInColumn(m_includeBoxes, descriptionBottom + NewGameWizard::gapAfterDescription()) + 4 * d;
+        NewGameWizard::placeInColumn(m_includeBoxes, descriptionBottom + NewGameWizard::gapAfterDescription(), _width) +
+        4 * d;
     m_excludeText->setPosition(textX, y);
     m_excludeText->setWidth(textWidth);
-    y = NewGameWizard::placeInColumn(m_excludeBoxes,
-                                     y + m_excludeText->height() + NewGameWizard::gapAfterDescription()) +
+    y = NewGameWizard::placeInColumn(m_excludeBoxes, y + m_excludeText->height() + NewGameWizard::gapAfterDescription(),
+                                     _width) +
         4 * d;
     m_bottomText->setPosition(textX, y);
     m_bottomText->setWidth(textWidth);

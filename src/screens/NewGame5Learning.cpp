@@ -57,6 +57,9 @@ double NewGame5Learning::layoutContent(double descriptionBottom) {
     const double x = NewGameWizard::controlsX();
     const double gap = NewGameWizard::gapAfterControl();
     double y = descriptionBottom + NewGameWizard::gapAfterDescription();
+    const double maxWidth = _width - x - PADDING_EXTERNAL_H();
+    for (const auto& option : {m_optionLearn, m_optionPractice})
+        option->setMaxWidth(maxWidth);
     m_optionLearn->setPosition(x, y);
     y += m_optionLearn->height() + gap;
     m_optionPractice->setPosition(x, y);
@@ -65,6 +68,7 @@ double NewGame5Learning::layoutContent(double descriptionBottom) {
     m_optionsText->setWidth(_width - 2 * PADDING_EXTERNAL_H());
     y += m_optionsText->height() + 20 * d;
     for (const auto& box : {m_boxDisableTips, m_boxCalligraphic, m_boxHideAnswers, m_boxSpacedReview}) {
+        box->setMaxWidth(maxWidth);
         box->setPosition(x, y);
         y += box->height() + gap;
     }
@@ -95,7 +99,7 @@ void NewGame5Learning::onClickFooterButtonRight() {
         for (const QLatin1StringView tip :
              {TipTypes::GAME_INTRO, TipTypes::GAME_MATCH_WRONG, TipTypes::GAME_MATCH_RIGHT, TipTypes::GAME_PIECES_MORE,
               TipTypes::GAME_PIECES_MORE_RIGHT, TipTypes::GAME_PIECES_HIDDEN, TipTypes::GAME_PIECE_FONT_STYLE,
-              TipTypes::GAME_CHARACTER_PROFICIENCY, TipTypes::GAME_CHARACTER_NEW})
+              TipTypes::GAME_CHARACTER_PROFICIENCY, TipTypes::GAME_CHARACTER_NEW, TipTypes::GAME_SMALL_KANA})
             profile->markTipAsRead(tip);
     }
     const bool calligraphic = m_boxCalligraphic->selected();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/AbstractInfoPage.h"
 #include "pages/AbstractPage.h"
 #include "pages/PageFooter.h"
 #include "pages/PageViewer.h"
@@ -37,8 +38,10 @@ public:
     // Places the controls one under the other at controlsX(), the first at `y`, each followed by
     // gapAfterControl(); returns the y after the last gap.
     template <class Control>
-    static double placeInColumn(const std::vector<std::shared_ptr<Control>>& controls, double y) {
+    static double placeInColumn(const std::vector<std::shared_ptr<Control>>& controls, double y, double pageWidth) {
         for (const auto& control : controls) {
+            // Clear of the page's right padding, where the scroll bar runs.
+            control->setMaxWidth(pageWidth - controlsX() - AbstractInfoPage::PADDING_EXTERNAL_H());
             control->setPosition(controlsX(), y);
             y += control->height() + gapAfterControl();
         }

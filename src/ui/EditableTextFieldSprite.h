@@ -40,6 +40,8 @@ public:
 
     // The height of one line of text in a font at a size (device pixels).
     [[nodiscard]] static double lineHeight(const QString& font, double size);
+    // The width of `text` on one line in a font at a size (device pixels).
+    [[nodiscard]] static double lineWidth(const QString& font, double size, const QString& text);
 
     [[nodiscard]] const QString& font() const { return m_format.fontName; }
     void setFont(const QString& font);

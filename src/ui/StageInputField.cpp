@@ -24,6 +24,7 @@ double StageInputField::PADDING_V() {
 
 StageInputField::StageInputField() {
     const double fontSize = 22 * AppUtils::getScreenDensityScale();
+    m_fontSize = fontSize;
     // The box is as high as a new editable text node in the input font.
     m_originalTextHeight = EditableTextFieldSprite(FONT, fontSize, 0x000000).height();
     _height = m_originalTextHeight * 1.2 + 2 * PADDING_V();
@@ -36,7 +37,11 @@ StageInputField::StageInputField() {
     m_box->setWordWrap(false);
     m_box->setEditable(true);
     for (const char* type : {EVENT_GOT_FOCUS, EVENT_CHANGED, EVENT_LOST_FOCUS, EVENT_ENTER, EVENT_LIMIT})
-        m_box->addEventListener(type, this, [this, type](const Event&) { forward(type); });
+        m_box->addEventListener(type, this, [this, type](const Event&) {
+            if (type == EVENT_CHANGED)
+                fitText();
+            forward(type);
+        });
     placeBox();
 }
 
@@ -57,6 +62,18 @@ QString StageInputField::text() const {
 void StageInputField::setText(const QString& text) {
     if (m_box)
         m_box->setText(text);
+    fitText();
+}
+
+void StageInputField::fitText() {
+    if (!m_box)
+        return;
+    // A text wider than the box is drawn smaller, within a limit, rather than cut at the frame.
+    const double room = _width - 2 * PADDING_H() - CARET_ROOM * AppUtils::getScreenDensityScale();
+    const double natural = EditableTextFieldSprite::lineWidth(QString::fromLatin1(FONT), m_fontSize, m_box->text());
+    const double size =
+        natural > room && room > 0 ? std::max(m_fontSize * MIN_TEXT_SCALE, m_fontSize * room / natural) : m_fontSize;
+    m_box->setSize(size);
 }
 
 int StageInputField::maxChars() const {
@@ -162,6 +179,7 @@ void StageInputField::placeBox() {
     m_box->setPosition(PADDING_H() + offset, _height / 2 - m_originalTextHeight / 2);
     m_box->setWidth(_width - 2 * PADDING_H());
     m_box->setHeight(m_originalTextHeight);
+    fitText();
 }
 
 } // namespace tessaru

@@ -71,9 +71,17 @@ protected:
     void redrawHeight() override { placeBox(); }
 
 private:
+    // Room kept for the caret beside the text (units), and the smallest a long text is drawn (30 wide letters fit the
+    // narrowest phone).
+    static constexpr double CARET_ROOM = 4.0;
+    static constexpr double MIN_TEXT_SCALE = 0.4;
+
     void placeBox();
     void forward(const char* type);
+    // Sizes the text down to the box when it is wider.
+    void fitText();
 
+    double m_fontSize{0.0};
     double m_originalTextHeight{0.0};
     bool m_isFrozen{false};
     double m_shaking{0.0};

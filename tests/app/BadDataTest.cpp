@@ -104,6 +104,30 @@ TEST_F(BadDataTest, BothFilesMissingNameBoth) {
     EXPECT_TRUE(message.contains("data/strings.xml"));
 }
 
+TEST_F(BadDataTest, TheTitleAndMessageFitTheScreen) {
+    const struct {
+        int width, height;
+        double dpi;
+    } screens[] = {{320, 480, 96}, {1080, 2340, 460}, {720, 1280, 320}, {1080, 1920, 640}};
+    ownDataFiles();
+    removeDataFile(ApplicationFrame1::URL_SCRIPT);
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(QStringLiteral("%1x%2 at %3").arg(screen.width).arg(screen.height).arg(screen.dpi).toStdString());
+        DeviceInfo device = AppUtils::getDeviceInfo();
+        device.dpi = screen.dpi;
+        AppUtils::setDeviceInfo(device);
+        host.stage().resize(screen.width, screen.height);
+        HeadlessLaunch& app = launch();
+        const auto& view = app.frame2()->errorView();
+        ASSERT_NE(view, nullptr);
+        for (const auto& text : {view->title(), view->message()}) {
+            const QRectF bounds = text->getBounds(view.get());
+            EXPECT_GE(bounds.left(), 0) << text->text().toStdString();
+            EXPECT_LE(bounds.right(), view->width()) << text->text().toStdString();
+        }
+    }
+}
+
 TEST_F(BadDataTest, MessageFollowsThePortraitRule) {
     host.stage().resize(480, 320);
     ownDataFiles();

@@ -151,6 +151,37 @@ TEST_F(SettingsTest, GroupBoxesThatWouldLeaveNoCharacterAreDimmed) {
     EXPECT_EQ(profile().getEligibleCharacters().size(), 39u);
 }
 
+// A group is never ticked in both lists: the newer tick takes it out of the other list, so that it
+// always changes what is studied.
+TEST_F(SettingsTest, TickingAGroupInOneListUnticksItInTheOther) {
+    struct Case {
+        const char* what;
+        bool tickInclude;
+        QStringList include;
+        QStringList exclude;
+        int total;
+    } const cases[] = {
+        {"study a group that was left out", true, {"gojuon", "historical"}, {}, 46 + 2},
+        {"leave out a group that was studied", false, {"gojuon"}, {"historical"}, 46},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open([&](LearningProfile& p) {
+            p.includeGroups = c.tickInclude ? QStringList{"gojuon"} : QStringList{"gojuon", "historical"};
+            p.excludeGroups = c.tickInclude ? QStringList{"historical"} : QStringList{};
+        });
+        tapControl(*withValue(c.tickInclude ? settings->includeBoxes() : settings->excludeBoxes(), "historical"));
+        EXPECT_EQ(profile().includeGroups, c.include);
+        EXPECT_EQ(profile().excludeGroups, c.exclude);
+        EXPECT_EQ(
+            withValue(c.tickInclude ? settings->excludeBoxes() : settings->includeBoxes(), "historical")->selected(),
+            false);
+        EXPECT_EQ(totalShown(), QStringLiteral("You are studying %1 characters.").arg(c.total));
+        viewer->goBack();
+        settle();
+    }
+}
+
 TEST_F(SettingsTest, NoSequenceOfGroupTapsLeavesNothingToStudy) {
     open([](LearningProfile& p) { p.alphabets = {"katakana", "hiragana"}; });
     std::vector<std::shared_ptr<CheckBox>> boxes = settings->includeBoxes();
@@ -164,6 +195,8 @@ TEST_F(SettingsTest, NoSequenceOfGroupTapsLeavesNothingToStudy) {
         tapControl(*box);
         changes += box->selected() != was;
         ASSERT_GT(profile().getEligibleCharacters().size(), 0u) << "after tap " << i;
+        for (const QString& group : profile().includeGroups)
+            ASSERT_FALSE(profile().excludeGroups.contains(group)) << group.toStdString() << " after tap " << i;
     }
     EXPECT_GT(changes, 100);
 }

@@ -133,15 +133,18 @@ TEST_F(WizardTest, GroupsListOnlyGroupsWithCharactersAndCountTheEligibleOnes) {
     EXPECT_EQ(profile().includeGroups, (QStringList{"gojuon", "yoon", "dakuten", "rare"}));
     EXPECT_EQ(profile().excludeGroups, QStringList{"historical"});
 
-    // Leaving out every group leaves nothing to study.
+    // Leaving out every group leaves nothing to study; a group left out is no longer ticked to study.
     for (const auto& box : page->excludeBoxes()) {
         if (!box->selected())
             tap(*box);
     }
+    EXPECT_EQ(values(page->includeBoxes()), (QStringList{"gojuon", "yoon", "dakuten", "rare", "historical"}));
     EXPECT_EQ(page->bottomText()->text(), QStringLiteral("You will study 0 characters."));
     EXPECT_EQ(nextEnabled(), 0.0);
     EXPECT_TRUE(profile().getEligibleCharacters().empty());
-    tap(*page->excludeBoxes()[0]);
+    // Ticking a group to study takes it out of the groups left out.
+    tap(*page->includeBoxes()[0]);
+    EXPECT_EQ(values(page->excludeBoxes()), (QStringList{"gojuon", "yoon+", "dakuten+", "rare+", "historical+"}));
     EXPECT_EQ(page->bottomText()->text(), QStringLiteral("You will study 4 characters."));
     EXPECT_EQ(nextEnabled(), 1.0);
     // The closing text stays the last thing in the scrollable height.
@@ -151,9 +154,9 @@ TEST_F(WizardTest, GroupsListOnlyGroupsWithCharactersAndCountTheEligibleOnes) {
 
     tapNext();
     ASSERT_TRUE(top<NewGame5Learning>());
-    EXPECT_EQ(designEvents().mid(designEvents().size() - 2),
-              (QStringList{"new-game:groups-included:gojuon,yoon,dakuten,rare",
-                           "new-game:groups-excluded:yoon,dakuten,rare,historical"}));
+    EXPECT_EQ(
+        designEvents().mid(designEvents().size() - 2),
+        (QStringList{"new-game:groups-included:gojuon", "new-game:groups-excluded:yoon,dakuten,rare,historical"}));
 }
 
 TEST_F(WizardTest, GroupsOfHiraganaAloneInHepburn) {
@@ -232,7 +235,8 @@ TEST_P(LearningPageTest, OptionsAreAppliedOnNext) {
 
 const QStringList kAllTips{"tooltipGameIntro 1",          "tooltipGameMatchWrong 1",       "tooltipGameMatchRight 1",
                            "tooltipGamePiecesMore 1",     "tooltipGamePiecesMoreRight 1",  "tooltipGamePiecesHidden 1",
-                           "tooltipGamePieceFontStyle 1", "tooltipCharacterProficiency 1", "tooltipCharacterNew 1"};
+                           "tooltipGamePieceFontStyle 1", "tooltipCharacterProficiency 1", "tooltipCharacterNew 1",
+                           "tooltipGameSmallKana 1"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LearningPageTest,
@@ -261,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"tooltipGamePiecesMore 2", "tooltipGamePiecesMoreRight 2", "tooltipCharacterNew 2",
                                     "tooltipGamePiecesHidden 2", "tooltipGameIntro 1", "tooltipGameMatchWrong 1",
                                     "tooltipGameMatchRight 1", "tooltipGamePieceFontStyle 1",
-                                    "tooltipCharacterProficiency 1"},
+                                    "tooltipCharacterProficiency 1", "tooltipGameSmallKana 1"},
                                    {"new-game:learning-mode:practice", "new-game:tips-disabled:true",
                                     "new-game:font:calligraphic", "new-game:answers-hidden:false"}},
                       LearningCase{"learnGothicHiddenWithoutTips",

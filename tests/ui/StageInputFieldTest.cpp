@@ -158,6 +158,28 @@ TEST_F(StageInputFieldTest, TheCharacterLimitHoldsForTypingAndInputMethods) {
     EXPECT_EQ(field->text(), "abc");
 }
 
+TEST_F(StageInputFieldTest, ALongTextIsDrawnSmallerToFitTheFrameAndGrowsBackWhenShortened) {
+    // As wide as the name page's field on the narrowest phone (280 units).
+    field->setWidth(560);
+    const double full = field->box()->size();
+    const double room = 560 - 2 * StageInputField::PADDING_H();
+    const QString font = QString::fromLatin1(StageInputField::FONT);
+    // Typed and set alike; a short name keeps the full size.
+    field->focus();
+    host.type(QString(30, 'W'));
+    const double typed = field->box()->size();
+    EXPECT_LT(typed, full);
+    EXPECT_LE(EditableTextFieldSprite::lineWidth(font, typed, field->text()), room);
+    EXPECT_GE(typed, full * 0.4);
+    field->setText(QStringLiteral("Kei"));
+    EXPECT_EQ(field->box()->size(), full);
+    field->setText(QString(30, 'W'));
+    EXPECT_EQ(field->box()->size(), typed);
+    // A wider field makes room again.
+    field->setWidth(2000);
+    EXPECT_EQ(field->box()->size(), full);
+}
+
 TEST_F(StageInputFieldTest, TappingTheBoxFocusesItAtThePoint) {
     field->setText("Hanako");
     field->unfreeze();
