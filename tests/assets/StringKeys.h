@@ -93,6 +93,7 @@ inline const char* const kPlainKeys[] = {
     "pages/profile-selector/profile-description-practice",
     "pages/profile-selector/profile-description-unfinished",
     "pages/profile-selector/menu-cancel",
+    "pages/profile-selector/menu-chart",
     "pages/profile-selector/menu-delete-confirm-title",
     "pages/profile-selector/menu-delete-confirm-button-yes",
     "pages/profile-selector/menu-delete-confirm-button-no",
