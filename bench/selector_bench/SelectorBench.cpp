@@ -92,8 +92,7 @@ void print(const Run& r, double yardstick) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bench::Options options =
-        bench::parseOptions(argc, argv, {{"--profiles", "N", "stored profiles (5000)"}});
+    const bench::Options options = bench::parseOptions(argc, argv, {{"--profiles", "N", "stored profiles (5000)"}});
     const int count = std::max(1, options.value("--profiles", QStringLiteral("5000")).toInt());
     const std::string pinned = bench::pinToCore(options.pin);
     const auto app = bench::startProcess(argc, argv);
@@ -215,8 +214,8 @@ int main(int argc, char** argv) {
     QImage source(options.width, options.height, QImage::Format_RGB32);
     source.fill(0xFF8A6A4A);
     const bench::FrameStats blit = bench::frameStats(bench::timeFullScreenBlits(source, 240));
-    std::printf("selector_bench: %d profiles, %dx%d at %.0f DPI (density %.2f), Qt raster, %s\n", count,
-                options.width, options.height, options.dpi, AppUtils::getScreenDensityScale(), pinned.c_str());
+    std::printf("selector_bench: %d profiles, %dx%d at %.0f DPI (density %.2f), Qt raster, %s\n", count, options.width,
+                options.height, options.dpi, AppUtils::getScreenDensityScale(), pinned.c_str());
     std::printf("%-46s p50 %6.2f ms  %s  max %6.2f   <- the yardstick\n", "full-screen QImage blit", blit.p50,
                 bench::tailText(blit, blit.p50).c_str(), blit.max);
     std::printf("%-46s %6.2f ms (before the selector, not a frame)\n", "opening the store", storeMs);

@@ -31,6 +31,8 @@ void NewGame4Groups::init() {
     ScrollingInfoPage::init();
     m_header->setText(StringList::getList().getString(QStringLiteral("pages/new-4-groups/title")));
     m_description->setText(StringList::getList().getString(QStringLiteral("pages/new-4-groups/description-include")));
+    m_footer->setButtonRightDisabledReason(
+        StringList::getList().getString(QStringLiteral("pages/new-4-groups/next-disabled")));
 
     const LearningProfile* profile = NewGameWizard::profile();
     const QString label = StringList::getList().getString(QStringLiteral("pages/new-4-groups/item-label"));
@@ -51,6 +53,8 @@ void NewGame4Groups::init() {
     for (const auto& [group, caption] : listed)
         m_excludeBoxes.push_back(makeBox(caption, group->id, !group->isDefault));
     m_bottomText = makeText({});
+    NewGameWizard::recallSelections(QStringLiteral("groups-include"), m_includeBoxes);
+    NewGameWizard::recallSelections(QStringLiteral("groups-exclude"), m_excludeBoxes);
     update(true);
 }
 
@@ -94,11 +98,12 @@ double NewGame4Groups::layoutContent(double descriptionBottom) {
     const double textX = PADDING_EXTERNAL_H();
     const double textWidth = _width - 2 * PADDING_EXTERNAL_H();
     double y =
-        NewGameWizard::placeInColumn(m_includeBoxes, descriptionBottom + NewGameWizard::gapAfterDescription()) + 4 * d;
+        NewGameWizard::placeInColumn(m_includeBoxes, descriptionBottom + NewGameWizard::gapAfterDescription(), _width) +
+        4 * d;
     m_excludeText->setPosition(textX, y);
     m_excludeText->setWidth(textWidth);
-    y = NewGameWizard::placeInColumn(m_excludeBoxes,
-                                     y + m_excludeText->height() + NewGameWizard::gapAfterDescription()) +
+    y = NewGameWizard::placeInColumn(m_excludeBoxes, y + m_excludeText->height() + NewGameWizard::gapAfterDescription(),
+                                     _width) +
         4 * d;
     m_bottomText->setPosition(textX, y);
     m_bottomText->setWidth(textWidth);
@@ -114,6 +119,8 @@ void NewGame4Groups::onClickFooterButtonRight() {
 }
 
 void NewGame4Groups::dispose() {
+    NewGameWizard::rememberSelections(QStringLiteral("groups-include"), m_includeBoxes);
+    NewGameWizard::rememberSelections(QStringLiteral("groups-exclude"), m_excludeBoxes);
     for (const auto* boxes : {&m_includeBoxes, &m_excludeBoxes}) {
         for (const auto& box : *boxes) {
             box->removeEventListeners(this);

@@ -5,7 +5,11 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace tessaru {
+
+class LearningProfile;
 
 class ProfileItem;
 
@@ -22,6 +26,7 @@ public:
     static constexpr const char* EVENT_SELECTED_PROFILE = "onSelectedProfile";
     static constexpr int MENU_DELETE = 0;
     static constexpr int MENU_CANCEL = 1;
+    static constexpr int MENU_CHART = 2;
 
     ProfileList();
     ~ProfileList() override;
@@ -61,6 +66,8 @@ private:
     std::vector<ProfileManager::Listed> m_order;
     QString _selectedProfile;
     QString _selectedProfileContextual;
+    // The profile of the entry whose menu is open, for its kana chart.
+    std::shared_ptr<LearningProfile> m_contextualProfile;
     QString _profileToBeActedUpon;
     // A menu or dialog of the list is open (from its request until it has closed).
     bool m_asking{false};

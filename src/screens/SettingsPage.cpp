@@ -10,6 +10,7 @@
 #include "model/LearningProfile.h"
 #include "model/ProfileManager.h"
 #include "model/ScriptInformation.h"
+#include "ui/MarkCaptionButton.h"
 #include "ui/RichTextSprite.h"
 
 #include <cmath>
@@ -191,6 +192,9 @@ void SettingsPage::layoutContent() {
             row.node->setX(padH);
             row.node->setWidth(_width - 2 * padH);
         } else {
+            // Clear of the right padding, where the scroll bar runs.
+            if (auto* control = dynamic_cast<MarkCaptionButton*>(row.node.get()))
+                control->setMaxWidth(_width - 3 * padH);
             row.node->setX(2 * padH);
         }
         row.node->setY(y);

@@ -204,10 +204,11 @@ void RichTextSprite::findLinkUnderPointer() {
     if (index < 0)
         return;
     const TextRun* run = getElementAtPos(laidContent(), index);
-    const QString href = run && run->data ? run->data->attributes.value(QStringLiteral("href")) : QString();
+    const TextRunData* data = run && run->data ? &*run->data : nullptr;
+    const QString href = data ? data->attributes.value(QStringLiteral("href")) : QString();
     if (!href.isEmpty()) {
         _currentLinkHref = href;
-        _currentLinkTarget = run->data->attributes.value(QStringLiteral("target"));
+        _currentLinkTarget = data->attributes.value(QStringLiteral("target"));
         setUseHandCursor(true);
     } else {
         _currentLinkHref.reset();

@@ -118,7 +118,8 @@ bool isStyledText(const QString& key) {
     static const QRegularExpression styled(
         "^(pages/about/(body-ios|body-android|body-desktop|paragraphs/.+|credits/.+)"
         "|pages/[a-z0-9-]+/description"
-        "|pages/new-3-system/system-recommended"
+        "|pages/kana-card/(romanization|grade|answers)|pages/new-6-name/name-limit"
+        "|pages/new-3-system/system-recommended|pages/stats/description-reviews-later"
         "|pages/new-4-groups/(description-(include|exclude|bottom)|item-label)"
         "|pages/new-5-learning/(description-options|item-.+)"
         "|pages/settings/[a-z-]+-description"
@@ -126,7 +127,6 @@ bool isStyledText(const QString& key) {
         "|pages/game/hud/bar-title"
         "|pages/finish/next(-alphabet|-groups|-practice)?"
         "|pages/profile-selector/(profile-title|profile-description|menu-delete-confirm-(title|message))"
-        "|pages/kana-card/(romanization|grade|answers)"
         "|generic/(store-recovery|store-changed)/message-.+"
         "|generic/(nothing-to-play|save-failed|data-dir-unwritable|already-open|store-changed|link-failed)/message)$");
     return styled.match(key).hasMatch();
@@ -230,7 +230,8 @@ TEST_F(StringsFileTest, TrackingTextsAreStableEventIdParts) {
     const std::vector<QStringList> distinct = {
         {"pages/new-1-method/tracking/event-method-selected-label-read",
          "pages/new-1-method/tracking/event-method-selected-label-write",
-         "pages/new-1-method/tracking/event-method-selected-label-type"},
+         "pages/new-1-method/tracking/event-method-selected-label-type",
+         "pages/new-1-method/tracking/event-method-selected-label-draw"},
         {"pages/new-4-groups/tracking/event-groups-selected-include-action",
          "pages/new-4-groups/tracking/event-groups-selected-exclude-action"},
         {"pages/new-5-learning/tracking/event-options-selected-learning-action",

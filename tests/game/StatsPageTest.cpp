@@ -1,8 +1,13 @@
 #include "GameScreensFixture.h"
 
 #include "display/TextLine.h"
+#include "game/KanaCardPage.h"
+#include "game/KanaChartPage.h"
+#include "game/KanaTableSprite.h"
 #include "game/StatsPage.h"
 #include "model/RecordFields.h"
+#include "ui/KanaStrokesSprite.h"
+#include "ui/ScrollView.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -119,6 +124,30 @@ TEST_F(StatsPageTest, PlaceholdersFromTheProfile) {
     }
 }
 
+TEST_F(StatsPageTest, ReviewsShowUnderSpacedReviewOnly) {
+    auto profile = useProfile();
+    EXPECT_FALSE(StatsPage::describe(*profile).contains(QStringLiteral("Review")));
+
+    profile->spacedReview = true;
+    const QString first = profile->getEligibleCharacters().front()->id();
+    const QString second = profile->getEligibleCharacters().back()->id();
+    const auto lines = [&] { return describedLines(*profile); };
+    EXPECT_TRUE(lines().contains(QStringLiteral("Reviews due now: 0")));
+    EXPECT_TRUE(lines().contains(QStringLiteral("Next review: -")));
+
+    // Taught now: due in two minutes.
+    profile->markCharacterTaught(first);
+    const QString soon = StatsPage::dateTimeText(Clock::wallMs() + 2 * 60000.0);
+    EXPECT_TRUE(lines().contains(QStringLiteral("Next review: %1 <small>(in 0 h 2 min)</small>").arg(soon)))
+        << lines().join('\n').toStdString();
+
+    Clock::setWallMs(Clock::wallMs() + 3 * kHourMs);
+    profile->markCharacterTaught(second);
+    EXPECT_TRUE(lines().contains(QStringLiteral("Reviews due now: 1")));
+    EXPECT_TRUE(lines().contains(QStringLiteral("Next review: now")));
+    EXPECT_FALSE(lines().join('\n').contains(QStringLiteral("[[")));
+}
+
 TEST_F(StatsPageTest, NamesShowAsTyped) {
     const char* const names[] = {"[[method]]", "<b>&amp;", "[[total]] & <a href='x'>y</a>", "${pages/stats/title}"};
     for (const char* name : names) {
@@ -152,6 +181,59 @@ TEST_F(StatsPageTest, MomentsOnATwelveHourClock) {
     EXPECT_EQ(StatsPage::dateTimeText(0), "-");
 }
 
+TEST_F(StatsPageTest, TheRightButtonOpensTheKanaChartWhoseCellsOpenACard) {
+    useProfile();
+    viewer->addPage(AbstractPage::make<PageBelow>());
+    host->advance(SETTLE_MS);
+    viewer->addPage(AbstractPage::make<StatsPage>());
+    host->advance(SETTLE_MS);
+    const auto& chartButton = static_cast<AbstractInfoPage*>(viewer->pages().back().get())->footer()->buttonRight();
+    QPointF centre = chartButton->localToGlobal(QPointF(chartButton->width() / 2, chartButton->height() / 2));
+    host->tap(centre.x(), centre.y());
+    host->advance(SETTLE_MS);
+    auto* chart = dynamic_cast<KanaChartPage*>(viewer->pages().back().get());
+    ASSERT_TRUE(chart);
+    ASSERT_FALSE(chart->tables().empty());
+    const auto& table = chart->tables().front();
+    centre = table->localToGlobal(table->cellRect(0).center());
+    host->tap(centre.x(), centre.y());
+    host->advance(SETTLE_MS);
+    auto* card = dynamic_cast<KanaCardPage*>(viewer->pages().back().get());
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->symbol(), table->table().cells[0]->symbol);
+    host->advance(5000);
+    EXPECT_EQ(card->strokes()->progress(), double(card->strokes()->strokeCount())); // drawn in full by now
+}
+
+// On the narrowest phone, at one and three times density, the chart's legend, titles and tables
+// keep within the page's margins.
+TEST_F(StatsPageTest, TheKanaChartFitsPhonesFrom320UnitsWide) {
+    for (double density : {1.0, 3.0}) {
+        SCOPED_TRACE(density);
+        makeScreen(int(320 * density), int(568 * density), density);
+        auto profile = useProfile();
+        profile->spacedReview = true;
+        profile->alphabets = {QStringLiteral("hiragana"), QStringLiteral("katakana")};
+        auto chart = AbstractPage::make<KanaChartPage>();
+        viewer->addPage(chart);
+        host->advance(SETTLE_MS);
+        grab(QStringLiteral("kana-chart-320-%1x").arg(density));
+        const double right = chart->width() - AbstractInfoPage::PADDING_EXTERNAL_H() + 0.5;
+        ASSERT_EQ(chart->tables().size(), 8u);
+        std::vector<const DisplayObject*> nodes{chart->legend().get()};
+        for (const auto& t : chart->tables())
+            nodes.push_back(t.get());
+        for (const auto& t : chart->titles())
+            nodes.push_back(t.get());
+        for (const DisplayObject* node : nodes) {
+            const QRectF bounds = node->getBounds(chart.get());
+            EXPECT_GE(bounds.left(), AbstractInfoPage::PADDING_EXTERNAL_H() - 0.5);
+            EXPECT_LE(bounds.right(), right);
+        }
+        EXPECT_TRUE(chart->scrollView()->canScroll());
+    }
+}
+
 TEST_F(StatsPageTest, PageShowsTheDescriptionAndGoesBackToTheGame) {
     auto profile = useProfile();
     profile->statistics.firstPlayTime = localMs(2023, 11, 2, 0, 5);
@@ -164,9 +246,7 @@ TEST_F(StatsPageTest, PageShowsTheDescriptionAndGoesBackToTheGame) {
     EXPECT_EQ(page->header()->captionField()->text(), "Statistics");
     EXPECT_EQ(page->description()->text(), StatsPage::describe(*profile));
     EXPECT_EQ(page->description()->scale(), 0.85);
-    // The right button opens the kana chart.
-    EXPECT_EQ(page->footer()->buttonRight()->visibility(), 1.0);
-    EXPECT_EQ(page->footer()->buttonRight()->enabled(), 1.0);
+    EXPECT_EQ(page->footer()->buttonRight()->enabled(), 1.0); // the kana chart
     EXPECT_EQ(page->footer()->buttonLeft()->enabled(), 1.0);
 
     const auto& back = page->footer()->buttonLeft();
@@ -197,18 +277,8 @@ TEST_F(StatsPageTest, TheTextComesWhileThePageSlidesInAndNotAfterItIsGone) {
 }
 
 TEST_F(StatsPageTest, PicturesAtOneAndThreeTimesDensity) {
-    struct Shot {
-        int width;
-        int height;
-        double density;
-        int32_t paddingTop;
-        int32_t paddingBottom;
-        const char* name;
-    };
-    const Shot shots[] = {{360, 640, 1, 0, 0, "stats-1x"}, {1080, 2340, 3, 108, 54, "stats-3x"}};
-    for (const Shot& shot : shots) {
-        makeScreen(shot.width, shot.height, shot.density);
-        PageServices::setPaddings(shot.paddingTop, shot.paddingBottom);
+    for (const Shot& shot : phoneShots(QStringLiteral("stats"))) {
+        makeScreen(shot);
         auto profile = useProfile(QStringLiteral("Aiko & <Ken>"));
         const auto& eligible = profile->getEligibleCharacters();
         for (int i = 0; i < 23; ++i)

@@ -260,13 +260,14 @@ TEST_F(SettingsTest, TheMethodOptionsShowTheStoredMethodAndChangeIt) {
         const char* shown;
     };
     // A method this version does not know plays as "write", and shows so.
-    for (const Case& c : {Case{"read", "read"}, Case{"type", "type"}, Case{"write", "write"}, Case{"draw", "write"}}) {
+    for (const Case& c : {Case{"read", "read"}, Case{"type", "type"}, Case{"write", "write"}, Case{"draw", "draw"},
+                          Case{"paint", "write"}}) {
         SCOPED_TRACE(c.stored);
         open([&](LearningProfile& p) { p.method = QString::fromLatin1(c.stored); });
         QStringList shown;
         for (const auto& option : settings->methodOptions())
             shown << option->value() + (option->selected() ? "+" : "");
-        QStringList expected{"read", "write", "type"};
+        QStringList expected{"read", "write", "type", "draw"};
         expected[static_cast<int>(expected.indexOf(QString::fromLatin1(c.shown)))] += "+";
         EXPECT_EQ(shown, expected);
         // Only a method that is not the selected one changes anything.
@@ -314,6 +315,18 @@ TEST_F(SettingsTest, OptionsFollowTheirBoxes) {
     tapControl(*settings->hideAnswersBox());
     EXPECT_FALSE(profile().hideAnswers);
     EXPECT_TRUE(profile().hasChangedConsiderably);
+}
+
+TEST_F(SettingsTest, SpacedReviewFollowsItsBoxAndKeepsTheMemoryStates) {
+    open([](LearningProfile& p) { p.markCharacterTaught(QStringLiteral("30a2")); });
+    // A profile stored without the setting plays the classic schedule.
+    EXPECT_FALSE(settings->spacedReviewBox()->selected());
+    tapControl(*settings->spacedReviewBox());
+    EXPECT_EQ(profile().spacedReview, std::optional<bool>(true));
+    EXPECT_TRUE(profile().hasChangedConsiderably);
+    tapControl(*settings->spacedReviewBox());
+    EXPECT_EQ(profile().spacedReview, std::optional<bool>(false));
+    EXPECT_TRUE(profile().getCharacterMemory(QStringLiteral("30a2")));
 }
 
 TEST_F(SettingsTest, EachChangeReportsItsEvent) {

@@ -29,8 +29,7 @@ TEST_P(MethodPageTest, AChoiceEnablesNextWhichMakesTheProfile) {
     }
     EXPECT_EQ(page->optionType()->caption(), QStringLiteral("Type"));
     EXPECT_EQ(nextEnabled(), 0.0);
-    tapNext();
-    EXPECT_EQ(top(), page);
+    tapGreyedNext();
 
     const auto index = static_cast<std::size_t>(pick.method);
     const auto& option = page->options().at(index);
@@ -86,8 +85,7 @@ TEST_F(WizardTest, AlphabetsNeedOneCheckedBoxAndAreStoredInScriptOrder) {
     tap(*page->boxes()[0]);
     tap(*page->boxes()[1]);
     EXPECT_EQ(nextEnabled(), 0.0);
-    tapNext();
-    EXPECT_EQ(top(), page);
+    tapGreyedNext();
     tap(*page->boxes()[1]);
     tap(*page->boxes()[0]);
     EXPECT_EQ(nextEnabled(), 1.0);
@@ -197,6 +195,7 @@ TEST_P(LearningPageTest, OptionsAreAppliedOnNext) {
     EXPECT_FALSE(page->boxDisableTips()->selected());
     EXPECT_TRUE(page->boxCalligraphic()->selected());
     EXPECT_FALSE(page->boxHideAnswers()->selected());
+    EXPECT_TRUE(page->boxSpacedReview()->selected());
     EXPECT_EQ(nextEnabled(), 0.0);
 
     tap(c.practice ? *page->optionPractice() : *page->optionLearn());
@@ -207,6 +206,9 @@ TEST_P(LearningPageTest, OptionsAreAppliedOnNext) {
         tap(*page->boxCalligraphic());
     if (c.hideAnswers)
         tap(*page->boxHideAnswers());
+    // The classic schedule is one tap away; the practice cases take it.
+    if (c.practice)
+        tap(*page->boxSpacedReview());
     const double now = Clock::wallMs();
     tapNext();
     ASSERT_TRUE(top<NewGame6NamePage>());
@@ -222,6 +224,7 @@ TEST_P(LearningPageTest, OptionsAreAppliedOnNext) {
     EXPECT_EQ(tips, c.tips);
     EXPECT_EQ(p.useAlternateCharacters, !c.calligraphic);
     EXPECT_EQ(p.hideAnswers, c.hideAnswers);
+    EXPECT_EQ(p.spacedReview, std::optional<bool>(!c.practice));
     EXPECT_TRUE(p.canShowTips);
     EXPECT_EQ(designEvents().mid(designEvents().size() - 4), c.events);
     // Nothing is stored before the last page.
@@ -230,7 +233,8 @@ TEST_P(LearningPageTest, OptionsAreAppliedOnNext) {
 
 const QStringList kAllTips{"tooltipGameIntro 1",          "tooltipGameMatchWrong 1",       "tooltipGameMatchRight 1",
                            "tooltipGamePiecesMore 1",     "tooltipGamePiecesMoreRight 1",  "tooltipGamePiecesHidden 1",
-                           "tooltipGamePieceFontStyle 1", "tooltipCharacterProficiency 1", "tooltipCharacterNew 1"};
+                           "tooltipGamePieceFontStyle 1", "tooltipCharacterProficiency 1", "tooltipCharacterNew 1",
+                           "tooltipGameSmallKana 1"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LearningPageTest,
@@ -259,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"tooltipGamePiecesMore 2", "tooltipGamePiecesMoreRight 2", "tooltipCharacterNew 2",
                                     "tooltipGamePiecesHidden 2", "tooltipGameIntro 1", "tooltipGameMatchWrong 1",
                                     "tooltipGameMatchRight 1", "tooltipGamePieceFontStyle 1",
-                                    "tooltipCharacterProficiency 1"},
+                                    "tooltipCharacterProficiency 1", "tooltipGameSmallKana 1"},
                                    {"new-game:learning-mode:practice", "new-game:tips-disabled:true",
                                     "new-game:font:calligraphic", "new-game:answers-hidden:false"}},
                       LearningCase{"learnGothicHiddenWithoutTips",

@@ -11,6 +11,8 @@
 #include "app/Main.h"
 #include "foundation/AppUtils.h"
 #include "foundation/AssetLoader.h"
+#include "foundation/Clock.h"
+#include "game/DrawingPad.h"
 #include "game/FinishPage.h"
 #include "game/GameField.h"
 #include "game/GamePage.h"
@@ -30,6 +32,7 @@
 #include "screens/MainPage.h"
 #include "ui/EmptyMobileButton.h"
 #include "ui/ImageLibrary.h"
+#include "ui/KanaStrokesSprite.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,7 +86,8 @@ public:
     // Runs frames until `condition` holds and the viewer is still, at most `ms` of the clock; when it
     // does not, why() says what was waited for.
     bool until(const std::function<bool()>& condition, const char* what, double ms = 8000) {
-        for (double t = 0; t < ms; t += HeadlessHost::FRAME_MS) {
+        const auto frames = static_cast<int>(std::ceil(ms / HeadlessHost::FRAME_MS));
+        for (int frame = 0; frame < frames; ++frame) {
             if (condition() && still())
                 return true;
             m_launch.advance(HeadlessHost::FRAME_MS);
@@ -129,6 +133,13 @@ public:
         return nullptr;
     }
     // A typed-answer round is in and its input has the keyboard.
+    [[nodiscard]] bool drawnRoundReady() const {
+        const GamePage* page = game();
+        if (!page || !still() || !page->field()->drawnBoard())
+            return false;
+        const RoundEngine& engine = page->field()->engine();
+        return engine.isRoundStarted() && engine.currentCharacter() && engine.piecesExitState() == 0;
+    }
     [[nodiscard]] bool typedRoundReady() const {
         const GamePage* page = game();
         if (!page || !still() || !page->field()->typedBoard())
@@ -166,7 +177,7 @@ private:
 };
 
 // What is stored before the game starts.
-enum class Seed { None, Quiet, Tips, Typed };
+enum class Seed { None, Quiet, Tips, Typed, Spaced, Drawn };
 
 struct Scene {
     const char* name;
@@ -175,6 +186,37 @@ struct Scene {
     std::function<bool(Tour&)> reach;
     bool badData{false};
 };
+
+// Draws one of the pad's expected strokes through its pointer steps, reversed when asked.
+void drawStroke(DrawingPad& pad, std::size_t stroke, bool reversed) {
+    std::vector<QPointF> points = pad.strokes()->drawing().strokes[stroke].sample(30);
+    if (reversed)
+        std::reverse(points.begin(), points.end());
+    pad.beginStroke(pad.toLocal(points.front()));
+    for (const QPointF& p : points)
+        pad.extendStroke(pad.toLocal(p));
+    pad.endStroke();
+}
+
+// The card of ア turned into a pad, its first stroke drawn right and, when asked, its second reversed.
+bool reachPad(Tour& tour, bool wrong) {
+    if (!tour.play() || !tour.roundWithAWrongAnswer())
+        return false;
+    tour.viewer()->addPage(AbstractPage::make<KanaCardPage>(QStringLiteral("ア")));
+    if (!tour.until([&] { return dynamic_cast<KanaCardPage*>(tour.top()) != nullptr; }, "the kana card"))
+        return false;
+    tour.settle(600);
+    auto* card = static_cast<KanaCardPage*>(tour.top());
+    card->startDrawing();
+    drawStroke(*card->pad(), 0, false);
+    if (wrong) {
+        drawStroke(*card->pad(), 1, true);
+        tour.settle(250); // the drawn stroke fading, the expected one drawing itself
+    } else {
+        tour.settle(100);
+    }
+    return true;
+}
 
 const std::vector<Scene>& scenes() {
     static const std::vector<Scene> list = {
@@ -236,11 +278,45 @@ const std::vector<Scene>& scenes() {
              tour.settle(300);
              return true;
          }},
+        {"drawn-stroke", Seed::Drawn,
+         [](Tour& tour) {
+             if (!tour.play() || !tour.until([&] { return tour.drawnRoundReady(); }, "a round to draw"))
+                 return false;
+             drawStroke(*tour.game()->field()->drawnBoard()->pad(), 0, false);
+             tour.settle(300);
+             return true;
+         }},
+        {"drawn-wrong", Seed::Drawn,
+         [](Tour& tour) {
+             if (!tour.play() || !tour.until([&] { return tour.drawnRoundReady(); }, "a round to draw"))
+                 return false;
+             DrawingPad& pad = *tour.game()->field()->drawnBoard()->pad();
+             // Each stroke drawn backwards: the third wrong stroke shows the whole kana.
+             for (std::size_t i = 0; i < pad.strokes()->strokeCount() && !pad.isFinished(); ++i)
+                 drawStroke(pad, i, true);
+             tour.settle(900);
+             return true;
+         }},
         {"statistics", Seed::Quiet,
          [](Tour& tour) {
              if (!tour.play() || !tour.roundWithAWrongAnswer())
                  return false;
              return tour.tap(tour.game()->headsUpDisplay()->statsButton().get()) &&
+                    tour.until([&] { return dynamic_cast<StatsPage*>(tour.top()) != nullptr; }, "the statistics page");
+         }},
+        {"statistics-reviews", Seed::Spaced,
+         [](Tour& tour) {
+             if (!tour.play())
+                 return false;
+             // A first sitting of right answers, then the next day, when its reviews are due.
+             for (int round = 0; round < 24; ++round) {
+                 if (!tour.until([&] { return tour.roundReady(); }, "a round"))
+                     return false;
+                 tour.tap(tour.rightPiece());
+             }
+             Clock::setWallMs(Clock::wallMs() + 86400000.0);
+             return tour.until([&] { return tour.roundReady(); }, "a round") &&
+                    tour.tap(tour.game()->headsUpDisplay()->statsButton().get()) &&
                     tour.until([&] { return dynamic_cast<StatsPage*>(tour.top()) != nullptr; }, "the statistics page");
          }},
         {"kana-chart", Seed::Quiet,
@@ -257,7 +333,7 @@ const std::vector<Scene>& scenes() {
          [](Tour& tour) {
              if (!tour.play() || !tour.roundWithAWrongAnswer())
                  return false;
-             tour.viewer()->addPage(AbstractPage::make<KanaCardPage>(QStringLiteral("シ")));
+             tour.viewer()->addPage(AbstractPage::make<KanaCardPage>(QStringLiteral("あ")));
              if (!tour.until([&] { return dynamic_cast<KanaCardPage*>(tour.top()) != nullptr; }, "the kana card"))
                  return false;
              tour.settle(600);
@@ -266,6 +342,8 @@ const std::vector<Scene>& scenes() {
              tour.frameNow();
              return true;
          }},
+        {"pad-right-stroke", Seed::Quiet, [](Tour& tour) { return reachPad(tour, false); }},
+        {"pad-wrong-stroke", Seed::Quiet, [](Tour& tour) { return reachPad(tour, true); }},
         {"finish", Seed::Quiet,
          [](Tour& tour) {
              if (!tour.play() || !tour.until([&] { return tour.roundReady(); }, "a round ready for an answer"))
@@ -293,11 +371,15 @@ void seedStore(const QString& dataDir, Seed seed) {
     LearningProfile profile;
     profile.id = QStringLiteral("0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f");
     profile.name = QStringLiteral("Aiko");
-    profile.method = QString(seed == Seed::Typed ? LearningProfile::METHOD_TYPE : LearningProfile::METHOD_READ);
+    profile.method = QString(seed == Seed::Typed   ? LearningProfile::METHOD_TYPE
+                             : seed == Seed::Drawn ? LearningProfile::METHOD_DRAW
+                                                   : LearningProfile::METHOD_READ);
     profile.system = QStringLiteral("hepburn");
     profile.alphabets = {QStringLiteral("katakana")};
     profile.includeGroups = {QStringLiteral("gojuon")};
     profile.canShowTips = seed == Seed::Tips;
+    if (seed == Seed::Spaced)
+        profile.spacedReview = true;
     manager.addProfile(profile);
     manager.waitForPendingWrites();
 }
