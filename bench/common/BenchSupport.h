@@ -2,6 +2,7 @@
 
 // Set-up and measurements shared by the frame benchmarks.
 
+#include "foundation/Console.h"
 #include "platform/FontRegistry.h"
 #include "platform/ProcessMemory.h"
 
@@ -30,6 +31,9 @@ inline std::unique_ptr<QGuiApplication> startProcess(int& argc, char** argv) {
     ProcessMemory::configure();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     auto app = std::make_unique<QGuiApplication>(argc, argv);
+    // As a release start does once its first stage is up: the benches time no log lines.
+    Console::setUseTrace(false);
+    Console::setUseScreen(false);
     FontRegistry::registerFonts(QStringLiteral(TESSARU_ASSETS_DIR "/fonts"));
     return app;
 }

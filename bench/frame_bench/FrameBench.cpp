@@ -17,12 +17,21 @@
 #include "foundation/Equations.h"
 #include "foundation/Random.h"
 #include "foundation/ZTween.h"
+#include "game/DrawingPad.h"
 #include "game/GamePiece.h"
+#include "game/KanaTableSprite.h"
 #include "game/PieceFace.h"
 #include "game/PiecePreparation.h"
+#include "game/engine/KanaChart.h"
+#include "model/LearningProfile.h"
+#include "model/ScriptInformation.h"
 #include "platform/FontRegistry.h"
 #include "platform/HeadlessHost.h"
 #include "ui/AssetPaths.h"
+#include "ui/KanaStrokesSprite.h"
+#include "ui/StrokeLibrary.h"
+
+#include <QFile>
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -326,6 +335,102 @@ Stats pageSlide(HeadlessHost& host) {
     return runFrames(host, 500);
 }
 
+// Drawing on the game's pad: kana drawn stroke by stroke over the game background, a finger moving
+// 24 px a frame; each frame has the move (or the lift and its judging) and the paint that follows
+// the finger. Every other stroke is drawn backwards, so wrong strokes fade and the expected ones
+// draw themselves while the next is drawn.
+Stats drawing(HeadlessHost& host) {
+    Stage& stage = host.stage();
+    stage.removeChildren();
+    stage.addChild(std::make_shared<Bitmap>(background()));
+    auto pad = stage.addChild(std::make_shared<DrawingPad>());
+    const double side = std::round(kWidth * 0.9);
+    pad->setSide(side);
+    pad->setPosition(std::round((kWidth - side) / 2), std::round(kHeight * 0.3));
+    host.frame();
+    std::vector<double> costs;
+    int64_t pixels = 0;
+    QElapsedTimer t;
+    const auto frame = [&](const std::function<void()>& work) {
+        Clock::advance(17);
+        t.start();
+        work();
+        host.stage().frame();
+        costs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        pixels += host.stage().lastPaintedPixels();
+    };
+    int stroke = 0;
+    for (const char* kana : {"ぬ", "あ", "ヲ", "き", "ゆ", "ポ"}) {
+        pad->start(StrokeLibrary::strokes().drawingOf(QString::fromUtf8(kana)), true);
+        const KanaDrawing& drawn = pad->strokes()->drawing();
+        for (const StrokePath& path : drawn.strokes) {
+            const double length = path.length() * pad->strokes()->dataToLocal().m11();
+            const int steps = std::max(2, int(length / 24.0));
+            const bool backwards = ++stroke % 2 == 0;
+            const auto at = [&](int i) {
+                const double f = double(i) / steps;
+                return pad->toLocal(path.pointAtFraction(backwards ? 1.0 - f : f));
+            };
+            frame([&] { pad->beginStroke(at(0)); });
+            for (int i = 1; i <= steps; ++i)
+                frame([&] { pad->extendStroke(at(i)); });
+            frame([&] { pad->endStroke(); });
+            if (pad->isFinished())
+                break;
+        }
+    }
+    return summarize(costs, pixels / std::max<int64_t>(1, int64_t(costs.size())));
+}
+
+// The kana chart of both alphabets, as the chart page lays it out: its first showing (every table
+// made and painted in one frame) and then two seconds of scrolling at 40 px a frame.
+std::pair<Stats, Stats> chart(HeadlessHost& host) {
+    Stage& stage = host.stage();
+    stage.removeChildren();
+    stage.addChild(std::make_shared<Bitmap>(background()));
+    host.frame();
+    QFile file(AssetPaths::path(QStringLiteral("data/script.xml")));
+    file.open(QIODevice::ReadOnly);
+    const auto script = ScriptInformation::fromXMLText(file.readAll());
+    LearningProfile profile;
+    profile.system = QStringLiteral("hepburn");
+    profile.alphabets = {QStringLiteral("hiragana"), QStringLiteral("katakana")};
+    for (const auto& c : script->characters)
+        for (int i = 0; i < int(c->symbol.size()) % 3 + c->level % 4; ++i)
+            profile.markCharacterProficiency(c->id(), i % 2 == 0);
+    auto content = stage.addChild(std::make_shared<Sprite>());
+    const double margin = std::round(kWidth / 36.0);
+    QElapsedTimer t;
+    t.start();
+    double y = margin;
+    const double now = Clock::wallMs();
+    for (KanaTable& table : KanaChart::tables(*script, profile)) {
+        std::vector<KanaState> states;
+        QStringList romans;
+        for (const auto& cell : table.cells) {
+            states.push_back(cell ? KanaChart::stateOf(profile, *cell, now) : KanaState::NeverSeen);
+            romans << (cell ? cell->roman : QString());
+        }
+        auto sprite = content->addChild(
+            std::make_shared<KanaTableSprite>(std::move(table), std::move(states), std::move(romans)));
+        sprite->setTableWidth(kWidth - 2 * margin);
+        sprite->setPosition(margin, y);
+        y += sprite->tableHeight() + margin * 3;
+    }
+    host.stage().frame();
+    std::vector<double> first{static_cast<double>(t.nsecsElapsed()) / 1e6};
+    const Stats shown = summarize(first, host.stage().lastPaintedPixels());
+    struct Scroll : TweenTarget {
+        Sprite* content{nullptr};
+        double tweenValue(const QString&) const override { return -content->y(); }
+        void setTweenValue(const QString&, double v) override { content->setY(-std::round(v)); }
+    } scroll;
+    scroll.content = content.get();
+    const double travel = std::min(40.0 * 120, std::max(0.0, y - kHeight));
+    ZTween::add(&scroll, {{QStringLiteral("y"), travel}}, {.time = 2.0});
+    return {shown, runFrames(host, 2000)};
+}
+
 void print(const char* name, const Stats& s, const Stats& blit) {
     std::printf("%-34s p50 %6.3f ms  %s  max %6.3f  %9lld px/frame", name, s.frames.p50,
                 bench::tailText(s.frames, blit.frames.p50).c_str(), s.frames.max, static_cast<long long>(s.pixels));
@@ -370,6 +475,8 @@ int main(int argc, char** argv) {
     const Stats pages = pageSlide(host);
     rss("after page slide");
     const Stats idleAfterPages = runFrames(host, 500);
+    const Stats drawn = drawing(host);
+    const auto [chartShown, chartScroll] = chart(host);
     // Read before the yardstick's two full-screen images are made (which would also tune the
     // allocator's thresholds for everything measured after them).
     const long peakKb = bench::peakRssKb();
@@ -382,6 +489,9 @@ int main(int argc, char** argv) {
     print("7 new pieces made, shown in one frame", burst, blit);
     print("page slide, 2 snapshots (0.5 s)", pages, blit);
     print("idle frame after the slide", idleAfterPages, blit);
+    print("drawing on the pad, every frame", drawn, blit);
+    print("kana chart, first showing", chartShown, blit);
+    print("kana chart, scrolling (2 s)", chartScroll, blit);
     std::printf("peak RSS %.1f MB; shared piece faces %.1f MB\n", static_cast<double>(peakKb) / 1024.0, facesMb);
     return 0;
 }

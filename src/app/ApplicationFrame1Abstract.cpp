@@ -65,7 +65,8 @@ void ApplicationFrame1Abstract::start(Stage& stage) {
     createAssets();
     initialize();
     const ContentBytes bytes = contentBytes();
-    const double percent = bytes.total > 0 ? 100.0 * static_cast<double>(bytes.loaded) / bytes.total : 0.0;
+    const double percent =
+        bytes.total > 0 ? 100.0 * static_cast<double>(bytes.loaded) / static_cast<double>(bytes.total) : 0.0;
     info(QStringLiteral("Initial loader byte size is %1 bytes out of %2 bytes (%3% of total)")
              .arg(bytes.loaded)
              .arg(bytes.total)
@@ -139,7 +140,7 @@ void ApplicationFrame1Abstract::onContentLoadingProgress() {
     if (_contentLoaded)
         return;
     const ContentBytes bytes = contentBytes();
-    _contentLoadingPhase = bytes.total > 0 ? static_cast<double>(bytes.loaded) / bytes.total : 0.0;
+    _contentLoadingPhase = bytes.total > 0 ? static_cast<double>(bytes.loaded) / static_cast<double>(bytes.total) : 0.0;
     updateLoadingInterface();
 }
 

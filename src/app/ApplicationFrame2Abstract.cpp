@@ -23,7 +23,7 @@ ApplicationFrame2Abstract::ApplicationFrame2Abstract() {
 ApplicationFrame2Abstract::~ApplicationFrame2Abstract() = default;
 
 void ApplicationFrame2Abstract::registerClass(const QString& className, Factory factory) {
-    factories().insert(className, std::move(factory));
+    factories().emplace(className, std::move(factory));
 }
 
 std::shared_ptr<ApplicationFrame2Abstract> ApplicationFrame2Abstract::create(const QString& className) {

@@ -28,6 +28,7 @@
 #include "screens/ProfileSelectorPage.h"
 #include "screens/SettingsPage.h"
 #include "ui/Box.h"
+#include "ui/FontLibrary.h"
 #include "ui/ImageLibrary.h"
 #include "ui/RenderUtils.h"
 #include "ui/RichTextSprite.h"
@@ -371,6 +372,16 @@ void Main::showNotice(const QString& path, const QString& messageKey, const QStr
 
 void Main::prepareScreens() {
     ScreenPreparation::prepareAhead(_width, _height);
+    RenderUtils::addFunctionLater(&m_prepareKey, this, &Main::warmNextFont, 1);
+}
+
+void Main::warmNextFont() {
+    // One font a frame while the cover fades: the first page to use one then finds it ready.
+    const QStringList names = FontLibrary::names();
+    if (m_fontsWarmed >= names.size())
+        return;
+    FontLibrary::warmUp(names[m_fontsWarmed++]);
+    RenderUtils::addFunctionLater(&m_prepareKey, this, &Main::warmNextFont, 1);
 }
 
 void Main::redrawWidth() {

@@ -91,6 +91,7 @@ private:
     void showNextStartupNotice();
     // What the next screens show, made ahead at this size (from the cover's fade).
     void prepareScreens();
+    void warmNextFont();
     // One step of the launch a frame: the menu's background, the menu, its rasterization, the fade.
     void continueLaunch();
     void prepareInfoPageBars();
@@ -115,6 +116,7 @@ private:
     LaunchStep m_launchStep{LaunchStep::Background};
     int m_launchFrames{0};
     bool m_barsPrepared{false};
+    qsizetype m_fontsWarmed{0};
     std::deque<std::function<void()>> m_startupNotices;
 };
 

@@ -174,7 +174,8 @@ struct OffsetSampler {
         w11 = fx * fy;
     }
     [[nodiscard]] float at(const uint8_t* center) const {
-        return w00 * center[d00] + w10 * center[d10] + w01 * center[d01] + w11 * center[d11];
+        return w00 * static_cast<float>(center[d00]) + w10 * static_cast<float>(center[d10]) +
+               w01 * static_cast<float>(center[d01]) + w11 * static_cast<float>(center[d11]);
     }
     // Whether all four neighbours read 0 (or all 255): a cheap test before the weighted read.
     [[nodiscard]] bool flat(const uint8_t* center, uint8_t value) const {
@@ -198,7 +199,8 @@ struct PremulF {
 
 PremulF tintOf(uint32_t rgb, double alpha) {
     const auto k = static_cast<float>(std::clamp(alpha, 0.0, 1.0));
-    return {((rgb >> 16) & 0xFF) * k, ((rgb >> 8) & 0xFF) * k, (rgb & 0xFF) * k, 255.0f * k};
+    auto channel = [k](uint32_t value) { return static_cast<float>(value & 0xFF) * k; };
+    return {channel(rgb >> 16), channel(rgb >> 8), channel(rgb), 255.0f * k};
 }
 
 inline PremulF unpackf(uint32_t p) {

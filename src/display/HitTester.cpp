@@ -4,6 +4,8 @@
 #include "display/DisplayObjectContainer.h"
 #include "display/Renderer.h"
 
+#include <ranges>
+
 namespace tessaru {
 
 namespace {
@@ -34,8 +36,8 @@ bool HitTester::hits(const DisplayObject& node, QPointF inParent, bool shape) {
     if (node.hitTestContent(p, shape))
         return true;
     if (const auto* children = node.childList())
-        for (auto it = children->rbegin(); it != children->rend(); ++it)
-            if (hits(**it, p, shape))
+        for (const auto& child : std::views::reverse(*children))
+            if (hits(*child, p, shape))
                 return true;
     return false;
 }
@@ -54,8 +56,8 @@ DisplayObject* HitTester::pickIn(const DisplayObject& node, QPointF inParent) {
     const auto* container = node.m_asContainer;
     const bool enabled = node.m_mouseEnabled;
     const auto& children = container->m_children;
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        const DisplayObject& child = **it;
+    for (const auto& last : std::views::reverse(children)) {
+        const DisplayObject& child = *last;
         if (!container->m_mouseChildren) {
             if (enabled && hits(child, p, true))
                 return self;

@@ -103,7 +103,7 @@ void PixelDoubling::draw(QPainter& painter, const QImage& source, QSize shown) {
         for (const QRect& r : area) {
             const int x0 = r.left() - origin.x();
             const int n = r.width();
-            doubled.resize(static_cast<std::size_t>(x0 + n));
+            doubled.resize(static_cast<std::size_t>(x0) + static_cast<std::size_t>(n));
             int doneSource = -1;
             for (int y = r.top(); y <= r.bottom(); ++y) {
                 const int sy = (y - origin.y()) >> 1;

@@ -5,6 +5,7 @@
 #include "display/Stage.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace tessaru {
 
@@ -57,10 +58,10 @@ void PointerInput::refreshHover() {
         }
     }
     // Entering goes from the outermost node inwards.
-    for (auto it = now.rbegin(); it != now.rend(); ++it) {
-        if (!contains(before, it->get())) {
-            m_target = it->get();
-            (*it)->dispatchEvent(MouseEvent::ROLL_OVER);
+    for (const auto& node : std::views::reverse(now)) {
+        if (!contains(before, node.get())) {
+            m_target = node.get();
+            node->dispatchEvent(MouseEvent::ROLL_OVER);
         }
     }
     m_refreshing = false;

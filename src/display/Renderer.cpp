@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ranges>
 
 namespace tessaru {
 
@@ -119,10 +120,10 @@ QRect Renderer::paintedDeviceBounds(const DisplayObject& node) {
     }
     QTransform m;
     QRectF clip(-1e9, -1e9, 2e9, 2e9);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        m = contentTransform(**it) * m;
-        if (*it != target && (*it)->m_scrollRect)
-            clip = clip.intersected(m.mapRect(*(*it)->m_scrollRect));
+    for (const DisplayObject* node : std::views::reverse(chain)) {
+        m = contentTransform(*node) * m;
+        if (node != target && node->m_scrollRect)
+            clip = clip.intersected(m.mapRect(*node->m_scrollRect));
     }
     const QRectF local = renderBounds(*target, m);
     if (local.isNull())

@@ -12,7 +12,7 @@ constexpr double kMaxCachedArea = 2048.0 * 1024.0;
 } // namespace
 
 TextLine::TextLine(std::shared_ptr<const QTextLayout> layout, int lineIndex, QColor color)
-    : m_layout(std::move(layout)), m_lineIndex(lineIndex), m_color(std::move(color)) {}
+    : m_layout(std::move(layout)), m_lineIndex(lineIndex), m_color(color) {}
 
 QTextLine TextLine::line() const {
     if (!m_layout || m_lineIndex < 0 || m_lineIndex >= m_layout->lineCount())

@@ -144,7 +144,8 @@ QString StringUtils::getRandomAlphanumericString(int chars) {
     QString text;
     text.reserve(std::max(chars, 0));
     for (int i = 0; i < chars; ++i) {
-        const auto index = static_cast<qsizetype>(std::floor(Random::next() * kAlphanumeric.size()));
+        const auto index =
+            static_cast<qsizetype>(std::floor(Random::next() * static_cast<double>(kAlphanumeric.size())));
         text += kAlphanumeric[std::min(index, kAlphanumeric.size() - 1)];
     }
     return text;

@@ -52,7 +52,7 @@ bool elementBoolean(const QJsonValue& value) {
 
 QStringList VectorUtils::arrayToStringVector(const QJsonValue& array) {
     QStringList list;
-    for (const QJsonValue& element : array.toArray()) {
+    for (const QJsonValue element : array.toArray()) {
         list.append(elementText(element));
     }
     return list;
@@ -60,7 +60,7 @@ QStringList VectorUtils::arrayToStringVector(const QJsonValue& array) {
 
 QList<bool> VectorUtils::arrayToBooleanVector(const QJsonValue& array) {
     QList<bool> list;
-    for (const QJsonValue& element : array.toArray()) {
+    for (const QJsonValue element : array.toArray()) {
         list.append(elementBoolean(element));
     }
     return list;

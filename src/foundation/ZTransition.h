@@ -22,11 +22,12 @@ public:
 
     ZTransition() = default;
     ZTransition(Function function) : m_function(function) {}
-    template <ZEasingCallable F> ZTransition(F&& callable) {
+    // Taken by value: a forwarding reference would compete with the copy and move constructors.
+    template <ZEasingCallable F> ZTransition(F callable) {
         if constexpr (std::is_convertible_v<F, Function>)
             m_function = callable;
         else
-            m_callable = std::forward<F>(callable);
+            m_callable = std::move(callable);
     }
 
     double operator()(double t) const {

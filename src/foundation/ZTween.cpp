@@ -216,8 +216,7 @@ bool ZTween::update(int32_t currentTime, int32_t currentTimeFrame) {
         _onStart.dispatch();
         if (m_targetGone)
             return false;
-        for (size_t i = 0; i < m_properties.size(); ++i) {
-            ZTweenProperty& property = m_properties[i];
+        for (ZTweenProperty& property : m_properties) {
             const double value =
                 _target ? _target->tweenValue(property.name) : std::numeric_limits<double>::quiet_NaN();
             property.valueStart = std::isnan(value) ? property.valueComplete : value;

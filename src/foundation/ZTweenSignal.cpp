@@ -48,7 +48,7 @@ void ZTweenSignal::dispatch() {
         }
     } depth(*this);
     // The size is read on every step so that callbacks added meanwhile are called too.
-    for (size_t i = 0; i < m_entries.size(); ++i) {
+    for (size_t i = 0; i < m_entries.size(); ++i) { // NOLINT(modernize-loop-convert): the list may grow
         if (!m_entries[i].callback)
             continue;
         const std::shared_ptr<const Callback> callback = m_entries[i].callback;

@@ -1,5 +1,7 @@
 #include "game/GameField.h"
 
+#include "model/LearningProfile.h"
+
 #include "display/DisplayEvents.h"
 #include "display/Renderer.h"
 #include "display/Stage.h"
@@ -63,6 +65,7 @@ GameField::GameField(GamePage* parentGamePage) : parentGamePage(parentGamePage) 
     }
     addEventListener(StageEvent::ADDED_TO_STAGE, this, [this](const Event&) { schedulePreparingFaces(); });
     updateTypedBoard();
+    updateDrawnBoard();
 }
 
 GameField::~GameField() {
@@ -117,6 +120,10 @@ void GameField::dispose() {
     if (m_typedBoard) {
         m_typedBoard->removeEventListeners(this);
         m_typedBoard->dispose();
+    }
+    if (m_drawnBoard) {
+        m_drawnBoard->removeEventListeners(this);
+        m_drawnBoard->dispose();
     }
     m_preparation.stop();
     RenderUtils::cancelLater(&m_faces);
@@ -235,6 +242,47 @@ void GameField::updateTypedBoard() {
     requestRedrawPieces();
 }
 
+void GameField::updateDrawnBoard() {
+    const bool drawn = m_engine->answersByDrawing();
+    if (drawn == (m_drawnBoard != nullptr)) {
+        return;
+    }
+    if (drawn) {
+        m_drawnBoard = addChild(std::make_shared<DrawnAnswerBoard>());
+        m_drawnBoard->addEventListener(DrawnAnswerBoard::EVENT_ANSWER, this, [this](const Event&) { onDrawnAnswer(); });
+    } else {
+        m_drawnBoard->removeEventListeners(this);
+        m_drawnBoard->dispose();
+        m_drawnBoard->removeFromParent();
+        m_drawnBoard = nullptr;
+    }
+    requestRedrawPieces();
+}
+
+void GameField::onDrawnAnswer() {
+    if (m_disposed || !m_drawnBoard) {
+        return;
+    }
+    const RoundEngine::CharacterPtr character = m_engine->currentCharacter();
+    const std::shared_ptr<DrawnAnswerBoard> board = m_drawnBoard;
+    const bool isRight = board->isRight();
+    if (!character || !m_engine->answerDrawn(isRight)) {
+        // Not taken now (a tip is open): the pad is cleared for the drawing to count next time.
+        if (character && !m_disposed) {
+            board->startRound(character->symbol, character->roman, true);
+        }
+        return;
+    }
+    if (m_disposed) {
+        return;
+    }
+    if (isRight) {
+        board->showRight(character->symbol, character->roman);
+    } else {
+        board->showWrong(character->symbol);
+    }
+}
+
 void GameField::onTypedAnswer() {
     if (m_disposed || !m_typedBoard) {
         return;
@@ -266,6 +314,14 @@ void GameField::onEntryStarted() {
     updateTypedBoard();
     if (m_typedBoard) {
         m_typedBoard->startRound();
+    }
+    updateDrawnBoard();
+    if (m_drawnBoard) {
+        if (const RoundEngine::CharacterPtr& character = m_engine->currentCharacter()) {
+            // A character's first few drawings have its outline to follow.
+            const bool guide = profile().getCharacterTimesPlayed(character->id()) < DrawnAnswerBoard::GUIDED_DRAWINGS;
+            m_drawnBoard->startRound(character->symbol, character->roman, guide);
+        }
     }
     // The prompt arrives first; of the answers, the last in display order does.
     std::vector<std::weak_ptr<DisplayObject>> order;
@@ -324,7 +380,8 @@ void GameField::redrawPieces() {
         for (std::size_t i = 0; i < count; ++i) {
             const std::shared_ptr<GamePiece> piece = bottomPiece(i);
             const auto column = static_cast<double>(i % 3);
-            const auto row = static_cast<double>(i / 3);
+            const std::size_t rowIndex = i / 3;
+            const auto row = static_cast<double>(rowIndex);
             // A board of fewer than three answers is centred; a short second row keeps to the left.
             const auto inRow = static_cast<double>(std::min<std::size_t>(3, count));
             // A higher power keeps a piece near its destination longer: the last one arrives first.
@@ -345,7 +402,12 @@ void GameField::redrawPieces() {
         QSizeF size = first ? promptSize(QSizeF(first->width(), first->height()),
                                          QSizeF(first->originalWidth(), first->originalHeight()), natural)
                             : QSizeF(MathUtils::roundHalfUp(natural.width()), MathUtils::roundHalfUp(natural.height()));
-        if (m_typedBoard && natural.width() > 0) {
+        if (m_drawnBoard && natural.height() > 0) {
+            // A small prompt over a pad as large as the board leaves room for.
+            const double scale = std::min(H * 0.15, W * 0.3) / natural.height();
+            size = QSizeF(MathUtils::roundHalfUp(natural.width() * scale),
+                          MathUtils::roundHalfUp(natural.height() * scale));
+        } else if (m_typedBoard && natural.width() > 0) {
             // As big as beside answers that are a third of the width wide.
             const double scale = std::floor(W / 3) / (natural.width() * GamePiece::SMALL_SCALE);
             size = QSizeF(MathUtils::roundHalfUp(natural.width() * scale),
@@ -364,6 +426,16 @@ void GameField::redrawPieces() {
             top->setY(blockTop);
             m_typedBoard->setWidth(std::round(std::min(W - 2 * m, width * 1.2)));
             m_typedBoard->setPosition(std::round((W - m_typedBoard->width()) / 2), blockTop + height + gapBelow);
+        }
+        if (m_drawnBoard) {
+            const double gapBelow = std::round(height * 0.12);
+            const double verdict = m_drawnBoard->height() - m_drawnBoard->width();
+            const double side = std::round(std::max(0.0, std::min(W - 2 * m, H - 2 * m - height - gapBelow - verdict)));
+            m_drawnBoard->setWidth(side);
+            const double block = height + gapBelow + m_drawnBoard->height();
+            const double blockTop = std::max(0.0, std::round((H - block) / 2));
+            top->setY(blockTop);
+            m_drawnBoard->setPosition(std::round((W - side) / 2), blockTop + height + gapBelow);
         }
         const double q = MathUtils::map(std::abs(e), 0.5, 1, 0, 1, true);
         top->setX(MathUtils::roundHalfUp(MathUtils::map(Equations::quartIn(q), 0, 1, W / 2, destination) - width / 2));

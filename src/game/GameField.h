@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/DrawnAnswerBoard.h"
 #include "game/GamePiece.h"
 #include "game/PiecePreparation.h"
 #include "game/TypedAnswerBoard.h"
@@ -26,7 +27,8 @@ class Stage;
 // (through the page viewer's KeyboardNavigator, so only while nothing covers them). The page
 // drives it through start(), reset(), pause(), resume() and dispose(); after dispose() it does
 // nothing and nothing calls into it. When the profile's answers are typed, a round has the prompt
-// only, with a TypedAnswerBoard under it that sends what was typed to the engine.
+// only, with a TypedAnswerBoard under it that sends what was typed to the engine; when they are
+// drawn, a DrawnAnswerBoard takes its place and sends whether the kana was drawn right.
 class GameField : public ResizableSprite, public RoundPresentation {
 public:
     static inline const QString EVENT_GRADE_CHANGED{QStringLiteral("onGradeChanged")};
@@ -66,6 +68,8 @@ public:
     [[nodiscard]] std::size_t numBottomPieces() const { return m_engine->bottomPieces().size(); }
     // The typed-answer board while the profile's answers are typed, else null.
     [[nodiscard]] const std::shared_ptr<TypedAnswerBoard>& typedBoard() const { return m_typedBoard; }
+    // The drawing pad while the profile's answers are drawn, else null.
+    [[nodiscard]] const std::shared_ptr<DrawnAnswerBoard>& drawnBoard() const { return m_drawnBoard; }
 
     // The tip chains' steps, each showing one balloon and naming what follows it.
     void showTooltipGameIntroWelcome();
@@ -73,6 +77,7 @@ public:
     void showTooltipGameIntroBottom1();
     void showTooltipGameIntroBottom2();
     void showTooltipGameIntroTyped();
+    void showTooltipGameIntroDrawn();
     void showTooltipGamePieceFontStyle();
     void showTooltipGamePiecesMore();
     void showTooltipGameCharacterNew1();
@@ -133,6 +138,9 @@ private:
     void schedulePreparingFaces();
     // Makes or drops the typed-answer board as the profile's method asks (settings may change it).
     void updateTypedBoard();
+    // Makes or drops the drawing pad likewise.
+    void updateDrawnBoard();
+    void onDrawnAnswer();
     void onTypedAnswer();
     // Gives the board the keyboard again once nothing else waits for the learner.
     void resumeTyping();
@@ -144,6 +152,7 @@ private:
     PiecePreparation m_preparation;
     std::unique_ptr<RoundEngine> m_engine;
     std::shared_ptr<TypedAnswerBoard> m_typedBoard;
+    std::shared_ptr<DrawnAnswerBoard> m_drawnBoard;
     // The page viewer whose tooltip events the open step listens to.
     std::weak_ptr<DisplayObject> m_tooltipViewer;
     // The answer a tap on the lifted piece picks once its tip chain has closed.

@@ -139,7 +139,7 @@ GamePiece::GamePiece(bool isBig, std::shared_ptr<const ScriptCharacter> characte
         m_alternateCaption =
             makeCaption(QStringLiteral("DroidSansJapanese"), sizing, k * 1.45 * compound, 2.0 * k, -200.0);
     } else {
-        const double tracking = MathUtils::map(_character->roman.size(), 2, 3, -10, -90, true);
+        const double tracking = MathUtils::map(static_cast<double>(_character->roman.size()), 2, 3, -10, -90, true);
         m_caption = makeCaption(QStringLiteral("DroidSans"), _character->roman, k * 1.1, 10.0 * k, tracking);
     }
     fitCaption(*m_caption);

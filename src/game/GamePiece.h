@@ -22,7 +22,7 @@ namespace tessaru {
 // field sets width and height, and the captions and marks scale with it. A caption whose outline
 // would leave the face's drawn area at its design size is made smaller, centred, or moved in, so
 // the whole character always shows. The rendering is cached while it does not change.
-class GamePiece : public MobileButton, public PieceModel {
+class GamePiece final : public MobileButton, public PieceModel {
 public:
     // Part of the face picture taken by its drawn edge and shadow, in face pixels.
     static constexpr double MARGIN_TOP = 3.0;

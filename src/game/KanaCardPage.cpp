@@ -7,10 +7,12 @@
 #include "foundation/StringList.h"
 #include "foundation/StringUtils.h"
 #include "foundation/ZTween.h"
+#include "game/DrawingPad.h"
 #include "model/GameState.h"
 #include "model/LearningProfile.h"
 #include "model/ScriptInformation.h"
 #include "pages/PageViewer.h"
+#include "ui/FormButton.h"
 #include "ui/KanaStrokesSprite.h"
 #include "ui/StrokeLibrary.h"
 #include "ui/SymbolLibrary.h"
@@ -79,6 +81,11 @@ void KanaCardPage::init() {
     m_square->setUseHandCursor(true);
     m_square->addEventListener(MouseEvent::CLICK, this, [this](const Event&) { stepForward(); });
     m_answers = container->addChild(std::make_shared<Sprite>());
+    m_pad = container->addChild(std::make_shared<DrawingPad>());
+    m_pad->setVisible(false);
+    m_drawButton =
+        container->addChild(std::make_shared<FormButton>(text(QStringLiteral("pages/kana-card/button-draw"))));
+    m_drawButton->addEventListener(MobileButton::EVENT_TOUCH_CLICK, this, [this](const Event&) { startDrawing(); });
     m_description->setText(describe(m_symbol));
 
     if (Stage* stage = Stage::current())
@@ -88,6 +95,8 @@ void KanaCardPage::init() {
 
 void KanaCardPage::dispose() {
     m_disposed = true;
+    m_pad->dispose();
+    m_drawButton->removeEventListeners(this);
     if (m_strokes)
         ZTween::remove(m_strokes.get());
     m_square->removeEventListeners(this);
@@ -115,7 +124,16 @@ void KanaCardPage::onClickFooterButtonRight() {
 }
 
 void KanaCardPage::replay() {
+    m_pad->setVisible(false);
+    m_strokes->setVisible(true);
     animateFrom(0.0);
+}
+
+void KanaCardPage::startDrawing() {
+    ZTween::remove(m_strokes.get());
+    m_strokes->setVisible(false);
+    m_pad->setVisible(true);
+    m_pad->start(m_strokes->drawing(), true);
 }
 
 void KanaCardPage::animateFrom(double from) {
@@ -141,6 +159,8 @@ void KanaCardPage::showStrokes(double count) {
 }
 
 void KanaCardPage::stepForward() {
+    if (m_pad->visible())
+        return;
     const double count = double(m_strokes->strokeCount());
     const double progress = m_strokes->progress();
     // Past the last stroke a step starts again from the first.
@@ -202,10 +222,13 @@ void KanaCardPage::redrawDescription() {
     const double inset = std::round(side * 0.04);
     m_strokes->setPosition(m_square->x() + inset, top + inset);
     m_strokes->setSize(side - 2 * inset, side - 2 * inset);
+    m_pad->setPosition(m_square->x(), top);
+    m_pad->setSide(side);
 
     m_description->setX(pad);
     m_description->setWidth(_width - 2 * pad);
     m_description->setY(top + side + PADDING_EXTERNAL_V());
+    m_drawButton->setPosition(std::round(_width - pad - m_drawButton->width()), m_description->y());
 
     // The latest answers as a row of dots after the text, the newest last: full for right, a ring for wrong.
     Graphics& g = m_answers->graphics();

@@ -8,13 +8,16 @@
 
 namespace tessaru {
 
+class DrawingPad;
+class FormButton;
 class KanaStrokesSprite;
 class Sprite;
 
 // One kana's card: the kana large on a writing square, its strokes drawn one after another with
 // their numbers and arrows; its romanizations (the profile's system first), the learner's grade and
 // latest answers below. A tap on the square or the right arrow key shows the next stroke at once
-// (the left arrow the one before); "Replay" in the footer draws them all again.
+// (the left arrow the one before); "Replay" in the footer draws them all again. Its "Draw it" button
+// turns the square into a pad to draw the kana on.
 class KanaCardPage : public AbstractInfoDescriptionPage {
 public:
     // Seconds each stroke takes to draw itself, and the pause between strokes.
@@ -27,7 +30,11 @@ public:
     [[nodiscard]] const QString& symbol() const { return m_symbol; }
     [[nodiscard]] const std::shared_ptr<KanaStrokesSprite>& strokes() const { return m_strokes; }
 
+    // Back from drawing to the strokes drawing themselves, from the first.
     void replay();
+    // The square becomes a pad to draw the kana on, its outline as a guide.
+    void startDrawing();
+    [[nodiscard]] const std::shared_ptr<DrawingPad>& pad() const { return m_pad; }
     // Stops the animation and shows the strokes up to `count` (clamped).
     void showStrokes(double count);
     void stepForward();
@@ -51,6 +58,8 @@ private:
     std::shared_ptr<Sprite> m_square;
     std::shared_ptr<KanaStrokesSprite> m_strokes;
     std::shared_ptr<Sprite> m_answers;
+    std::shared_ptr<DrawingPad> m_pad;
+    std::shared_ptr<FormButton> m_drawButton;
     bool m_disposed{false};
 };
 

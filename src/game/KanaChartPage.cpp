@@ -1,6 +1,7 @@
 #include "game/KanaChartPage.h"
 
 #include "foundation/AppUtils.h"
+#include "foundation/Clock.h"
 #include "foundation/StringList.h"
 #include "foundation/StringUtils.h"
 #include "game/KanaCardPage.h"
@@ -57,7 +58,7 @@ protected:
             painter.drawRoundedRect(QRectF(x, (h - swatch) / 2, swatch, swatch), swatch * 0.2, swatch * 0.2);
             painter.setPen(QColor::fromRgb(0x4A3A2C));
             painter.drawText(QRectF(x + swatch + 5 * d, 0, slot - swatch - 5 * d, h), Qt::AlignVCenter | Qt::AlignLeft,
-                             text(QLatin1String(names[std::size_t(m_states[i])])));
+                             text(QString::fromLatin1(names[std::size_t(m_states[i])])));
         }
         painter.restore();
     }
@@ -88,8 +89,9 @@ void KanaChartPage::init() {
 
     LearningProfile* profile = GameState::currentProfile.get();
     const ScriptInformation* script = GameState::script.get();
+    const double now = Clock::wallMs();
     std::vector<KanaState> legendStates{KanaState::NeverSeen, KanaState::Learning, KanaState::Learned};
-    if (KanaChart::hasDueCheck())
+    if (profile && profile->usesSpacedReview())
         legendStates.push_back(KanaState::Due);
     m_legend = m_scroll->addChildScroll(std::make_shared<ChartLegend>(legendStates));
     if (!profile || !script)
@@ -100,7 +102,7 @@ void KanaChartPage::init() {
         std::vector<KanaState> states;
         QStringList romans;
         for (const auto& cell : table.cells) {
-            states.push_back(cell ? KanaChart::stateOf(*profile, *cell) : KanaState::NeverSeen);
+            states.push_back(cell ? KanaChart::stateOf(*profile, *cell, now) : KanaState::NeverSeen);
             romans << (cell ? cell->roman : QString());
         }
         auto title = m_scroll->addChildScroll(std::make_shared<TextSprite>(

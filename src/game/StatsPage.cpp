@@ -30,11 +30,14 @@ QString percentage(double n, double total) {
     return QString::number(total > 0 ? n / total * 100 : 0.0, 'f', 1);
 }
 
+// The groups the learner left out: not included, or excluded. A group without any character of the
+// profile's alphabets and system was never offered, so it is not named.
 QString groupsLine(const LearningProfile& profile) {
     QStringList names;
     if (GameState::script) {
         for (const ScriptGroup& group : GameState::script->groups) {
-            if (!profile.includeGroups.contains(group.id) || profile.excludeGroups.contains(group.id))
+            const bool leftOut = !profile.includeGroups.contains(group.id) || profile.excludeGroups.contains(group.id);
+            if (leftOut && profile.getNumberOfCharactersOnAGroup(group.id) > 0)
                 names << group.name;
         }
     }

@@ -39,11 +39,6 @@ public:
     void releaseFocus();
     void dispose();
 
-    [[nodiscard]] double shake() const { return m_shake; }
-    void setShake(double value);
-    [[nodiscard]] double tweenValue(const QString& name) const override;
-    void setTweenValue(const QString& name, double value) override;
-
 protected:
     void redrawWidth() override { layout(); }
     void redrawHeight() override { layout(); }
@@ -54,8 +49,6 @@ private:
 
     std::shared_ptr<StageInputField> m_input;
     std::shared_ptr<TextSprite> m_verdict;
-    // 0 at rest; a shake runs it from 1 down to 0.
-    double m_shake{0.0};
     bool m_disposed{false};
 };
 

@@ -118,7 +118,7 @@ CharacterProficiency CharacterProficiency::fromObject(const QJsonValue& value) {
 
     const QJsonValue answers = record.value(KEY_ANSWERS);
     if (answers.isArray()) {
-        for (const QJsonValue& answer : answers.toArray()) {
+        for (const QJsonValue answer : answers.toArray()) {
             if (answer.isBool()) {
                 proficiency.m_answers.append(answer.toBool());
             }

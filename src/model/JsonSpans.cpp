@@ -151,7 +151,7 @@ QHash<QString, JsonSpans::Value> JsonSpans::split(const QByteArray& text) {
             unusable.insert(key);
             continue;
         }
-        values.insert(key, std::move(value));
+        values.emplace(key, std::move(value));
     } while (cursor.take(','));
     if (!cursor.take('}')) {
         return {};

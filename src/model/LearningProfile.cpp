@@ -261,7 +261,7 @@ LearningProfile LearningProfile::fromObject(const QJsonValue& value) {
     if (proficiencyRecords.isArray()) {
         const QJsonArray array = proficiencyRecords.toArray();
         profile.proficiencies.reserve(array.size());
-        for (const QJsonValue& element : array) {
+        for (const QJsonValue element : array) {
             if (element.isObject()) {
                 profile.proficiencies.append(CharacterProficiency::fromObject(element));
             }
@@ -270,7 +270,7 @@ LearningProfile LearningProfile::fromObject(const QJsonValue& value) {
 
     const QJsonValue tipRecords = record.value(KEY_TIPS_READ);
     if (tipRecords.isArray()) {
-        for (const QJsonValue& element : tipRecords.toArray()) {
+        for (const QJsonValue element : tipRecords.toArray()) {
             if (element.isObject()) {
                 profile.tipsRead.append(TipRead::fromObject(element));
             }

@@ -54,7 +54,7 @@ ProfileManager::ProfileManager() : m_store(QString(SO_NAME), isValidStore) {
 void ProfileManager::checkStoredList() {
     const QJsonArray list = m_store.value(LIST_NAME).toArray();
     QSet<QString> stored;
-    for (const QJsonValue& entry : list) {
+    for (const QJsonValue entry : list) {
         stored.insert(recordText(entry, LearningProfile::KEY_ID));
     }
     QHash<QString, qsizetype> firstWithId;
@@ -204,7 +204,7 @@ std::shared_ptr<LearningProfile> ProfileManager::getProfileAt(int32_t index) con
 std::shared_ptr<LearningProfile> ProfileManager::getProfileByName(const QString& name) const {
     const QString wanted = name.toLower();
     const QJsonArray list = m_store.value(LIST_NAME).toArray();
-    for (const QJsonValue& record : list) {
+    for (const QJsonValue record : list) {
         if (record.isObject() && recordText(record, LearningProfile::KEY_NAME).toLower() == wanted) {
             return std::make_shared<LearningProfile>(LearningProfile::fromObject(record));
         }

@@ -39,7 +39,7 @@ QStringList RecordFields::readTextList(const QJsonObject& record, QLatin1StringV
     }
     const QJsonArray array = value.toArray();
     list.reserve(array.size());
-    for (const QJsonValue& element : array) {
+    for (const QJsonValue element : array) {
         if (element.isString()) {
             list.append(element.toString());
         }

@@ -37,7 +37,7 @@ template <int F> void reduceBy(const QImage& src, QImage& out, int row) {
         for (int y = y0; y < y1; ++y) {
             const auto* line = reinterpret_cast<const uint32_t*>(src.constScanLine(y));
             for (int ox = 0; ox < full; ++ox) {
-                const uint32_t* block = line + ox * f;
+                const uint32_t* block = line + static_cast<std::ptrdiff_t>(ox) * f;
                 uint32_t sumRb = 0;
                 uint32_t sumG = 0;
                 for (int k = 0; k < f; ++k) {
@@ -178,7 +178,7 @@ void boxRows(Plane& p, int r, std::vector<uint16_t>& sums, std::vector<uint8_t>&
     const int w = p.w;
     const auto n = static_cast<uint32_t>(2 * r + 1);
     const uint32_t inverse = (65536u + n / 2) / n;
-    padded.resize(static_cast<std::size_t>(w + 2 * r));
+    padded.resize(static_cast<std::size_t>(w) + 2 * static_cast<std::size_t>(r));
     sums.resize(static_cast<std::size_t>(w));
     for (int y = 0; y < p.h; ++y) {
         uint8_t* __restrict row = p.row(y);
@@ -211,10 +211,10 @@ void BackdropBlur::boxBlur(QImage& image, int radius, int passes) {
     const int h = image.height();
     // Each channel as a plane of bytes, so that the passes vectorize.
     Plane planes[3];
-    for (int c = 0; c < 3; ++c) {
-        planes[c].w = w;
-        planes[c].h = h;
-        planes[c].v.resize(static_cast<std::size_t>(w) * h);
+    for (Plane& plane : planes) {
+        plane.w = w;
+        plane.h = h;
+        plane.v.resize(static_cast<std::size_t>(w) * h);
     }
     for (int y = 0; y < h; ++y) {
         const auto* line = reinterpret_cast<const uint32_t*>(image.constScanLine(y));

@@ -106,7 +106,7 @@ void WindowHost::scheduleFrame() {
     }
     m_wakeTimer.stop();
     m_frameQueued = true;
-    const double sinceFrame = m_sinceFrame.isValid() ? m_sinceFrame.nsecsElapsed() / 1e6 : 1e9;
+    const double sinceFrame = m_sinceFrame.isValid() ? static_cast<double>(m_sinceFrame.nsecsElapsed()) / 1e6 : 1e9;
     if (isExposed()) {
         // The platform delivers the request at its next display refresh; should it never come
         // (the window was hidden meanwhile), the timer runs the frame.
@@ -123,7 +123,8 @@ void WindowHost::onUpdateRequest() {
         return;
     // Platforms that do not tie update requests to the display answer them sooner than the
     // screen refreshes: hold the frame back to the refresh interval.
-    const double rest = m_sinceFrame.isValid() ? m_frameIntervalMs - m_sinceFrame.nsecsElapsed() / 1e6 : 0.0;
+    const double rest =
+        m_sinceFrame.isValid() ? m_frameIntervalMs - static_cast<double>(m_sinceFrame.nsecsElapsed()) / 1e6 : 0.0;
     if (rest > m_frameIntervalMs * 0.25) {
         m_paceTimer.start(static_cast<int>(std::ceil(rest)));
         return;
@@ -304,7 +305,7 @@ bool WindowHost::answerInputMethodQuery(QInputMethodQueryEvent* query) {
 bool WindowHost::eventFilter(QObject* watched, QEvent* e) {
     // Input, a loader's callback or a timer may start tweens: after a sleep, time them from now
     // rather than from the last frame (which would make them jump ahead).
-    if (!m_sinceFrame.isValid() || m_sinceFrame.nsecsElapsed() / 1e6 > m_frameIntervalMs)
+    if (!m_sinceFrame.isValid() || static_cast<double>(m_sinceFrame.nsecsElapsed()) / 1e6 > m_frameIntervalMs)
         ZTween::updateTime();
     return QWindow::eventFilter(watched, e);
 }

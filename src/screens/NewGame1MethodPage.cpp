@@ -20,6 +20,8 @@ namespace tessaru {
 
 void NewGame1MethodPage::init() {
     AbstractInfoDescriptionPage::init();
+    // A new wizard: nothing chosen yet.
+    NewGameWizard::forgetChoices();
     m_header->setText(StringList::getList().getString(QStringLiteral("pages/new-1-method/title")));
     m_description->setText(StringList::getList().getString(QStringLiteral("pages/new-1-method/description")));
 
@@ -101,6 +103,8 @@ void NewGame1MethodPage::onClickFooterButtonRight() {
 }
 
 void NewGame1MethodPage::dispose() {
+    // The wizard has ended, or the learner left it.
+    NewGameWizard::forgetChoices();
     for (const auto& option : m_options) {
         option->removeEventListeners(this);
         option->dispose();

@@ -24,6 +24,7 @@ void NewGame2AlphabetsPage::init() {
             m_boxes.push_back(box);
         }
     }
+    NewGameWizard::recallSelections(QStringLiteral("alphabets"), m_boxes);
     evaluateNext(true);
 }
 
@@ -57,6 +58,7 @@ void NewGame2AlphabetsPage::onClickFooterButtonRight() {
 }
 
 void NewGame2AlphabetsPage::dispose() {
+    NewGameWizard::rememberSelections(QStringLiteral("alphabets"), m_boxes);
     for (const auto& box : m_boxes) {
         box->removeEventListeners(this);
         box->dispose();

@@ -29,6 +29,7 @@ void NewGame3SystemPage::init() {
             m_options.push_back(option);
         }
     }
+    NewGameWizard::recallSelections(QStringLiteral("system"), m_options);
     m_footer->enableButtonRight(true);
 }
 
@@ -53,6 +54,7 @@ void NewGame3SystemPage::onClickFooterButtonRight() {
 }
 
 void NewGame3SystemPage::dispose() {
+    NewGameWizard::rememberSelections(QStringLiteral("system"), m_options);
     for (const auto& option : m_options)
         option->dispose();
     AbstractInfoDescriptionPage::dispose();

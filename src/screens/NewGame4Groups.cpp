@@ -1,5 +1,6 @@
 #include "screens/NewGame4Groups.h"
 
+#include "screens/GroupBoxes.h"
 #include "screens/NewGame5Learning.h"
 #include "screens/NewGameWizard.h"
 
@@ -10,6 +11,8 @@
 #include "model/GameState.h"
 #include "model/LearningProfile.h"
 #include "model/ScriptInformation.h"
+
+#include <algorithm>
 
 namespace tessaru {
 
@@ -48,14 +51,22 @@ void NewGame4Groups::init() {
     for (const auto& [group, caption] : listed)
         m_excludeBoxes.push_back(makeBox(caption, group->id, !group->isDefault));
     m_bottomText = makeText({});
+    NewGameWizard::recallSelections(QStringLiteral("groups-include"), m_includeBoxes);
+    NewGameWizard::recallSelections(QStringLiteral("groups-exclude"), m_excludeBoxes);
     update(true);
 }
 
 std::shared_ptr<CheckBox> NewGame4Groups::makeBox(const QString& caption, const QString& groupId, bool checked) {
     auto box = addContent(std::make_shared<CheckBox>(caption, groupId));
     box->setSelected(checked);
-    for (const char* type : {CheckBox::EVENT_SELECTED, CheckBox::EVENT_DESELECTED})
-        box->addEventListener(type, this, [this](const Event&) { update(false); });
+    for (const char* type : {CheckBox::EVENT_SELECTED, CheckBox::EVENT_DESELECTED}) {
+        box->addEventListener(type, this, [this, b = box.get()](const Event&) {
+            const bool include = std::find_if(m_includeBoxes.begin(), m_includeBoxes.end(),
+                                              [b](const auto& own) { return own.get() == b; }) != m_includeBoxes.end();
+            GroupBoxes::untickOther(*b, include, m_includeBoxes, m_excludeBoxes);
+            update(false);
+        });
+    }
     return box;
 }
 
@@ -106,6 +117,8 @@ void NewGame4Groups::onClickFooterButtonRight() {
 }
 
 void NewGame4Groups::dispose() {
+    NewGameWizard::rememberSelections(QStringLiteral("groups-include"), m_includeBoxes);
+    NewGameWizard::rememberSelections(QStringLiteral("groups-exclude"), m_excludeBoxes);
     for (const auto* boxes : {&m_includeBoxes, &m_excludeBoxes}) {
         for (const auto& box : *boxes) {
             box->removeEventListeners(this);

@@ -37,6 +37,19 @@ void NewGame5Learning::init() {
     m_boxHideAnswers = addContent(std::make_shared<CheckBox>(text("item-hide-answers")));
     m_boxSpacedReview = addContent(std::make_shared<CheckBox>(text("item-spaced-review")));
     m_boxSpacedReview->setSelected(true);
+
+    NewGameWizard::recallSelections(QStringLiteral("learning-mode"), modeOptions());
+    NewGameWizard::recallSelections(QStringLiteral("learning-options"), optionBoxes());
+    if (m_optionLearn->selected() || m_optionPractice->selected())
+        m_footer->enableButtonRight(true);
+}
+
+std::vector<std::shared_ptr<OptionButton>> NewGame5Learning::modeOptions() const {
+    return {m_optionLearn, m_optionPractice};
+}
+
+std::vector<std::shared_ptr<CheckBox>> NewGame5Learning::optionBoxes() const {
+    return {m_boxDisableTips, m_boxCalligraphic, m_boxHideAnswers, m_boxSpacedReview};
 }
 
 double NewGame5Learning::layoutContent(double descriptionBottom) {
@@ -67,8 +80,12 @@ void NewGame5Learning::onClickFooterButtonRight() {
     const bool practice = m_optionPractice->selected();
     if (!NewGameWizard::isTopPage(*this) || !profile || (!practice && !m_optionLearn->selected()))
         return;
+    // The learner may come back to this page and choose again: start from a profile that has played
+    // nothing and read no tip.
+    profile->tipsRead.clear();
+    profile->statistics = ProfileStatistics();
+    profile->hasCompleted = practice;
     if (practice) {
-        profile->hasCompleted = true;
         const double now = Clock::wallMs();
         profile->statistics.firstPlayTime = now;
         profile->statistics.finishedTime = now;
@@ -94,6 +111,8 @@ void NewGame5Learning::onClickFooterButtonRight() {
 }
 
 void NewGame5Learning::dispose() {
+    NewGameWizard::rememberSelections(QStringLiteral("learning-mode"), modeOptions());
+    NewGameWizard::rememberSelections(QStringLiteral("learning-options"), optionBoxes());
     for (const auto& option : {m_optionLearn, m_optionPractice}) {
         option->removeEventListeners(this);
         option->dispose();

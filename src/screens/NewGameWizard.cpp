@@ -41,6 +41,36 @@ void NewGameWizard::enableNext(PageFooter& footer, bool enabled, bool immediate)
         footer.disableButtonRight(immediate);
 }
 
+namespace {
+QHash<QString, QString>& texts() {
+    static QHash<QString, QString> remembered;
+    return remembered;
+}
+} // namespace
+
+QHash<QString, bool>& NewGameWizard::selections() {
+    static QHash<QString, bool> remembered;
+    return remembered;
+}
+
+QString NewGameWizard::controlKey(const QString& page, const QString& value, std::size_t index) {
+    return value.isEmpty() ? page + QStringLiteral("/#") + QString::number(index) : page + u'/' + value;
+}
+
+void NewGameWizard::rememberText(const QString& page, const QString& text) {
+    texts().insert(page, text);
+}
+
+std::optional<QString> NewGameWizard::recalledText(const QString& page) {
+    const auto found = texts().constFind(page);
+    return found != texts().cend() ? std::optional<QString>(*found) : std::nullopt;
+}
+
+void NewGameWizard::forgetChoices() {
+    selections().clear();
+    texts().clear();
+}
+
 QString NewGameWizard::limitName(const QString& name) {
     if (name.size() <= NAME_MAX_CHARS)
         return name;
@@ -52,8 +82,9 @@ QString NewGameWizard::limitName(const QString& name) {
 
 QString NewGameWizard::defaultName() {
     const auto& store = GameState::profileManager;
-    const auto taken = [&store](const QString& name) { return store && store->getProfileByName(name) != nullptr; };
-    const QString first = limitName(StringList::getList().getString(QStringLiteral("pages/new-6-name/name-default")));
+    // A reference to a static needs no capture.
+    const auto taken = [](const QString& name) { return store && store->getProfileByName(name) != nullptr; };
+    QString first = limitName(StringList::getList().getString(QStringLiteral("pages/new-6-name/name-default")));
     if (!taken(first))
         return first;
     const QString numbered =

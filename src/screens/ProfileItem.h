@@ -15,7 +15,7 @@ namespace tessaru {
 // over the whole entry. Both texts are built at construction and do not change. The entry's height
 // follows its content; its owner sets only the width. While a sideways swipe is under way the texts
 // follow the pointer, and slide back when it ends.
-class ProfileItem : public MobileButton {
+class ProfileItem final : public MobileButton {
 public:
     [[nodiscard]] static double PADDING_EXTERNAL_V();
     [[nodiscard]] static double PADDING_EXTERNAL_H();

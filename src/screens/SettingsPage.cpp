@@ -1,5 +1,7 @@
 #include "screens/SettingsPage.h"
 
+#include "screens/GroupBoxes.h"
+
 #include "analytics/AnalyticsEvents.h"
 #include "foundation/AppUtils.h"
 #include "foundation/Console.h"
@@ -132,7 +134,7 @@ void SettingsPage::buildGroups() {
         for (const Listed& entry : listed) {
             auto box = addControl(std::make_shared<CheckBox>(entry.caption, entry.group->id));
             box->setSelected(checked.contains(entry.group->id));
-            const auto changed = [this, include](const Event&) { onGroupChanged(include); };
+            const auto changed = [this, include, b = box.get()](const Event&) { onGroupChanged(include, *b); };
             box->addEventListener(CheckBox::EVENT_SELECTED, this, changed);
             box->addEventListener(CheckBox::EVENT_DESELECTED, this, changed);
             boxes.push_back(box);
@@ -270,7 +272,8 @@ void SettingsPage::onSystemSelected(const OptionButton& option) {
     AnalyticsEvents::settingsSystemSelected(m_profile->system);
 }
 
-void SettingsPage::onGroupChanged(bool include) {
+void SettingsPage::onGroupChanged(bool include, const CheckBox& changed) {
+    GroupBoxes::untickOther(changed, include, m_includeBoxes, m_excludeBoxes);
     m_profile->includeGroups = checkedValues(m_includeBoxes);
     m_profile->excludeGroups = checkedValues(m_excludeBoxes);
     applyGroupRule();

@@ -228,8 +228,11 @@ void EditableTextFieldSprite::userEdited(bool changed) {
     if (m_focused)
         m_blinkTimer.restart(kBlinkMs);
     requestRedraw();
+    const bool cut = m_edit.takeCutByLimit();
     if (changed)
         dispatchEvent(EVENT_CHANGED);
+    if (cut)
+        dispatchEvent(EVENT_LIMIT);
 }
 
 void EditableTextFieldSprite::inputMethodCommit(const QString& commit, const QString& preedit, int replaceStart,

@@ -4,6 +4,9 @@
 #include "ui/AssetPaths.h"
 
 #include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QTextLayout>
 
 namespace tessaru {
 
@@ -31,6 +34,16 @@ QFont FontLibrary::font(const QString& name, double pixelSize) {
 
 QPaintDevice* FontLibrary::layoutDevice() {
     return FontRegistry::layoutDevice();
+}
+
+void FontLibrary::warmUp(const QString& name) {
+    QTextLayout layout(QStringLiteral("Ag 1 \u3042\u30A2"), font(name, 40), layoutDevice());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QImage image(8, 8, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    layout.draw(&painter, QPointF(0, 0));
 }
 
 } // namespace tessaru

@@ -12,7 +12,7 @@ namespace tessaru {
 
 // A captioned push button on a stretched background. It starts at its content's size (caption
 // width + 2 × TEXT_MARGIN, 2.4 × the caption's height); owners may stretch it (menus do).
-class FormButton : public MobileButton {
+class FormButton final : public MobileButton {
 public:
     explicit FormButton(const QString& caption);
 

@@ -49,6 +49,7 @@ constexpr Asset kAssets[] = {
     {ImageLibrary::THUMB_METHOD_READ, Source::Method, {200, 150}, ThumbnailPainter::Method::Read},
     {ImageLibrary::THUMB_METHOD_WRITE, Source::Method, {200, 150}, ThumbnailPainter::Method::Write},
     {ImageLibrary::THUMB_METHOD_TYPE, Source::Method, {200, 150}, ThumbnailPainter::Method::Type},
+    {ImageLibrary::THUMB_METHOD_DRAW, Source::Method, {200, 150}, ThumbnailPainter::Method::Draw},
 };
 
 const Asset* find(const QString& name) {

@@ -38,6 +38,7 @@ public:
     static constexpr const char* THUMB_METHOD_READ = "method_read";
     static constexpr const char* THUMB_METHOD_WRITE = "method_write";
     static constexpr const char* THUMB_METHOD_TYPE = "method_type";
+    static constexpr const char* THUMB_METHOD_DRAW = "method_draw";
     [[nodiscard]] static QString methodThumbnail(QLatin1StringView methodId);
 
     // A new picture of the named asset; null (and an error line) for a name the library lacks.

@@ -34,9 +34,10 @@ protected:
     // Runs on the control's own tap.
     virtual void onTap() = 0;
 
-    void redrawState() override;
-    void redrawWidth() override;
-    void redrawHeight() override;
+    // Final: the constructor runs them, where an override would not be called.
+    void redrawState() final;
+    void redrawWidth() final;
+    void redrawHeight() final;
 
     bool _selected{false};
     QString _value;

@@ -2,7 +2,7 @@
 
 namespace tessaru {
 
-Picture::Picture(std::shared_ptr<BitmapData> data, QSizeF naturalSize)
+Picture::Picture(const std::shared_ptr<BitmapData>& data, QSizeF naturalSize)
     : m_naturalSize(naturalSize), m_bitmap(std::make_shared<Bitmap>(data)) {
     if (data && data->width() > 0 && data->height() > 0) {
         m_bitmap->setScaleX(naturalSize.width() / data->width());

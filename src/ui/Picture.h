@@ -15,7 +15,7 @@ namespace tessaru {
 class Picture : public DisplayObjectContainer {
 public:
     // `naturalSize` is the asset's pixel size; `data` holds the pixels at any resolution.
-    Picture(std::shared_ptr<BitmapData> data, QSizeF naturalSize);
+    Picture(const std::shared_ptr<BitmapData>& data, QSizeF naturalSize);
 
     [[nodiscard]] QSizeF naturalSize() const { return m_naturalSize; }
     [[nodiscard]] double pixelWidth() const { return m_naturalSize.width(); }

@@ -35,7 +35,7 @@ Axis axis(double natural, double before, double after, double length, double sca
 // of one size cost one SVG render between them. The entries hold their renderer, so a key never
 // names a freed document.
 constexpr std::size_t kRenderCacheEntries = 24;
-constexpr qsizetype kRenderCacheBytes = 8 * 1024 * 1024;
+constexpr qsizetype kRenderCacheBytes = qsizetype{8} * 1024 * 1024;
 
 struct DocumentRender {
     std::shared_ptr<QSvgRenderer> renderer;

@@ -12,7 +12,7 @@ namespace tessaru {
 // (the height is the bar's thickness). Only the picker (plus a small margin) can be grabbed. With
 // a wheel target the mouse wheel anywhere on the stage moves it too. Dispatches
 // EVENT_POSITION_CHANGED_BY_USER when the user moves it.
-class Slider : public ResizableSprite {
+class Slider final : public ResizableSprite {
 public:
     static constexpr const char* EVENT_POSITION_CHANGED_BY_USER = "onPositionChangedByUser";
 

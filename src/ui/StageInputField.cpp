@@ -2,11 +2,17 @@
 
 #include "foundation/AppUtils.h"
 #include "foundation/Console.h"
+#include "foundation/ZTween.h"
 #include "ui/SymbolLibrary.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace tessaru {
+
+namespace {
+const QString kShaking = QStringLiteral("shaking");
+} // namespace
 
 double StageInputField::PADDING_H() {
     return 3 * AppUtils::getScreenDensityScale();
@@ -30,7 +36,7 @@ StageInputField::StageInputField() {
     m_box = std::make_shared<EditableTextFieldSprite>(FONT, fontSize, 0x000000);
     m_box->setWordWrap(false);
     m_box->setEditable(true);
-    for (const char* type : {EVENT_GOT_FOCUS, EVENT_CHANGED, EVENT_LOST_FOCUS, EVENT_ENTER})
+    for (const char* type : {EVENT_GOT_FOCUS, EVENT_CHANGED, EVENT_LOST_FOCUS, EVENT_ENTER, EVENT_LIMIT})
         m_box->addEventListener(type, this, [this, type](const Event&) {
             if (type == EVENT_CHANGED)
                 fitText();
@@ -40,6 +46,7 @@ StageInputField::StageInputField() {
 }
 
 StageInputField::~StageInputField() {
+    ZTween::remove(this, kShaking);
     if (m_box)
         m_box->removeEventListeners(this);
 }
@@ -114,7 +121,34 @@ void StageInputField::focus() {
         warn("The input field is not on the stage; it cannot take the focus");
 }
 
+void StageInputField::shake() {
+    ZTween::remove(this, kShaking);
+    setShaking(1);
+    ZTweenParams params;
+    params.time = TIME_SHAKE;
+    ZTween::add(this, {{kShaking, 0.0}}, std::move(params));
+}
+
+void StageInputField::setShaking(double value) {
+    if (m_shaking == value)
+        return;
+    m_shaking = value;
+    placeBox();
+}
+
+double StageInputField::tweenValue(const QString& name) const {
+    return name == kShaking ? m_shaking : ResizableSprite::tweenValue(name);
+}
+
+void StageInputField::setTweenValue(const QString& name, double value) {
+    if (name == kShaking)
+        setShaking(value);
+    else
+        ResizableSprite::setTweenValue(name, value);
+}
+
 void StageInputField::dispose() {
+    ZTween::remove(this, kShaking);
     if (!m_box)
         return;
     m_box->removeEventListeners(this);
@@ -131,13 +165,18 @@ QRectF StageInputField::boxRectangle() const {
 }
 
 void StageInputField::placeBox() {
+    // Three swings that die away, 8 units at most.
+    const double offset = m_shaking == 0 ? 0
+                                         : std::round(std::sin((1 - m_shaking) * 6 * std::numbers::pi) * 8 * m_shaking *
+                                                      AppUtils::getScreenDensityScale());
     if (m_background) {
+        m_background->setX(offset);
         m_background->setWidth(_width);
         m_background->setHeight(_height);
     }
     if (!m_box)
         return;
-    m_box->setPosition(PADDING_H(), _height / 2 - m_originalTextHeight / 2);
+    m_box->setPosition(PADDING_H() + offset, _height / 2 - m_originalTextHeight / 2);
     m_box->setWidth(_width - 2 * PADDING_H());
     m_box->setHeight(m_originalTextHeight);
     fitText();

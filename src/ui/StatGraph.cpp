@@ -38,7 +38,7 @@ void setLabel(Sprite& label, const QString& text, double width = -1, double maxH
             if (width > 0)
                 line.setLineWidth(width);
             else
-                line.setNumColumns(paragraph.size() + 1);
+                line.setNumColumns(static_cast<int>(paragraph.size()) + 1);
         }
         layout->endLayout();
         std::shared_ptr<const QTextLayout> shared = layout;

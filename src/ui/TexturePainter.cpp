@@ -58,7 +58,7 @@ void vignette(QPainter& p, QSize size, QColor edge, double strength) {
     QColor clear = edge;
     clear.setAlphaF(0.0);
     QColor dark = edge;
-    dark.setAlphaF(strength);
+    dark.setAlphaF(static_cast<float>(strength));
     g.setColorAt(0.0, clear);
     g.setColorAt(0.55, clear);
     g.setColorAt(1.0, dark);
@@ -66,8 +66,9 @@ void vignette(QPainter& p, QSize size, QColor edge, double strength) {
 }
 
 QColor mix(QColor a, QColor b, double t) {
-    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
-                            a.blueF() + (b.blueF() - a.blueF()) * t);
+    auto channel = [t](float from, float to) { return static_cast<float>(from + (to - from) * t); };
+    return QColor::fromRgbF(channel(a.redF(), b.redF()), channel(a.greenF(), b.greenF()),
+                            channel(a.blueF(), b.blueF()));
 }
 
 } // namespace
@@ -187,7 +188,7 @@ QImage TexturePainter::dirtyPaper(QSize size) {
             const double r = grain.range(40, 220) * k * q;
             QRadialGradient g(c, r);
             QColor stain = grain.next() < 0.8 ? QColor(0xA0, 0x74, 0x48) : QColor(0xFF, 0xFF, 0xF6);
-            stain.setAlphaF(grain.range(0.025, 0.07));
+            stain.setAlphaF(static_cast<float>(grain.range(0.025, 0.07)));
             g.setColorAt(0.0, stain);
             stain.setAlphaF(0.0);
             g.setColorAt(1.0, stain);
@@ -207,7 +208,7 @@ QImage TexturePainter::dirtyPaper(QSize size) {
         QPainterPath fibre(start);
         fibre.quadTo(bend, end);
         QColor c = grain.next() < 0.75 ? QColor(0x7A, 0x5A, 0x3A) : QColor(0xFF, 0xFF, 0xFF);
-        c.setAlphaF(grain.range(0.05, 0.14));
+        c.setAlphaF(static_cast<float>(grain.range(0.05, 0.14)));
         p.setPen(QPen(c, grain.range(0.4, 1.0) * k));
         p.drawPath(fibre);
     }
@@ -243,10 +244,11 @@ QImage TexturePainter::gameBackground(QSize size) {
         tp.setRenderHint(QPainter::Antialiasing);
         const QPen ring(QColor(0xF3, 0xC9, 0x7A), 1.6 * k);
         // Rows r/2 apart, every other one shifted by r; later rows cover the lower half of earlier ones.
-        int row = 0;
-        for (double cy = -1.5 * r; cy <= 2.0 * r; cy += r * 0.5, ++row) {
+        for (int row = 0; row < 8; ++row) {
+            const double cy = (-1.5 + 0.5 * row) * r;
             const double shift = (row % 2) ? r : 0.0;
-            for (double cx = -2.0 * r + shift; cx <= 4.0 * r; cx += 2.0 * r) {
+            for (int column = 0; column < ((row % 2) ? 3 : 4); ++column) {
+                const double cx = -2.0 * r + shift + 2.0 * r * column;
                 QPainterPath disc;
                 disc.addEllipse(QPointF(cx, cy), r, r);
                 tp.setCompositionMode(QPainter::CompositionMode_Clear);

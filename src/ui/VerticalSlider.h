@@ -9,7 +9,7 @@ namespace tessaru {
 
 // A Slider turned 90° clockwise: position 0 is at the top. Its width is the bar's thickness and
 // its height the bar's length. Re-dispatches the slider's EVENT_POSITION_CHANGED_BY_USER.
-class VerticalSlider : public ResizableSprite {
+class VerticalSlider final : public ResizableSprite {
 public:
     static constexpr const char* EVENT_POSITION_CHANGED_BY_USER = Slider::EVENT_POSITION_CHANGED_BY_USER;
 

@@ -6,6 +6,7 @@
 #include "app/StartupErrorView.h"
 #include "foundation/AppUtils.h"
 #include "foundation/Console.h"
+#include "foundation/TextLoader.h"
 #include "ui/TextSprite.h"
 
 #include <QDirIterator>
@@ -31,12 +32,12 @@ TEST_F(BadDataTest, EachBadFileShowsItsMessageAndLeavesTheStoreAlone) {
     const struct {
         const char* what;
         const char* file;
-        const char* contents; // null: the file is removed
+        QByteArray contents; // null: the file is removed
         const char* shown;
         const char* logged;
     } cases[] = {
-        {"script missing", ApplicationFrame1::URL_SCRIPT, nullptr, "is missing: data/script.xml", "No such file"},
-        {"strings missing", ApplicationFrame1::URL_STRINGS, nullptr, "is missing: data/strings.xml", "No such file"},
+        {"script missing", ApplicationFrame1::URL_SCRIPT, {}, "is missing: data/script.xml", "No such file"},
+        {"strings missing", ApplicationFrame1::URL_STRINGS, {}, "is missing: data/strings.xml", "No such file"},
         {"script not XML", ApplicationFrame1::URL_SCRIPT, "<root><systems>", "is damaged: data/script.xml",
          "not well-formed"},
         {"strings not XML", ApplicationFrame1::URL_STRINGS, "strings & things", "is damaged: data/strings.xml",
@@ -45,6 +46,8 @@ TEST_F(BadDataTest, EachBadFileShowsItsMessageAndLeavesTheStoreAlone) {
          "is damaged: data/script.xml", "not a script file"},
         {"script declaring a DTD", ApplicationFrame1::URL_SCRIPT, "<!DOCTYPE root [<!ENTITY x \"y\">]><root>&x;</root>",
          "is damaged: data/script.xml", "not well-formed"},
+        {"script far larger than any real one", ApplicationFrame1::URL_SCRIPT,
+         "<root>" + QByteArray(TextLoader::MAX_BYTES, ' ') + "</root>", "is damaged: data/script.xml", "larger than"},
     };
     QStringList lines;
     Console::setTraceSink([&lines](const QString& line) { lines << line; });
@@ -54,7 +57,7 @@ TEST_F(BadDataTest, EachBadFileShowsItsMessageAndLeavesTheStoreAlone) {
         storeProfiles({playableProfile(QStringLiteral("aaaaaaaa-aaaa-aaaa-aaaa-aaaaaaaaaaa"), "Aiko")});
         const auto before = dataFolder();
         ownDataFiles();
-        if (c.contents)
+        if (!c.contents.isNull())
             writeDataFile(c.file, c.contents);
         else
             removeDataFile(c.file);

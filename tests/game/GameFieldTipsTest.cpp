@@ -245,35 +245,6 @@ TEST_F(GameFieldTipsTest, EveryStepOfEveryChainShowsInTurnAndTheChainEndsOnce) {
     }
 }
 
-TEST_F(GameFieldTipsTest, TheFirstSmallKanaShownExplainsSmallKanaOnce) {
-    for (const char* method : {"read", "write"}) {
-        SCOPED_TRACE(method);
-        useSmallScript(5, 0x30A1);
-        storedProfile(0, true, {TipTypes::GAME_SMALL_KANA}, QString::fromLatin1(method));
-        openGamePage();
-        finishEntry();
-        ASSERT_TRUE(waitForBalloon());
-        const auto shown = balloon();
-        EXPECT_EQ(shown->message()->text(), tutorial(QStringLiteral("message-small-kana-") + QLatin1String(method)));
-        EXPECT_EQ(shown->button()->caption(), tutorial(QStringLiteral("message-small-kana-button")));
-        EXPECT_EQ(shown->position(), QStringLiteral("below"));
-        expectPointsAt(*shown, field->topPiece());
-        tapBalloonButton();
-        ASSERT_TRUE(waitForNoBalloon());
-        EXPECT_TRUE(field->profile().hasReadTip(TipTypes::GAME_SMALL_KANA));
-        EXPECT_TRUE(fromStore()->hasReadTip(TipTypes::GAME_SMALL_KANA));
-        // Read once: the next round's small kana comes without it.
-        tap(*rightPiece());
-        ASSERT_TRUE(advanceUntil([this] { return field->engine().currentCharacter() != nullptr; }));
-        finishEntry();
-        host->advance(SETTLE_MS);
-        EXPECT_FALSE(tooltips().isVisible());
-        page.reset();
-        field.reset();
-        makeScreen(WIDTH, HEIGHT, 1);
-    }
-}
-
 // "Here is the right answer: tap it!": a tap on the lifted answer closes the tip and is the pick.
 TEST_F(GameFieldTipsTest, ATapOnTheAnswerTheTipPointsAtPicksIt) {
     storedProfile(0, true, {TipTypes::GAME_INTRO});
@@ -317,6 +288,35 @@ TEST_F(GameFieldTipsTest, TheBackKeyEndsAChainThenGoesBackAsUsual) {
     const std::size_t pages = viewer->pages().size();
     EXPECT_TRUE(host->back());
     ASSERT_TRUE(advanceUntil([&] { return viewer->pages().size() < pages && !viewer->isMoving(); }));
+}
+
+TEST_F(GameFieldTipsTest, TheFirstSmallKanaShownExplainsSmallKanaOnce) {
+    for (const char* method : {"read", "write"}) {
+        SCOPED_TRACE(method);
+        useSmallScript(5, 0x30A1);
+        storedProfile(0, true, {TipTypes::GAME_SMALL_KANA}, QString::fromLatin1(method));
+        openGamePage();
+        finishEntry();
+        ASSERT_TRUE(waitForBalloon());
+        const auto shown = balloon();
+        EXPECT_EQ(shown->message()->text(), tutorial(QStringLiteral("message-small-kana-") + QLatin1String(method)));
+        EXPECT_EQ(shown->button()->caption(), tutorial(QStringLiteral("message-small-kana-button")));
+        EXPECT_EQ(shown->position(), QStringLiteral("below"));
+        expectPointsAt(*shown, field->topPiece());
+        tapBalloonButton();
+        ASSERT_TRUE(waitForNoBalloon());
+        EXPECT_TRUE(field->profile().hasReadTip(TipTypes::GAME_SMALL_KANA));
+        EXPECT_TRUE(fromStore()->hasReadTip(TipTypes::GAME_SMALL_KANA));
+        // Read once: the next round's small kana comes without it.
+        tap(*rightPiece());
+        ASSERT_TRUE(advanceUntil([this] { return field->engine().currentCharacter() != nullptr; }));
+        finishEntry();
+        host->advance(SETTLE_MS);
+        EXPECT_FALSE(tooltips().isVisible());
+        page.reset();
+        field.reset();
+        makeScreen(WIDTH, HEIGHT, 1);
+    }
 }
 
 TEST_F(GameFieldTipsTest, TwoOptionsShowThePiecesMoreTipAndARightPickThenThePiecesMoreRightTip) {

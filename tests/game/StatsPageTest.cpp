@@ -1,8 +1,12 @@
 #include "GameScreensFixture.h"
 
 #include "display/TextLine.h"
+#include "game/KanaCardPage.h"
+#include "game/KanaChartPage.h"
+#include "game/KanaTableSprite.h"
 #include "game/StatsPage.h"
 #include "model/RecordFields.h"
+#include "ui/KanaStrokesSprite.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -119,6 +123,30 @@ TEST_F(StatsPageTest, PlaceholdersFromTheProfile) {
     }
 }
 
+TEST_F(StatsPageTest, ReviewsShowUnderSpacedReviewOnly) {
+    auto profile = useProfile();
+    EXPECT_FALSE(StatsPage::describe(*profile).contains(QStringLiteral("Review")));
+
+    profile->spacedReview = true;
+    const QString first = profile->getEligibleCharacters().front()->id();
+    const QString second = profile->getEligibleCharacters().back()->id();
+    const auto lines = [&] { return describedLines(*profile); };
+    EXPECT_TRUE(lines().contains(QStringLiteral("Reviews due now: 0")));
+    EXPECT_TRUE(lines().contains(QStringLiteral("Next review: -")));
+
+    // Taught now: due in two minutes.
+    profile->markCharacterTaught(first);
+    const QString soon = StatsPage::dateTimeText(Clock::wallMs() + 2 * 60000.0);
+    EXPECT_TRUE(lines().contains(QStringLiteral("Next review: %1 <small>(in 0 h 2 min)</small>").arg(soon)))
+        << lines().join('\n').toStdString();
+
+    Clock::setWallMs(Clock::wallMs() + 3 * kHourMs);
+    profile->markCharacterTaught(second);
+    EXPECT_TRUE(lines().contains(QStringLiteral("Reviews due now: 1")));
+    EXPECT_TRUE(lines().contains(QStringLiteral("Next review: now")));
+    EXPECT_FALSE(lines().join('\n').contains(QStringLiteral("[[")));
+}
+
 TEST_F(StatsPageTest, NamesShowAsTyped) {
     const char* const names[] = {"[[method]]", "<b>&amp;", "[[total]] & <a href='x'>y</a>", "${pages/stats/title}"};
     for (const char* name : names) {
@@ -152,6 +180,30 @@ TEST_F(StatsPageTest, MomentsOnATwelveHourClock) {
     EXPECT_EQ(StatsPage::dateTimeText(0), "-");
 }
 
+TEST_F(StatsPageTest, TheRightButtonOpensTheKanaChartWhoseCellsOpenACard) {
+    useProfile();
+    viewer->addPage(AbstractPage::make<PageBelow>());
+    host->advance(SETTLE_MS);
+    viewer->addPage(AbstractPage::make<StatsPage>());
+    host->advance(SETTLE_MS);
+    const auto& chartButton = static_cast<AbstractInfoPage*>(viewer->pages().back().get())->footer()->buttonRight();
+    QPointF centre = chartButton->localToGlobal(QPointF(chartButton->width() / 2, chartButton->height() / 2));
+    host->tap(centre.x(), centre.y());
+    host->advance(SETTLE_MS);
+    auto* chart = dynamic_cast<KanaChartPage*>(viewer->pages().back().get());
+    ASSERT_TRUE(chart);
+    ASSERT_FALSE(chart->tables().empty());
+    const auto& table = chart->tables().front();
+    centre = table->localToGlobal(table->cellRect(0).center());
+    host->tap(centre.x(), centre.y());
+    host->advance(SETTLE_MS);
+    auto* card = dynamic_cast<KanaCardPage*>(viewer->pages().back().get());
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->symbol(), table->table().cells[0]->symbol);
+    host->advance(5000);
+    EXPECT_EQ(card->strokes()->progress(), double(card->strokes()->strokeCount())); // drawn in full by now
+}
+
 TEST_F(StatsPageTest, PageShowsTheDescriptionAndGoesBackToTheGame) {
     auto profile = useProfile();
     profile->statistics.firstPlayTime = localMs(2023, 11, 2, 0, 5);
@@ -164,9 +216,7 @@ TEST_F(StatsPageTest, PageShowsTheDescriptionAndGoesBackToTheGame) {
     EXPECT_EQ(page->header()->captionField()->text(), "Statistics");
     EXPECT_EQ(page->description()->text(), StatsPage::describe(*profile));
     EXPECT_EQ(page->description()->scale(), 0.85);
-    // The right button opens the kana chart.
-    EXPECT_EQ(page->footer()->buttonRight()->visibility(), 1.0);
-    EXPECT_EQ(page->footer()->buttonRight()->enabled(), 1.0);
+    EXPECT_EQ(page->footer()->buttonRight()->enabled(), 1.0); // the kana chart
     EXPECT_EQ(page->footer()->buttonLeft()->enabled(), 1.0);
 
     const auto& back = page->footer()->buttonLeft();

@@ -8,6 +8,7 @@
 #include "pages/MenuViewer.h"
 
 #include <cmath>
+#include <vector>
 
 namespace tessaru::testing_pages {
 namespace {
@@ -323,10 +324,20 @@ TEST_F(OverlayTest, TheViewerMayDieWhileALayerOpensOrFades) {
     host.advance(100);
     viewer->addPage(AbstractPage::make<RecordingPage>());
     host.advance(100);
+    const Stage& stage = host.stage();
+    const char* stageEvents[] = {StageEvent::ACTIVATE, StageEvent::DEACTIVATE, StageEvent::KEY_DOWN,
+                                 MouseEvent::MOUSE_MOVE, MouseEvent::MOUSE_UP};
+    std::vector<const char*> before;
+    for (const char* type : stageEvents)
+        if (stage.hasEventListener(QString::fromLatin1(type)))
+            before.push_back(type);
+    ASSERT_FALSE(before.empty());
     viewer->removeEventListeners(this);
     viewer->removeFromParent();
     viewer.reset();
     host.advance(SETTLE_MS);
+    for (const char* type : stageEvents)
+        EXPECT_FALSE(stage.hasEventListener(QString::fromLatin1(type))) << type;
     viewer = host.stage().addChild(std::make_shared<PageViewer>());
 }
 

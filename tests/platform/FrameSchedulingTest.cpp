@@ -119,57 +119,84 @@ TEST(FrameScheduling, TheStageAsksForFramesOnlyWhileSomethingIsPending) {
     EXPECT_EQ(stage.nextFrameMs(), FrameTicker::NEVER);
 }
 
-// The window host runs frames only while the stage needs them. Real time: the counts, not the
-// times, are checked.
+// Runs the event loop until the window has run one more frame (at most a second of real time).
+bool waitForFrame(const WindowHost& window) {
+    const int64_t before = window.framesRun();
+    for (int i = 0; i < 200 && window.framesRun() == before; ++i)
+        runEventLoop(5);
+    return window.framesRun() > before;
+}
+
+// The window host runs frames only while the stage needs them. On the manual clock nothing is due
+// unless the test moves the clock, so every frame beyond those the work asks for is a wake-up
+// without work, whatever real time the event loop is given.
 TEST(FrameScheduling, TheWindowSleepsWhenIdleAndWakesForWork) {
-    Clock::useReal();
-    ZTween::updateTime(); // the tween clock, which the sleep below makes old
+    Clock::useManual();
+    ZTween::updateTime();
     WindowHost window(DeviceOptions::parse({"--size", "200x300", "--os", "desktop"}));
     auto box = addBox(window.stage(), QRectF(10, 10, 40, 40), 0x00FF00);
     window.start();
-    runEventLoop(150);
+    ASSERT_TRUE(waitForFrame(window)); // the first paint
+    runEventLoop(50);
     const int64_t settled = window.framesRun();
-    EXPECT_GE(settled, 1); // the first paint
-    runEventLoop(250);
+    runEventLoop(150);
     EXPECT_EQ(window.framesRun(), settled) << "idle frames ran";
 
-    // Started from outside any frame or input event: the host sees it before the loop sleeps.
+    // Started from outside any frame or input event: the host sees it before the loop sleeps. The
+    // tween asks for a frame as long as it runs: one per step of the clock, then none.
     QTimer::singleShot(10, [&] { ZTween::add(box.get(), {{QStringLiteral("x"), 150.0}}, {.time = 0.15}); });
-    runEventLoop(450);
-    const int64_t afterTween = window.framesRun();
-    EXPECT_GE(afterTween, settled + 3);
+    ASSERT_TRUE(waitForFrame(window));
+    for (int step = 0; step < 10 && box->x() != 150.0; ++step) {
+        Clock::advance(20);
+        ASSERT_TRUE(waitForFrame(window)) << "step " << step;
+    }
     EXPECT_DOUBLE_EQ(box->x(), 150.0);
-    runEventLoop(200);
+    runEventLoop(50);
+    const int64_t afterTween = window.framesRun();
+    runEventLoop(150);
     EXPECT_EQ(window.framesRun(), afterTween) << "frames went on after the tween";
 
-    // A timer wakes the host once, at its time.
+    // A timer wakes the host at its time, and not before: the clock stands at 99 ms of its 100.
     OneShotTimer timer;
     bool fired = false;
-    QTimer::singleShot(10, [&] { timer.start(100, [&] { fired = true; }); });
-    runEventLoop(350);
+    timer.start(100, [&] { fired = true; });
+    Clock::advance(99);
+    runEventLoop(150);
+    EXPECT_FALSE(fired);
+    EXPECT_EQ(window.framesRun(), afterTween) << "the host woke before the timer was due";
+    Clock::advance(1);
+    ASSERT_TRUE(waitForFrame(window));
     EXPECT_TRUE(fired);
+    runEventLoop(50);
     const int64_t afterTimer = window.framesRun();
-    EXPECT_LE(afterTimer, afterTween + 3);
+    EXPECT_LE(afterTimer, afterTween + 2);
+    runEventLoop(150);
+    EXPECT_EQ(window.framesRun(), afterTimer);
 
-    // A tween started by a timer after a sleep runs its course instead of jumping to its end.
+    // A tween started by a timer runs its course from the timer's time instead of jumping to its end.
     timer.start(50, [&] { ZTween::add(box.get(), {{QStringLiteral("x"), 20.0}}, {.time = 0.15}); });
-    runEventLoop(400);
-    EXPECT_GE(window.framesRun(), afterTimer + 4);
+    Clock::advance(50);
+    ASSERT_TRUE(waitForFrame(window));
+    Clock::advance(20);
+    ASSERT_TRUE(waitForFrame(window));
+    EXPECT_GT(box->x(), 20.0);
+    Clock::advance(200);
+    ASSERT_TRUE(waitForFrame(window));
     EXPECT_DOUBLE_EQ(box->x(), 20.0);
 
-    // A press keeps frames running until the release.
+    // A press keeps frames running until the release; then the host sleeps again.
     const QPointF at(5, 5);
     QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, {});
     QCoreApplication::sendEvent(&window, &press);
-    const int64_t pressed = window.framesRun();
-    runEventLoop(150);
-    EXPECT_GE(window.framesRun(), pressed + 2);
+    ASSERT_TRUE(waitForFrame(window));
+    EXPECT_TRUE(waitForFrame(window)) << "a held press lets the host sleep";
     QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, {});
     QCoreApplication::sendEvent(&window, &release);
     runEventLoop(100);
     const int64_t released = window.framesRun();
     runEventLoop(150);
     EXPECT_EQ(window.framesRun(), released);
+    Clock::useReal();
 }
 
 // What reaches the window after many small updates of a zoomed-out view is what one full

@@ -89,18 +89,20 @@ TEST(HeadlessHost, TypingGoesToTheFocusedField) {
 
 TEST(HeadlessHost, RecordsLinksInsteadOfOpeningThem) {
     HeadlessHost host(10, 10);
-    EXPECT_TRUE(LinkOpener::open(QStringLiteral("https://example.org/?a=1&b=2"), QStringLiteral("_blank")));
+    EXPECT_TRUE(LinkOpener::open(QStringLiteral("https://tessaru.app/?a=1&b=2"), QStringLiteral("_blank")));
     EXPECT_FALSE(LinkOpener::open(QStringLiteral("not a url")));
-    EXPECT_EQ(host.openedLinks(), QStringList{QStringLiteral("https://example.org/?a=1&b=2")});
+    EXPECT_EQ(host.openedLinks(), QStringList{QStringLiteral("https://tessaru.app/?a=1&b=2")});
 }
 
 TEST(DeviceOptions, ParsesTheDeviceAndFeedsAppUtils) {
-    const auto o = DeviceOptions::parse({"--size", "1170x2532", "--dpi", "460", "--os", "ios", "--data-dir",
-                                         "/tmp/tessaru-test-data", "--gallery", "--headless", "--out", "shots"});
+    const auto headless = DeviceOptions::parse({"--size", "1170x2532", "--gallery", "--headless", "--out", "shots"});
+    EXPECT_TRUE(headless.errors.isEmpty());
+    EXPECT_TRUE(headless.gallery && headless.headless);
+    EXPECT_EQ(headless.outDir, QStringLiteral("shots"));
+    const auto o = DeviceOptions::parse(
+        {"--size", "1170x2532", "--dpi", "460", "--os", "ios", "--data-dir", "/tmp/tessaru-test-data"});
     EXPECT_TRUE(o.errors.isEmpty());
     EXPECT_EQ(o.size, QSize(1170, 2532));
-    EXPECT_TRUE(o.gallery && o.headless);
-    EXPECT_EQ(o.outDir, QStringLiteral("shots"));
     o.apply();
     EXPECT_TRUE(AppUtils::isIOS());
     EXPECT_TRUE(AppUtils::isNotchedIPhone());
@@ -122,7 +124,8 @@ TEST(DeviceOptions, ParsesTheDeviceAndFeedsAppUtils) {
                {{"--os", "beos"}, "--os"},
                {{"--dpi"}, "needs a value"},
                {{"--colour", "red"}, "Unknown option --colour"},
-               {{"gallery"}, "Unexpected argument \"gallery\""}};
+               {{"gallery"}, "Unexpected argument \"gallery\""},
+               {{"--headless", "--out", "shots", "--data-dir", "/tmp/x"}, "--data-dir cannot be used with --headless"}};
     for (const auto& b : bad) {
         const QStringList errors = DeviceOptions::parse(b.args).errors;
         ASSERT_EQ(errors.size(), 1) << b.args.join(' ').toStdString();

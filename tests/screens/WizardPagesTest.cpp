@@ -133,15 +133,18 @@ TEST_F(WizardTest, GroupsListOnlyGroupsWithCharactersAndCountTheEligibleOnes) {
     EXPECT_EQ(profile().includeGroups, (QStringList{"gojuon", "yoon", "dakuten", "rare"}));
     EXPECT_EQ(profile().excludeGroups, QStringList{"historical"});
 
-    // Leaving out every group leaves nothing to study.
+    // Leaving out every group leaves nothing to study; a group left out is no longer ticked to study.
     for (const auto& box : page->excludeBoxes()) {
         if (!box->selected())
             tap(*box);
     }
+    EXPECT_EQ(values(page->includeBoxes()), (QStringList{"gojuon", "yoon", "dakuten", "rare", "historical"}));
     EXPECT_EQ(page->bottomText()->text(), QStringLiteral("You will study 0 characters."));
     EXPECT_EQ(nextEnabled(), 0.0);
     EXPECT_TRUE(profile().getEligibleCharacters().empty());
-    tap(*page->excludeBoxes()[0]);
+    // Ticking a group to study takes it out of the groups left out.
+    tap(*page->includeBoxes()[0]);
+    EXPECT_EQ(values(page->excludeBoxes()), (QStringList{"gojuon", "yoon+", "dakuten+", "rare+", "historical+"}));
     EXPECT_EQ(page->bottomText()->text(), QStringLiteral("You will study 4 characters."));
     EXPECT_EQ(nextEnabled(), 1.0);
     // The closing text stays the last thing in the scrollable height.
@@ -151,9 +154,9 @@ TEST_F(WizardTest, GroupsListOnlyGroupsWithCharactersAndCountTheEligibleOnes) {
 
     tapNext();
     ASSERT_TRUE(top<NewGame5Learning>());
-    EXPECT_EQ(designEvents().mid(designEvents().size() - 2),
-              (QStringList{"new-game:groups-included:gojuon,yoon,dakuten,rare",
-                           "new-game:groups-excluded:yoon,dakuten,rare,historical"}));
+    EXPECT_EQ(
+        designEvents().mid(designEvents().size() - 2),
+        (QStringList{"new-game:groups-included:gojuon", "new-game:groups-excluded:yoon,dakuten,rare,historical"}));
 }
 
 TEST_F(WizardTest, GroupsOfHiraganaAloneInHepburn) {
@@ -194,6 +197,7 @@ TEST_P(LearningPageTest, OptionsAreAppliedOnNext) {
     EXPECT_FALSE(page->boxDisableTips()->selected());
     EXPECT_TRUE(page->boxCalligraphic()->selected());
     EXPECT_FALSE(page->boxHideAnswers()->selected());
+    EXPECT_TRUE(page->boxSpacedReview()->selected());
     EXPECT_EQ(nextEnabled(), 0.0);
 
     tap(c.practice ? *page->optionPractice() : *page->optionLearn());
@@ -204,6 +208,9 @@ TEST_P(LearningPageTest, OptionsAreAppliedOnNext) {
         tap(*page->boxCalligraphic());
     if (c.hideAnswers)
         tap(*page->boxHideAnswers());
+    // The classic schedule is one tap away; the practice cases take it.
+    if (c.practice)
+        tap(*page->boxSpacedReview());
     const double now = Clock::wallMs();
     tapNext();
     ASSERT_TRUE(top<NewGame6NamePage>());
@@ -219,6 +226,7 @@ TEST_P(LearningPageTest, OptionsAreAppliedOnNext) {
     EXPECT_EQ(tips, c.tips);
     EXPECT_EQ(p.useAlternateCharacters, !c.calligraphic);
     EXPECT_EQ(p.hideAnswers, c.hideAnswers);
+    EXPECT_EQ(p.spacedReview, std::optional<bool>(!c.practice));
     EXPECT_TRUE(p.canShowTips);
     EXPECT_EQ(designEvents().mid(designEvents().size() - 4), c.events);
     // Nothing is stored before the last page.

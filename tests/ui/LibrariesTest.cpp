@@ -73,6 +73,7 @@ TEST_F(ImageLibraryTest, EveryNameMakesANewPictureOfItsNaturalSize) {
         {ImageLibrary::BACKGROUND_WOOD, {540, 960}},        {ImageLibrary::BACKGROUND_DIRTY_PAPER, {540, 960}},
         {ImageLibrary::BACKGROUND_GAME, {540, 960}},        {ImageLibrary::THUMB_METHOD_READ, {200, 150}},
         {ImageLibrary::THUMB_METHOD_WRITE, {200, 150}},     {ImageLibrary::THUMB_METHOD_TYPE, {200, 150}},
+        {ImageLibrary::THUMB_METHOD_DRAW, {200, 150}},
     };
     EXPECT_EQ(ImageLibrary::names().size(), static_cast<qsizetype>(std::size(sizes)));
     for (double d : {1.0, 3.0}) {

@@ -1,5 +1,6 @@
 #include "EventRecorder.h"
 
+#include "display/DisplayEvents.h"
 #include "display/Stage.h"
 #include "foundation/AppUtils.h"
 #include "foundation/ZTween.h"
@@ -333,9 +334,12 @@ TEST_F(ScrollViewTest, ViewDestroyedMidDragLeavesNoListenerBehind) {
     host.press(150, 400);
     host.advance(20);
     host.move(150, 350);
+    ASSERT_TRUE(host.stage().hasEventListener(MouseEvent::MOUSE_MOVE));
     button.reset();
     view->removeFromParent();
     view.reset();
+    EXPECT_FALSE(host.stage().hasEventListener(MouseEvent::MOUSE_MOVE));
+    EXPECT_FALSE(host.stage().hasEventListener(MouseEvent::MOUSE_UP));
     host.move(150, 300);
     host.release(150, 300);
     host.advance(100);

@@ -49,7 +49,8 @@ protected:
         field->setPosition(100, 200);
         field->setWidth(400);
         for (const char* type :
-             {StageInputField::EVENT_GOT_FOCUS, StageInputField::EVENT_CHANGED, StageInputField::EVENT_LOST_FOCUS})
+             {StageInputField::EVENT_GOT_FOCUS, StageInputField::EVENT_CHANGED, StageInputField::EVENT_LOST_FOCUS,
+              StageInputField::EVENT_ENTER, StageInputField::EVENT_LIMIT})
             field->addEventListener(type, this, [this, type](const Event&) { events << type; });
         host.frame();
     }
@@ -119,9 +120,15 @@ TEST_F(StageInputFieldTest, FocusSelectsAllSoTypingReplacesTheSuggestedName) {
     EXPECT_EQ(box()->surroundingText(), "Yum");
     EXPECT_EQ(box()->cursorPosition(), 3);
     events.clear();
-    // The keyboard's "done" key ends the input.
+    // The keyboard's "done" key says so and ends the input, unless the box keeps it.
+    field->box()->setKeepsFocusOnEnter(true);
     EXPECT_TRUE(host.key(Qt::Key_Return));
-    EXPECT_EQ(events, QStringList{"onLostFocus"});
+    EXPECT_EQ(events, QStringList{"onEnter"});
+    EXPECT_EQ(host.stage().focus(), box());
+    events.clear();
+    field->box()->setKeepsFocusOnEnter(false);
+    EXPECT_TRUE(host.key(Qt::Key_Return));
+    EXPECT_EQ(events, (QStringList{"onEnter", "onLostFocus"}));
     EXPECT_EQ(host.stage().focus(), nullptr);
     EXPECT_EQ(field->text(), "Yum");
 }
@@ -245,7 +252,8 @@ TEST_F(StageInputFieldTest, ClipboardKeysWorkWithinTheLimitAndTheAcceptedCharact
     field->setMaxChars(8);
     clipboard->setText("Yamada\nTaro san");
     host.key(Qt::Key_V, "v", Qt::ControlModifier);
-    EXPECT_EQ(field->text(), "YamadaTa"); // no line break in one line, cut at the limit
+    EXPECT_EQ(field->text(), "Yamada T"); // a line break is a space in one line; cut at the limit
+    EXPECT_EQ(events.count("onLimit"), 1);
     field->box()->setRestrict(QStringLiteral("a-z"));
     field->setText("");
     host.key(Qt::Key_V, "v", Qt::ControlModifier);

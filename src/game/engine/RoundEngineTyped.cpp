@@ -21,6 +21,16 @@ RoundEngine::TypedResult RoundEngine::answerTyped(const QString& text) {
     } else {
         m_profile->statistics.addPickWrong();
         ++m_incorrectPiecesPickedThisRound;
+        if (m_profile->usesSpacedReview() && !m_isTeachingRound && GameState::script) {
+            // The sound typed may be that of a look-alike: it counts as a confusion with it.
+            for (const CharacterPtr& other : m_eligibleCharacters) {
+                if (other != m_currentCharacter && other->alphabet == m_currentCharacter->alphabet &&
+                    TypedAnswer::accepts(*GameState::script, *other, text)) {
+                    m_profile->markCharacterConfusion(m_currentCharacter->id(), other->id());
+                    break;
+                }
+            }
+        }
     }
     if (!m_characterMarkedThisRound) {
         markCharacterProficiency(isRight);
