@@ -62,10 +62,29 @@ void NewGame1MethodPage::redrawDescription() {
     const std::size_t count = m_options.size();
     const std::size_t columns = count <= 3 ? std::max<std::size_t>(count, 1) : 2;
     const auto n = static_cast<double>(columns);
-    const double pictureWidth = std::round(w * (columns >= 3 ? 0.28 : 0.4));
+    double pictureWidth = std::round(w * (columns >= 3 ? 0.28 : 0.4));
+    double rowY = m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription();
+    // On a short screen the pictures are made smaller, so that every row ends above the footer.
+    if (count > 0) {
+        double fixed = 0;
+        double aspect = 0;
+        for (std::size_t first = 0; first < count; first += columns) {
+            double optionsHeight = 0;
+            for (std::size_t i = first; i < std::min(count, first + columns); ++i) {
+                optionsHeight = std::max(optionsHeight, m_options[i]->height());
+                m_pictures[i]->setWidth(pictureWidth);
+                if (m_pictures[i]->width() > 0)
+                    aspect = std::max(aspect, m_pictures[i]->height() / m_pictures[i]->width());
+            }
+            fixed += optionsHeight + 10 * d + NewGameWizard::gapAfterControl();
+        }
+        const auto rows = static_cast<double>((count + columns - 1) / columns);
+        const double room = m_footer->y() - rowY - fixed;
+        if (aspect > 0 && pictureWidth * aspect * rows > room)
+            pictureWidth = std::max(std::round(20 * d), std::floor(room / (rows * aspect)));
+    }
     const double pictureGap = (w - n * pictureWidth) / (n + 1);
 
-    double rowY = m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription();
     for (std::size_t first = 0; first < count; first += columns) {
         double optionsHeight = 0;
         double pictureHeight = 0;
