@@ -54,6 +54,11 @@ std::shared_ptr<SmartBitmap> NewGame1MethodPage::makePicture(const QString& imag
     return picture;
 }
 
+namespace {
+// Height over width of the methods' pictures.
+constexpr double PICTURE_ASPECT = 150.0 / 200.0;
+} // namespace
+
 void NewGame1MethodPage::redrawDescription() {
     AbstractInfoDescriptionPage::redrawDescription();
     const double d = AppUtils::getScreenDensityScale();
@@ -62,10 +67,19 @@ void NewGame1MethodPage::redrawDescription() {
     const std::size_t count = m_options.size();
     const std::size_t columns = count <= 3 ? std::max<std::size_t>(count, 1) : 2;
     const auto n = static_cast<double>(columns);
-    const double pictureWidth = std::round(w * (columns >= 3 ? 0.28 : 0.4));
+    double pictureWidth = std::round(w * (columns >= 3 ? 0.28 : 0.4));
+    double rowY = m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription();
+    // Rows of pictures that would run under the footer (a short screen) get smaller pictures.
+    double optionHeight = 0;
+    for (const auto& option : m_options)
+        optionHeight = std::max(optionHeight, option->height());
+    const double rows = std::ceil(static_cast<double>(count) / n);
+    const double available = m_footer->y() - rowY;
+    const double perRow = optionHeight + 10 * d + NewGameWizard::gapAfterControl();
+    if (rows > 0 && rows * (perRow + pictureWidth * PICTURE_ASPECT) > available)
+        pictureWidth = std::round(std::max(w * 0.2, (available / rows - perRow) / PICTURE_ASPECT));
     const double pictureGap = (w - n * pictureWidth) / (n + 1);
 
-    double rowY = m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription();
     for (std::size_t first = 0; first < count; first += columns) {
         double optionsHeight = 0;
         double pictureHeight = 0;
