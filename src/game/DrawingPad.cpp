@@ -60,20 +60,27 @@ void DrawingPad::setSide(double side) {
 }
 
 void DrawingPad::redrawBackground() {
-    Graphics& g = m_background->graphics();
+    paintSquare(m_background->graphics(), m_side);
+}
+
+void DrawingPad::paintSquare(Graphics& g, double side) {
     g.clear();
     const double d = AppUtils::getScreenDensityScale();
     g.lineStyle(std::max(1.0, std::round(d)), 0xD2C3AA);
     g.beginFill(0xFCF8F0);
-    g.drawRoundRect(0, 0, m_side, m_side, m_side * 0.04);
+    g.drawRoundRect(0, 0, side, side, side * 0.04);
     g.endFill();
     g.lineStyle(std::max(1.0, std::round(d * 0.75)), 0xE6DAC6);
-    const double dash = m_side / 40.0;
-    for (double at = dash; at < m_side - dash; at += dash * 2) {
-        g.moveTo(at, m_side / 2);
-        g.lineTo(std::min(at + dash, m_side - dash), m_side / 2);
-        g.moveTo(m_side / 2, at);
-        g.lineTo(m_side / 2, std::min(at + dash, m_side - dash));
+    // Dashes of a fortieth of the side, a dash's length apart, through the middle both ways.
+    const double dash = side / 40.0;
+    for (int i = 0; i < 20; ++i) {
+        const double at = dash * (1 + 2 * i);
+        if (at >= side - dash)
+            break;
+        g.moveTo(at, side / 2);
+        g.lineTo(std::min(at + dash, side - dash), side / 2);
+        g.moveTo(side / 2, at);
+        g.lineTo(side / 2, std::min(at + dash, side - dash));
     }
     g.lineStyle();
 }

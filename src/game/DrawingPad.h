@@ -51,6 +51,9 @@ public:
 
     void dispose();
 
+    // The writing square the pad and the kana card draw on: paper, a thin frame, dashed guides.
+    static void paintSquare(Graphics& graphics, double side);
+
 private:
     void redrawBackground();
     void onPress();
