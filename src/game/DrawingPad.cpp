@@ -150,7 +150,6 @@ void DrawingPad::endStroke() {
     const StrokeVerdict verdict = m_attempt->lift(m_points);
     m_lastVerdict = verdict;
     m_points.clear();
-    m_localPoints.clear();
     m_ink->graphics().clear();
     ZTween::remove(m_strokes.get());
     if (verdict == StrokeVerdict::Right) {
@@ -168,7 +167,6 @@ void DrawingPad::endStroke() {
             for (const QPointF& p : m_localPoints)
                 fading.lineTo(p.x(), p.y());
         }
-        fading.lineStyle();
         ZTween::remove(m_fading.get());
         ZTween::add(m_fading.get(), {{QStringLiteral("alpha"), 0.0}}, {.time = TIME_FADE, .delay = 0.15});
         m_strokes->setStrokeColor(index, WRONG_COLOR);
@@ -176,6 +174,7 @@ void DrawingPad::endStroke() {
         ZTween::add(m_strokes.get(), {{QStringLiteral("progress"), double(index + 1)}},
                     {.time = TIME_SHOW_EXPECTED, .transition = Equations::sineInOut});
     }
+    m_localPoints.clear();
     if (m_attempt->state() == DrawingAttempt::State::Wrong) {
         for (std::size_t i = index + 1; i < m_strokes->strokeCount(); ++i)
             m_strokes->setStrokeColor(i, WRONG_COLOR);

@@ -39,6 +39,8 @@ public:
     [[nodiscard]] bool isRight() const { return m_attempt && m_attempt->state() == DrawingAttempt::State::Right; }
     [[nodiscard]] std::optional<StrokeVerdict> lastVerdict() const { return m_lastVerdict; }
     [[nodiscard]] const std::shared_ptr<KanaStrokesSprite>& strokes() const { return m_strokes; }
+    // The last wrong stroke as it was drawn, fading.
+    [[nodiscard]] const std::shared_ptr<Shape>& fadingStroke() const { return m_fading; }
 
     // The pointer's work, in the pad's own space; also what tests and benches call.
     void beginStroke(QPointF local);

@@ -265,8 +265,11 @@ TEST_F(StatsPageTest, AFingerDrawsOnTheCardsPad) {
     ASSERT_TRUE(pad.isFinished());
     EXPECT_FALSE(pad.isRight());
     EXPECT_EQ(pad.attempt()->wrongStrokes(), 1);
-    // The expected stroke has drawn itself in red.
+    // The stroke as drawn fades; the expected one draws itself in red.
+    EXPECT_FALSE(pad.fadingStroke()->graphics().isEmpty());
+    EXPECT_GT(pad.fadingStroke()->alpha(), 0.5);
     host->advance(1000);
+    EXPECT_EQ(pad.fadingStroke()->alpha(), 0.0);
     EXPECT_EQ(pad.strokes()->strokeFraction(1), 1.0);
 }
 
