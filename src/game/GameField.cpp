@@ -239,7 +239,8 @@ void GameField::updateTypedBoard() {
         m_typedBoard->removeFromParent();
         m_typedBoard = nullptr;
     }
-    requestRedrawPieces();
+    // Also run by the constructor: this class's own, not a subclass's.
+    GameField::requestRedrawPieces();
 }
 
 void GameField::updateDrawnBoard() {
@@ -256,7 +257,8 @@ void GameField::updateDrawnBoard() {
         m_drawnBoard->removeFromParent();
         m_drawnBoard = nullptr;
     }
-    requestRedrawPieces();
+    // Also run by the constructor: this class's own, not a subclass's.
+    GameField::requestRedrawPieces();
 }
 
 void GameField::onDrawnAnswer() {
