@@ -451,7 +451,8 @@ void print(const char* name, const Stats& s, const Stats& blit) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bench::Options options = bench::parseOptions(argc, argv);
+    const bench::Options options =
+        bench::parseOptions(argc, argv, {{"--cold", nullptr, "without preparing the pieces one a frame"}});
     const std::string pinned = bench::pinToCore(options.pin);
     kWidth = options.width;
     kHeight = options.height;
@@ -474,7 +475,7 @@ int main(int argc, char** argv) {
         pieceBurst(host, options.outDir);
         return 0;
     }
-    const bool cold = options.rest.contains(QStringLiteral("--cold"));
+    const bool cold = options.has("--cold");
     const Stats rounds = Rounds(host, cold).play(5);
     rss("after the rounds");
     const Stats idle = runFrames(host, 500);

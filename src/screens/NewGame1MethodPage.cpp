@@ -24,6 +24,8 @@ void NewGame1MethodPage::init() {
     NewGameWizard::forgetChoices();
     m_header->setText(StringList::getList().getString(QStringLiteral("pages/new-1-method/title")));
     m_description->setText(StringList::getList().getString(QStringLiteral("pages/new-1-method/description")));
+    m_footer->setButtonRightDisabledReason(
+        StringList::getList().getString(QStringLiteral("pages/new-1-method/next-disabled")));
 
     for (const LearningMethodInfo& method : LearningMethods::all()) {
         auto option = container->addChild(std::make_shared<OptionButton>(
@@ -54,11 +56,6 @@ std::shared_ptr<SmartBitmap> NewGame1MethodPage::makePicture(const QString& imag
     return picture;
 }
 
-namespace {
-// Height over width of the methods' pictures.
-constexpr double PICTURE_ASPECT = 150.0 / 200.0;
-} // namespace
-
 void NewGame1MethodPage::redrawDescription() {
     AbstractInfoDescriptionPage::redrawDescription();
     const double d = AppUtils::getScreenDensityScale();
@@ -67,36 +64,41 @@ void NewGame1MethodPage::redrawDescription() {
     const std::size_t count = m_options.size();
     const std::size_t columns = count <= 3 ? std::max<std::size_t>(count, 1) : 2;
     const auto n = static_cast<double>(columns);
-    double pictureWidth = std::round(w * (columns >= 3 ? 0.28 : 0.4));
-    double rowY = m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription();
-    // Rows of pictures that would run under the footer (a short screen) get smaller pictures.
-    double optionHeight = 0;
-    for (const auto& option : m_options)
-        optionHeight = std::max(optionHeight, option->height());
-    const double rows = std::ceil(static_cast<double>(count) / n);
-    const double available = m_footer->y() - rowY;
-    const double perRow = optionHeight + 10 * d + NewGameWizard::gapAfterControl();
-    if (rows > 0 && rows * (perRow + pictureWidth * PICTURE_ASPECT) > available)
-        pictureWidth = std::round(std::max(w * 0.2, (available / rows - perRow) / PICTURE_ASPECT));
-    const double pictureGap = (w - n * pictureWidth) / (n + 1);
-
-    for (std::size_t first = 0; first < count; first += columns) {
-        double optionsHeight = 0;
-        double pictureHeight = 0;
-        for (std::size_t i = first; i < std::min(count, first + columns); ++i)
-            optionsHeight = std::max(optionsHeight, m_options[i]->height());
-        const double picturesY = std::round(rowY + optionsHeight + 10 * d);
-        for (std::size_t i = first; i < std::min(count, first + columns); ++i) {
-            const auto column = static_cast<double>(i - first);
-            const double centre = pictureGap + column * (pictureWidth + pictureGap) + pictureWidth / 2;
-            // Each option stands centred over its picture, within the page.
-            const double optionX = std::clamp(centre - m_options[i]->width() / 2, 0.0, w - m_options[i]->width());
-            m_options[i]->setPosition(std::round(optionX), rowY);
-            m_pictures[i]->setWidth(pictureWidth);
-            m_pictures[i]->setPosition(std::round(centre - pictureWidth / 2), picturesY);
-            pictureHeight = std::max(pictureHeight, m_pictures[i]->height());
+    const double startY = m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription();
+    // Lays the rows out with pictures of that width; returns where the last row ends.
+    const auto layOut = [&](double pictureWidth) {
+        const double pictureGap = (w - n * pictureWidth) / (n + 1);
+        double rowY = startY;
+        for (std::size_t first = 0; first < count; first += columns) {
+            double optionsHeight = 0;
+            double pictureHeight = 0;
+            for (std::size_t i = first; i < std::min(count, first + columns); ++i)
+                optionsHeight = std::max(optionsHeight, m_options[i]->height());
+            const double picturesY = std::round(rowY + optionsHeight + 10 * d);
+            for (std::size_t i = first; i < std::min(count, first + columns); ++i) {
+                const auto column = static_cast<double>(i - first);
+                const double centre = pictureGap + column * (pictureWidth + pictureGap) + pictureWidth / 2;
+                // Each option stands centred over its picture, within the page.
+                const double optionX = std::clamp(centre - m_options[i]->width() / 2, 0.0, w - m_options[i]->width());
+                m_options[i]->setPosition(std::round(optionX), rowY);
+                m_pictures[i]->setWidth(pictureWidth);
+                m_pictures[i]->setPosition(std::round(centre - pictureWidth / 2), picturesY);
+                pictureHeight = std::max(pictureHeight, m_pictures[i]->height());
+            }
+            rowY = picturesY + pictureHeight + NewGameWizard::gapAfterControl();
         }
-        rowY = picturesY + pictureHeight + NewGameWizard::gapAfterControl();
+        return rowY;
+    };
+    const double fullWidth = std::round(w * (columns >= 3 ? 0.28 : 0.4));
+    const double end = layOut(fullWidth);
+    // On a short screen the pictures shrink so that every option stays above the footer.
+    const double bottom = m_footer->y() - container->y();
+    double picturesHeight = 0;
+    for (std::size_t first = 0; first < count; first += columns)
+        picturesHeight += m_pictures[first]->height();
+    if (end > bottom && picturesHeight > 0) {
+        const double shrink = std::clamp(1.0 - (end - bottom) / picturesHeight, 0.4, 1.0);
+        layOut(std::round(fullWidth * shrink));
     }
 }
 

@@ -46,12 +46,16 @@ void ProfileList::fill() {
     isPreparing = true;
     m_order.clear();
     if (GameState::profileManager)
-        m_order = GameState::profileManager->idsByLastPlay();
+        m_order = GameState::profileManager->profilesByLastPlay();
     else
         warn("No profile store: the list stays empty");
     setRows(static_cast<int>(m_order.size()), [this](int row) {
         const auto& manager = GameState::profileManager;
-        auto profile = manager ? manager->getProfile(m_order.value(row)) : nullptr;
+        const ProfileManager::Listed& listed = m_order.at(static_cast<std::size_t>(row));
+        std::shared_ptr<LearningProfile> profile = manager ? manager->getProfileAt(listed.index) : nullptr;
+        // The store may have changed since the list was filled: the id decides.
+        if (manager && (!profile || profile->id != listed.id))
+            profile = manager->getProfile(listed.id);
         auto item = std::make_shared<ProfileItem>(std::move(profile));
         item->setAllowLongClick(true);
         item->setAllowHorizontalSwipe(true);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "model/ProfileManager.h"
 #include "ui/MobileButtonList.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 
@@ -62,8 +62,8 @@ private:
 
     [[nodiscard]] const void* keyOwner() const { return &m_order; }
 
-    // Profile ids in the order of the rows.
-    QStringList m_order;
+    // The profiles in the order of the rows.
+    std::vector<ProfileManager::Listed> m_order;
     QString _selectedProfile;
     QString _selectedProfileContextual;
     // The profile of the entry whose menu is open, for its kana chart.

@@ -212,25 +212,62 @@ void ImageLibrary::finishPreparations() {
             image.wait();
 }
 
+namespace {
+
+QString svgPath(const char* name) {
+    return AssetPaths::path(QStringLiteral("images/%1.svg").arg(QString::fromLatin1(name)));
+}
+
+// image(name) of a picture drawn from SVG at the screen's density, made where it runs: the worker
+// reads the file with a renderer of its own, since the shared ones belong to the interface thread.
+QImage renderSvgFile(const QString& path, QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QSvgRenderer renderer(path);
+    if (renderer.isValid()) {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&p, QRectF(image.rect()));
+    }
+    return image;
+}
+
+// A method's picture made where it runs, with renderers of its own for the faces; the game's
+// background is the one already made, or painted here (textures share no state).
+QImage paintMethod(const Asset& a, QSize size, double scale, QImage background) {
+    QSvgRenderer big(svgPath(ImageLibrary::BACKGROUND_PIECE_BIG));
+    QSvgRenderer smallA(svgPath(ImageLibrary::BACKGROUND_PIECE_SMALL_A));
+    QSvgRenderer smallB(svgPath(ImageLibrary::BACKGROUND_PIECE_SMALL_B));
+    QSvgRenderer smallC(svgPath(ImageLibrary::BACKGROUND_PIECE_SMALL_C));
+    ThumbnailPainter::Faces faces;
+    faces.big = &big;
+    faces.small[0] = &smallA;
+    faces.small[1] = &smallB;
+    faces.small[2] = &smallC;
+    if (background.isNull())
+        background = TexturePainter::gameBackground(find(QString::fromLatin1(ImageLibrary::BACKGROUND_GAME))->natural);
+    return ThumbnailPainter::method(a.method, size, scale, background, faces);
+}
+
+} // namespace
+
 void ImageLibrary::prepare(const QString& name) {
     const Asset* a = find(name);
-    if (a == nullptr || a->source != Source::SvgAtDensity)
+    if (a == nullptr || (a->source != Source::SvgAtDensity && a->source != Source::Method))
         return;
     const QString key = cacheKey(name, *a);
     if (cache().count(key) != 0 || pending().count(key) != 0)
         return;
-    // The worker reads the file with a renderer of its own: the shared ones belong to this thread.
-    const QString path = AssetPaths::path(QStringLiteral("images/%1.svg").arg(name));
-    pending().emplace(key, IdleWorker::run([path, size = pixelSize(*a)] {
-                          QImage image(size, QImage::Format_ARGB32_Premultiplied);
-                          image.fill(Qt::transparent);
-                          QSvgRenderer renderer(path);
-                          if (renderer.isValid()) {
-                              QPainter p(&image);
-                              p.setRenderHint(QPainter::Antialiasing);
-                              renderer.render(&p, QRectF(image.rect()));
-                          }
-                          return image;
+    const QSize size = pixelSize(*a);
+    if (a->source == Source::SvgAtDensity) {
+        pending().emplace(key, IdleWorker::run([path = svgPath(a->name), size] { return renderSvgFile(path, size); }));
+        return;
+    }
+    const QString game = QString::fromLatin1(BACKGROUND_GAME);
+    const auto made = cache().find(cacheKey(game, *find(game)));
+    QImage background = made != cache().end() ? made->second : QImage();
+    pending().emplace(key, IdleWorker::run([a, size, scale = pixelScale(*a), background = std::move(background)] {
+                          return paintMethod(*a, size, scale, background);
                       }));
 }
 

@@ -48,8 +48,9 @@ public:
     [[nodiscard]] static QSize naturalSize(const QString& name);
     // The pixels behind create(name) at the current density (made on first use).
     [[nodiscard]] static QImage image(const QString& name);
-    // Makes image(name) ahead in idle time on a worker thread, for the pictures drawn from SVG at
-    // the screen's density (the piece faces); image(name) then takes it, waiting if need be.
+    // Makes image(name) ahead in idle time on a worker thread, for the pictures drawn at the
+    // screen's density (the piece faces, the methods' pictures); image(name) then takes it,
+    // waiting if need be.
     static void prepare(const QString& name);
     // Waits for the pictures being prepared; before the application ends, while Qt is still there
     // for the workers.

@@ -316,18 +316,8 @@ TEST_F(StatsPageTest, TheTextComesWhileThePageSlidesInAndNotAfterItIsGone) {
 }
 
 TEST_F(StatsPageTest, PicturesAtOneAndThreeTimesDensity) {
-    struct Shot {
-        int width;
-        int height;
-        double density;
-        int32_t paddingTop;
-        int32_t paddingBottom;
-        const char* name;
-    };
-    const Shot shots[] = {{360, 640, 1, 0, 0, "stats-1x"}, {1080, 2340, 3, 108, 54, "stats-3x"}};
-    for (const Shot& shot : shots) {
-        makeScreen(shot.width, shot.height, shot.density);
-        PageServices::setPaddings(shot.paddingTop, shot.paddingBottom);
+    for (const Shot& shot : phoneShots(QStringLiteral("stats"))) {
+        makeScreen(shot);
         auto profile = useProfile(QStringLiteral("Aiko & <Ken>"));
         const auto& eligible = profile->getEligibleCharacters();
         for (int i = 0; i < 23; ++i)
