@@ -205,8 +205,10 @@ void Main::continueLaunch() {
         StretchedImages::prepare(wood, w, h);
         if (w > 0 && h > 0 && !StretchedImages::isReady(wood, w, h) && m_launchFrames < MAX_LAUNCH_WAIT_FRAMES) {
             // A frame spent waiting makes the information pages' bars (the wood has had its head
-            // start since init).
+            // start since init), then warms a font.
             ++m_launchFrames;
+            if (m_barsPrepared)
+                warmOneFont();
             prepareInfoPageBars();
             m_launchStep = LaunchStep::WaitingForBackground;
             nextFrame();
@@ -375,13 +377,19 @@ void Main::prepareScreens() {
     RenderUtils::addFunctionLater(&m_prepareKey, this, &Main::warmNextFont, 1);
 }
 
-void Main::warmNextFont() {
-    // One font a frame while the cover fades: the first page to use one then finds it ready.
+bool Main::warmOneFont() {
     const QStringList names = FontLibrary::names();
     if (m_fontsWarmed >= names.size())
-        return;
+        return false;
     FontLibrary::warmUp(names[m_fontsWarmed++]);
-    RenderUtils::addFunctionLater(&m_prepareKey, this, &Main::warmNextFont, 1);
+    return true;
+}
+
+void Main::warmNextFont() {
+    // One font a frame while the cover fades (those the launch's waits left): the first page to
+    // use one then finds it ready.
+    if (warmOneFont())
+        RenderUtils::addFunctionLater(&m_prepareKey, this, &Main::warmNextFont, 1);
 }
 
 void Main::redrawWidth() {
