@@ -333,7 +333,7 @@ int runApp(const bench::Options& o, const std::string& pinned, int rounds, bool 
             viewer.showTooltip(QStringLiteral("This is the character to find below."), QStringLiteral("Next"), false,
                                page->field()->topPiece(), QStringLiteral("below"));
             rec.run("tooltip opening", 500);
-            if (o.rest.contains(QStringLiteral("--layers"))) {
+            if (o.has("--layers")) {
                 printMemory("with a tip open", host, main);
                 printLayers(host.stage());
                 rec.excludeSinceLastFrame();
@@ -342,7 +342,7 @@ int runApp(const bench::Options& o, const std::string& pinned, int rounds, bool 
                                page->field()->topPiece(), QStringLiteral("below"));
             rec.run("tooltip cross-fade", 100);
             printMemory("during the tips' cross-fade", host, main);
-            if (o.rest.contains(QStringLiteral("--layers")))
+            if (o.has("--layers"))
                 printLayers(host.stage());
             rec.excludeSinceLastFrame();
             rec.run("tooltip cross-fade", 400);
@@ -399,14 +399,16 @@ int runGallery(const bench::Options& o, const std::string& pinned) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bench::Options options = bench::parseOptions(argc, argv);
+    const bench::Options options =
+        bench::parseOptions(argc, argv,
+                            {{"--rounds", "N", "rounds of the game answered right (10)"},
+                             {"--cold", nullptr, "without the backgrounds and faces made ahead"},
+                             {"--layers", nullptr, "list the overlay's cached layers at the tip"},
+                             {"--gallery", nullptr, "scroll the interface gallery instead of playing"}});
     const std::string pinned = bench::pinToCore(options.pin);
     const auto app = bench::startProcess(argc, argv);
-    int rounds = 10;
-    for (int i = 0; i + 1 < options.rest.size(); ++i)
-        if (options.rest[i] == QLatin1String("--rounds"))
-            rounds = options.rest[i + 1].toInt();
-    if (options.rest.contains(QStringLiteral("--gallery")))
+    const int rounds = std::max(1, options.value("--rounds", QStringLiteral("10")).toInt());
+    if (options.has("--gallery"))
         return runGallery(options, pinned);
-    return runApp(options, pinned, rounds, !options.rest.contains(QStringLiteral("--cold")));
+    return runApp(options, pinned, rounds, !options.has("--cold"));
 }

@@ -16,24 +16,31 @@
 #include "foundation/Clock.h"
 #include "foundation/Equations.h"
 #include "foundation/Random.h"
+#include "foundation/StringList.h"
+#include "foundation/XMLUtils.h"
 #include "foundation/ZTween.h"
 #include "game/DrawingPad.h"
 #include "game/GamePiece.h"
-#include "game/KanaTableSprite.h"
+#include "game/KanaChartPage.h"
 #include "game/PieceFace.h"
 #include "game/PiecePreparation.h"
-#include "game/engine/KanaChart.h"
+#include "game/StatsPage.h"
+#include "model/GameState.h"
 #include "model/LearningProfile.h"
 #include "model/ScriptInformation.h"
+#include "pages/PageServices.h"
+#include "pages/PageViewer.h"
 #include "platform/FontRegistry.h"
 #include "platform/HeadlessHost.h"
 #include "ui/AssetPaths.h"
+#include "ui/BitmapPoll.h"
 #include "ui/KanaStrokesSprite.h"
+#include "ui/ScrollView.h"
 #include "ui/StrokeLibrary.h"
 
-#include <QFile>
-
+#include <QDomDocument>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
@@ -382,53 +389,55 @@ Stats drawing(HeadlessHost& host) {
     return summarize(costs, pixels / std::max<int64_t>(1, int64_t(costs.size())));
 }
 
-// The kana chart of both alphabets, as the chart page lays it out: its first showing (every table
-// made and painted in one frame) and then two seconds of scrolling at 40 px a frame.
-std::pair<Stats, Stats> chart(HeadlessHost& host) {
-    Stage& stage = host.stage();
-    stage.removeChildren();
-    stage.addChild(std::make_shared<Bitmap>(background()));
-    host.frame();
+// The kana chart page of a profile of both alphabets, opened from the statistics page as in the
+// game: the frames of its slide (its rows rasterized as the page framework spreads them over the
+// slide), then two seconds of scrolling down its tables, 30 units a frame.
+std::pair<Stats, Stats> chartPage(HeadlessHost& host) {
+    QFile strings(AssetPaths::path(QStringLiteral("data/strings.xml")));
+    QDomDocument document;
+    if (strings.open(QIODevice::ReadOnly) && XMLUtils::parseDocument(strings.readAll(), document))
+        StringList::getList().setFromXML(document);
     QFile file(AssetPaths::path(QStringLiteral("data/script.xml")));
     file.open(QIODevice::ReadOnly);
-    const auto script = ScriptInformation::fromXMLText(file.readAll());
-    LearningProfile profile;
-    profile.system = QStringLiteral("hepburn");
-    profile.alphabets = {QStringLiteral("hiragana"), QStringLiteral("katakana")};
-    for (const auto& c : script->characters)
+    GameState::script = ScriptInformation::fromXMLText(file.readAll());
+    auto profile = std::make_shared<LearningProfile>();
+    profile->name = QStringLiteral("Aiko");
+    profile->system = QStringLiteral("hepburn");
+    profile->alphabets = {QStringLiteral("hiragana"), QStringLiteral("katakana")};
+    for (const auto& c : GameState::script->characters)
         for (int i = 0; i < int(c->symbol.size()) % 3 + c->level % 4; ++i)
-            profile.markCharacterProficiency(c->id(), i % 2 == 0);
-    auto content = stage.addChild(std::make_shared<Sprite>());
-    const double margin = std::round(kWidth / 36.0);
+            profile->markCharacterProficiency(c->id(), i % 2 == 0);
+    GameState::currentProfile = profile;
+    BitmapPoll poll;
+    PageServices::setBitmapPoll(&poll);
+
+    Stage& stage = host.stage();
+    stage.removeChildren();
+    auto viewer = stage.addChild(std::make_shared<PageViewer>());
+    viewer->setWidth(kWidth);
+    viewer->setHeight(kHeight);
+    viewer->addPage(AbstractPage::make<StatsPage>());
+    runFrames(host, 1500);
+    viewer->addPage(AbstractPage::make<KanaChartPage>());
+    const Stats slide = runFrames(host, 800);
+    auto* chart = dynamic_cast<KanaChartPage*>(viewer->pages().back().get());
+    std::vector<double> costs;
+    int64_t pixels = 0;
     QElapsedTimer t;
-    t.start();
-    double y = margin;
-    const double now = Clock::wallMs();
-    for (KanaTable& table : KanaChart::tables(*script, profile)) {
-        std::vector<KanaState> states;
-        QStringList romans;
-        for (const auto& cell : table.cells) {
-            states.push_back(cell ? KanaChart::stateOf(profile, *cell, now) : KanaState::NeverSeen);
-            romans << (cell ? cell->roman : QString());
-        }
-        auto sprite = content->addChild(
-            std::make_shared<KanaTableSprite>(std::move(table), std::move(states), std::move(romans)));
-        sprite->setTableWidth(kWidth - 2 * margin);
-        sprite->setPosition(margin, y);
-        y += sprite->tableHeight() + margin * 3;
+    for (int i = 0; chart && i < 120; ++i) {
+        Clock::advance(i % 3 == 2 ? 16 : 17);
+        t.start();
+        chart->scrollView()->scrollBy(30);
+        stage.frame();
+        costs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        pixels += stage.lastPaintedPixels();
     }
-    host.stage().frame();
-    std::vector<double> first{static_cast<double>(t.nsecsElapsed()) / 1e6};
-    const Stats shown = summarize(first, host.stage().lastPaintedPixels());
-    struct Scroll : TweenTarget {
-        Sprite* content{nullptr};
-        double tweenValue(const QString&) const override { return -content->y(); }
-        void setTweenValue(const QString&, double v) override { content->setY(-std::round(v)); }
-    } scroll;
-    scroll.content = content.get();
-    const double travel = std::min(40.0 * 120, std::max(0.0, y - kHeight));
-    ZTween::add(&scroll, {{QStringLiteral("y"), travel}}, {.time = 2.0});
-    return {shown, runFrames(host, 2000)};
+    for (const auto& page : viewer->pages())
+        page->dispose();
+    stage.removeChildren();
+    GameState::currentProfile.reset();
+    PageServices::setBitmapPoll(nullptr);
+    return {slide, summarize(costs, pixels / std::max<int64_t>(1, int64_t(costs.size())))};
 }
 
 void print(const char* name, const Stats& s, const Stats& blit) {
@@ -442,7 +451,8 @@ void print(const char* name, const Stats& s, const Stats& blit) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bench::Options options = bench::parseOptions(argc, argv);
+    const bench::Options options =
+        bench::parseOptions(argc, argv, {{"--cold", nullptr, "without preparing the pieces one a frame"}});
     const std::string pinned = bench::pinToCore(options.pin);
     kWidth = options.width;
     kHeight = options.height;
@@ -465,7 +475,7 @@ int main(int argc, char** argv) {
         pieceBurst(host, options.outDir);
         return 0;
     }
-    const bool cold = options.rest.contains(QStringLiteral("--cold"));
+    const bool cold = options.has("--cold");
     const Stats rounds = Rounds(host, cold).play(5);
     rss("after the rounds");
     const Stats idle = runFrames(host, 500);
@@ -476,7 +486,7 @@ int main(int argc, char** argv) {
     rss("after page slide");
     const Stats idleAfterPages = runFrames(host, 500);
     const Stats drawn = drawing(host);
-    const auto [chartShown, chartScroll] = chart(host);
+    const auto [chartSlide, chartScroll] = chartPage(host);
     // Read before the yardstick's two full-screen images are made (which would also tune the
     // allocator's thresholds for everything measured after them).
     const long peakKb = bench::peakRssKb();
@@ -490,8 +500,8 @@ int main(int argc, char** argv) {
     print("page slide, 2 snapshots (0.5 s)", pages, blit);
     print("idle frame after the slide", idleAfterPages, blit);
     print("drawing on the pad, every frame", drawn, blit);
-    print("kana chart, first showing", chartShown, blit);
-    print("kana chart, scrolling (2 s)", chartScroll, blit);
+    print("kana chart page sliding in", chartSlide, blit);
+    print("kana chart page scrolling (2 s)", chartScroll, blit);
     std::printf("peak RSS %.1f MB; shared piece faces %.1f MB\n", static_cast<double>(peakKb) / 1024.0, facesMb);
     return 0;
 }

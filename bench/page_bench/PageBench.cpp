@@ -202,12 +202,13 @@ double mb(qsizetype bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bench::Options options = bench::parseOptions(argc, argv);
+    const bench::Options options =
+        bench::parseOptions(argc, argv, {{"--cold", nullptr, "without the paper and bars made ahead"}});
     const std::string pinned = bench::pinToCore(options.pin);
     const auto app = bench::startProcess(argc, argv);
     const long processKb = bench::currentRssKb();
     loadStrings();
-    const bool cold = options.rest.contains(QStringLiteral("--cold"));
+    const bool cold = options.has("--cold");
     if (!options.outDir.isEmpty())
         QDir().mkpath(options.outDir);
 

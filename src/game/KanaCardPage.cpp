@@ -56,7 +56,8 @@ void paintSquare(Graphics& g, double side, double density) {
 
 } // namespace
 
-KanaCardPage::KanaCardPage(QString symbol) : m_symbol(std::move(symbol)) {}
+KanaCardPage::KanaCardPage(QString symbol, std::shared_ptr<LearningProfile> profile)
+    : m_symbol(std::move(symbol)), m_profile(profile ? std::move(profile) : GameState::currentProfile) {}
 
 KanaCardPage::~KanaCardPage() {
     if (m_strokes)
@@ -86,7 +87,7 @@ void KanaCardPage::init() {
     m_drawButton =
         container->addChild(std::make_shared<FormButton>(text(QStringLiteral("pages/kana-card/button-draw"))));
     m_drawButton->addEventListener(MobileButton::EVENT_TOUCH_CLICK, this, [this](const Event&) { startDrawing(); });
-    m_description->setText(describe(m_symbol));
+    m_description->setText(describe(m_symbol, m_profile.get()));
 
     if (Stage* stage = Stage::current())
         stage->addEventListener(StageEvent::KEY_DOWN, this, [this](const Event&) { onKeyDown(); });
@@ -173,9 +174,8 @@ void KanaCardPage::stepBack() {
     showStrokes(std::max(0.0, whole));
 }
 
-QString KanaCardPage::describe(const QString& symbol) {
+QString KanaCardPage::describe(const QString& symbol, const LearningProfile* profile) {
     QStringList lines;
-    const LearningProfile* profile = GameState::currentProfile.get();
     if (const ScriptInformation* script = GameState::script.get()) {
         // The profile's system first, then the others in script order.
         std::vector<const ScriptSystem*> systems;
@@ -233,7 +233,7 @@ void KanaCardPage::redrawDescription() {
     // The latest answers as a row of dots after the text, the newest last: full for right, a ring for wrong.
     Graphics& g = m_answers->graphics();
     g.clear();
-    const LearningProfile* profile = GameState::currentProfile.get();
+    const LearningProfile* profile = m_profile.get();
     const CharacterProficiency* record = profile ? recordOf(*profile, ScriptCharacter::idOf(m_symbol)) : nullptr;
     if (record && record->timesPlayed() > 0) {
         const double density = AppUtils::getScreenDensityScale();

@@ -11,6 +11,7 @@ namespace tessaru {
 class DrawingPad;
 class FormButton;
 class KanaStrokesSprite;
+class LearningProfile;
 class Sprite;
 
 // One kana's card: the kana large on a writing square, its strokes drawn one after another with
@@ -24,7 +25,8 @@ public:
     static constexpr double TIME_STROKE = 0.7;
     static constexpr double TIME_BETWEEN = 0.15;
 
-    explicit KanaCardPage(QString symbol);
+    // The card of `symbol` with the grade and answers of `profile`, or of the current profile.
+    explicit KanaCardPage(QString symbol, std::shared_ptr<LearningProfile> profile = {});
     ~KanaCardPage() override;
 
     [[nodiscard]] const QString& symbol() const { return m_symbol; }
@@ -43,7 +45,7 @@ public:
     void dispose() override;
 
     // The text under the square for a profile: romanizations, grade and latest answers.
-    [[nodiscard]] static QString describe(const QString& symbol);
+    [[nodiscard]] static QString describe(const QString& symbol, const LearningProfile* profile);
 
 protected:
     void init() override;
@@ -55,6 +57,7 @@ private:
     void onKeyDown();
 
     QString m_symbol;
+    std::shared_ptr<LearningProfile> m_profile;
     std::shared_ptr<Sprite> m_square;
     std::shared_ptr<KanaStrokesSprite> m_strokes;
     std::shared_ptr<Sprite> m_answers;

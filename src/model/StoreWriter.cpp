@@ -10,6 +10,10 @@
 #include <cerrno>
 #include <unistd.h>
 #endif
+#if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
+#endif
 
 namespace tessaru {
 
@@ -23,11 +27,26 @@ QString ownCopy(const QString& text) {
     return QString(text.constData(), text.size());
 }
 
+// While on, the calling thread does not take the core from the thread running when it wakes
+// (Linux SCHED_BATCH: no wake-up preemption), yet gets its fair share: woken by a save, the
+// writer encodes without delaying the interface thread on a busy or single core.
+void yieldOnWakeUp(bool on) {
+#if defined(__linux__)
+    const sched_param param{};
+    pthread_setschedparam(pthread_self(), on ? SCHED_BATCH : SCHED_OTHER, &param);
+#else
+    (void)on;
+#endif
+}
+
 } // namespace
 
 StoreWriter::StoreWriter(const QString& directory, const QString& filePath)
     : m_directory(ownCopy(directory)), m_filePath(ownCopy(filePath)) {
     m_thread = std::thread([this] { run(); });
+    // Until the thread has set its scheduling, it could take the core from the first save.
+    std::unique_lock lock(m_mutex);
+    m_settled.wait(lock, [this] { return m_started; });
 }
 
 StoreWriter::~StoreWriter() {
@@ -93,7 +112,10 @@ uint64_t StoreWriter::lastGeneration() const {
 }
 
 void StoreWriter::run() {
+    yieldOnWakeUp(true);
     std::unique_lock lock(m_mutex);
+    m_started = true;
+    m_settled.notify_all();
     for (;;) {
         m_wake.wait(lock, [this] { return m_stopping || m_pendingGeneration != 0 || !m_retired.empty(); });
         std::vector<StorePartPtr> retired;
@@ -142,8 +164,11 @@ StoreWriter::Outcome StoreWriter::write(const std::vector<StorePartPtr>& parts, 
     for (const StorePartPtr& part : parts) {
         bytes += part->bytes();
     }
+    // The file's steps each wait for the disk: once one is done, the rest follows at once.
+    yieldOnWakeUp(false);
     const auto started = std::chrono::steady_clock::now();
     Outcome outcome = writeFile(bytes, known);
+    yieldOnWakeUp(true);
     g_lastFileWriteNs.store(
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count(),
         std::memory_order_relaxed);

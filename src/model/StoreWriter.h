@@ -86,6 +86,7 @@ private:
     std::vector<StorePartPtr> m_retired;
     uint64_t m_pendingGeneration{0};
     uint64_t m_lastGeneration{0};
+    bool m_started{false};
     bool m_writing{false};
     bool m_stopping{false};
     Known m_known;

@@ -1,9 +1,13 @@
 #include "pages/PageFooter.h"
 
 #include "pages/PageServices.h"
+#include "pages/PageViewer.h"
 #include "pages/StretchedImages.h"
+#include "pages/TooltipViewer.h"
 
 #include "display/DisplayEvents.h"
+#include "display/Stage.h"
+#include "foundation/StringList.h"
 #include "foundation/ZTween.h"
 #include "ui/ImageLibrary.h"
 #include "ui/SymbolLibrary.h"
@@ -14,9 +18,24 @@ namespace tessaru {
 
 PageFooter::PageFooter() {
     m_background = addChild(std::make_shared<Bitmap>());
+    // A disabled button takes no pointer: its press comes to the bar.
+    addEventListener(MouseEvent::MOUSE_DOWN, this, [this](const Event&) { onPress(); });
+}
+
+void PageFooter::onPress() {
+    PageViewer* viewer = PageViewer::getInstance();
+    const Stage* on = stage();
+    if (!m_buttonRight || m_rightDisabledReason.isEmpty() || viewer == nullptr || on == nullptr ||
+        m_buttonRight->enabled() == 1.0 || m_buttonRight->visibility() == 0.0 || !m_buttonRight->visible())
+        return;
+    if (!m_buttonRight->getBounds(on).contains(on->pointerPosition()))
+        return;
+    viewer->showTooltip(m_rightDisabledReason, StringList::getList().getString(QStringLiteral("generic/button-ok")),
+                        true, m_buttonRight, QString::fromLatin1(TooltipViewer::POSITION_ABOVE));
 }
 
 PageFooter::~PageFooter() {
+    removeEventListeners(this);
     removeButton(m_buttonLeft);
     removeButton(m_buttonRight);
 }

@@ -15,6 +15,8 @@ void NewGame2AlphabetsPage::init() {
     AbstractInfoDescriptionPage::init();
     m_header->setText(StringList::getList().getString(QStringLiteral("pages/new-2-alphabets/title")));
     m_description->setText(StringList::getList().getString(QStringLiteral("pages/new-2-alphabets/description")));
+    m_footer->setButtonRightDisabledReason(
+        StringList::getList().getString(QStringLiteral("pages/new-2-alphabets/next-disabled")));
     if (GameState::script) {
         for (const ScriptAlphabet& alphabet : GameState::script->alphabets) {
             auto box = container->addChild(std::make_shared<CheckBox>(alphabet.name, alphabet.id));

@@ -18,6 +18,8 @@ void NewGame3SystemPage::init() {
     AbstractInfoDescriptionPage::init();
     m_header->setText(StringList::getList().getString(QStringLiteral("pages/new-3-system/title")));
     m_description->setText(StringList::getList().getString(QStringLiteral("pages/new-3-system/description")));
+    m_footer->setButtonRightDisabledReason(
+        StringList::getList().getString(QStringLiteral("pages/new-3-system/next-disabled")));
     if (GameState::script) {
         const QString recommended =
             StringList::getList().getString(QStringLiteral("pages/new-3-system/system-recommended"));

@@ -31,6 +31,8 @@ void NewGame4Groups::init() {
     ScrollingInfoPage::init();
     m_header->setText(StringList::getList().getString(QStringLiteral("pages/new-4-groups/title")));
     m_description->setText(StringList::getList().getString(QStringLiteral("pages/new-4-groups/description-include")));
+    m_footer->setButtonRightDisabledReason(
+        StringList::getList().getString(QStringLiteral("pages/new-4-groups/next-disabled")));
 
     const LearningProfile* profile = NewGameWizard::profile();
     const QString label = StringList::getList().getString(QStringLiteral("pages/new-4-groups/item-label"));

@@ -22,6 +22,8 @@ void NewGame5Learning::init() {
     ScrollingInfoPage::init();
     m_header->setText(text("title"));
     m_description->setText(text("description"));
+    m_footer->setButtonRightDisabledReason(
+        StringList::getList().getString(QStringLiteral("pages/new-5-learning/next-disabled")));
 
     m_optionLearn = addContent(std::make_shared<OptionButton>(text("item-learn"), QStringLiteral("learn")));
     m_optionPractice = addContent(std::make_shared<OptionButton>(text("item-practice"), QStringLiteral("practice")));

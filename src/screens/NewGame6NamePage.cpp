@@ -21,6 +21,8 @@ void NewGame6NamePage::init() {
     AbstractInfoDescriptionPage::init();
     m_header->setText(StringList::getList().getString(QStringLiteral("pages/new-6-name/title")));
     m_description->setText(StringList::getList().getString(QStringLiteral("pages/new-6-name/description")));
+    m_footer->setButtonRightDisabledReason(
+        StringList::getList().getString(QStringLiteral("pages/new-6-name/next-disabled")));
 
     m_inputField = container->addChild(std::make_shared<StageInputField>());
     m_inputField->setMaxChars(NewGameWizard::NAME_MAX_CHARS);

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace tessaru {
 
 bool FontLibrary::registerFonts(const QString& assetsDir) {
@@ -30,6 +32,12 @@ bool FontLibrary::isRegistered(const QString& name) {
 
 QFont FontLibrary::font(const QString& name, double pixelSize) {
     return FontRegistry::font(name, pixelSize);
+}
+
+QFont FontLibrary::paintFont(const QString& name, double pixelSize) {
+    QFont f = font(name, pixelSize);
+    f.setPixelSize(std::max(1, qRound(pixelSize)));
+    return f;
 }
 
 QPaintDevice* FontLibrary::layoutDevice() {

@@ -1,5 +1,7 @@
 #include "analytics/AnalyticsEvents.h"
+
 #include "../assets/StringKeys.h"
+#include "AnalyticsRecorder.h"
 #include "analytics/AnalyticsUtils.h"
 #include "foundation/Console.h"
 #include "foundation/StringList.h"
@@ -57,31 +59,27 @@ QDomDocument markerStrings() {
     return document;
 }
 
-struct RecordingClient : AnalyticsClient {
-    explicit RecordingClient(std::vector<QString>& events) : events(events) {}
-    void configure(AnalyticsSystem, const QString&, const QString&, const QString&) override {}
-    bool start() override { return true; }
-    void progressionEvent(ProgressionStatus, const QString&) override {}
-    void designEvent(const QString& id, double value) override {
-        events.push_back(QStringLiteral("%1 %2").arg(id).arg(value));
-    }
-    std::vector<QString>& events;
-};
-
 class AnalyticsEventsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Console::setUseTrace(false);
         AnalyticsUtils::reset();
         AnalyticsUtils::setVerbose(false);
-        AnalyticsUtils::setClient(std::make_unique<RecordingClient>(events));
+        AnalyticsUtils::setClient(std::make_unique<testing_support::AnalyticsRecorder>(record));
         AnalyticsUtils::init("2.4.0", "", "", "", "");
     }
     void TearDown() override {
         AnalyticsUtils::reset();
         Console::reset();
     }
-    std::vector<QString> events;
+    // The design events sent, as "id value".
+    [[nodiscard]] std::vector<QString> events() const {
+        std::vector<QString> sent;
+        for (const auto& event : record->events)
+            sent.push_back(QStringLiteral("%1 %2").arg(event.id).arg(event.value));
+        return sent;
+    }
+    std::shared_ptr<testing_support::AnalyticsRecord> record = std::make_shared<testing_support::AnalyticsRecord>();
 };
 
 struct Occasion {
@@ -171,9 +169,9 @@ const std::vector<Occasion>& occasions() {
 TEST_F(AnalyticsEventsTest, IdsJoinTheTextsOfTheirKeys) {
     StringList::getList().setFromXML(markerStrings());
     for (const Occasion& occasion : occasions()) {
-        events.clear();
+        record->events.clear();
         occasion.report();
-        EXPECT_EQ(events, occasion.events) << occasion.name;
+        EXPECT_EQ(events(), occasion.events) << occasion.name;
     }
 }
 

@@ -1,3 +1,6 @@
+#include "AnalyticsRecorder.h"
+#include "LogCapture.h"
+
 #include "analytics/AnalyticsUtils.h"
 #include "analytics/DroppingAnalyticsClient.h"
 #include "analytics/FileAnalyticsClient.h"
@@ -14,7 +17,8 @@
 
 #include <ostream>
 
-#include <stdexcept>
+#include <memory>
+#include <optional>
 #include <vector>
 
 // Readable QString values in failure messages.
@@ -31,59 +35,36 @@ const QString kIosSecret = QStringLiteral("fedcba9876543210fedcba9876543210fedcb
 const QString kAndroidKey = QStringLiteral("aaaabbbbccccddddeeeeffff00001111");
 const QString kAndroidSecret = QStringLiteral("1111222233334444555566667777888899990000");
 
-// Records what reaches the client as short texts: "configure ios 2.4.0 key secret", "start Main", "complete Main",
-// "design c:a:l 3".
-struct RecordingClient : AnalyticsClient {
-    enum class Start { Accept, Decline, Throw };
-    explicit RecordingClient(std::vector<QString>& calls, Start start = Start::Accept) : calls(calls), mode(start) {}
-    void configure(AnalyticsSystem system, const QString& version, const QString& key, const QString& secret) override {
-        calls.push_back(QStringLiteral("configure %1 %2 %3 %4")
-                            .arg(system == AnalyticsSystem::IOS ? "ios" : "android", version, key, secret));
-    }
-    bool start() override {
-        if (mode == Start::Throw) {
-            throw std::runtime_error(("bad secret " + kIosSecret).toStdString());
-        }
-        return mode == Start::Accept;
-    }
-    void progressionEvent(ProgressionStatus status, const QString& name) override {
-        calls.push_back((status == ProgressionStatus::Start ? "start " : "complete ") + name);
-    }
-    void designEvent(const QString& id, double value) override {
-        calls.push_back(QStringLiteral("design %1 %2").arg(id).arg(value));
-    }
-    std::vector<QString>& calls;
-    Start mode;
-};
+using testing_support::AnalyticsRecord;
+using RecordingClient = testing_support::AnalyticsRecorder;
 
 class AnalyticsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Clock::useManual(0, 1.7e12);
         Console::reset();
-        Console::setTraceSink([this](const QString& line) { logLines.push_back(line); });
+        log.emplace();
         AnalyticsUtils::reset();
     }
     void TearDown() override {
         AnalyticsUtils::reset();
-        Console::setTraceSink({});
+        log.reset();
         Console::reset();
         Clock::useReal();
     }
     void useClient(RecordingClient::Start start = RecordingClient::Start::Accept) {
-        AnalyticsUtils::setClient(std::make_unique<RecordingClient>(calls, start));
+        AnalyticsUtils::setClient(std::make_unique<RecordingClient>(record, start, "bad secret " + kIosSecret));
         AnalyticsUtils::init("2.4.0", kIosKey, kIosSecret, kAndroidKey, kAndroidSecret);
         calls.erase(calls.begin(), calls.begin() + std::min<size_t>(2, calls.size()));
     }
-    [[nodiscard]] bool logged(const QString& text) const {
-        return std::any_of(logLines.begin(), logLines.end(), [&](const QString& l) { return l.contains(text); });
-    }
-    std::vector<QString> calls;
-    std::vector<QString> logLines;
+    [[nodiscard]] bool logged(const QString& text) const { return log->contains(text); }
+    std::shared_ptr<AnalyticsRecord> record = std::make_shared<AnalyticsRecord>();
+    std::vector<QString>& calls = record->calls;
+    std::optional<testing_support::LogCapture> log;
 };
 
 TEST_F(AnalyticsTest, InitConfiguresBothSystemsThenStarts) {
-    AnalyticsUtils::setClient(std::make_unique<RecordingClient>(calls));
+    AnalyticsUtils::setClient(std::make_unique<RecordingClient>(record));
     AnalyticsUtils::init("2.4.0", kIosKey, kIosSecret, kAndroidKey, kAndroidSecret);
     const std::vector<QString> expected = {
         "configure ios 2.4.0 " + kIosKey + " " + kIosSecret,
@@ -127,7 +108,7 @@ TEST_F(AnalyticsTest, ReportsAreDroppedWhenSimulatedOrNotStarted) {
     for (const Case& c : cases) {
         AnalyticsUtils::reset();
         calls.clear();
-        logLines.clear();
+        log->clear();
         useClient(c.start);
         AnalyticsUtils::setSimulated(c.simulated);
         AnalyticsUtils::trackScreenView("GamePage");
@@ -141,13 +122,13 @@ TEST_F(AnalyticsTest, ReportsAreDroppedWhenSimulatedOrNotStarted) {
     // Nothing is sent before init either.
     AnalyticsUtils::reset();
     calls.clear();
-    AnalyticsUtils::setClient(std::make_unique<RecordingClient>(calls));
+    AnalyticsUtils::setClient(std::make_unique<RecordingClient>(record));
     AnalyticsUtils::trackEvent("c", "a");
     EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(AnalyticsTest, VerboseLines) {
-    AnalyticsUtils::setClient(std::make_unique<RecordingClient>(calls));
+    AnalyticsUtils::setClient(std::make_unique<RecordingClient>(record));
     AnalyticsUtils::init("2.4.0", kIosKey, kIosSecret, kAndroidKey, kAndroidSecret);
     AnalyticsUtils::trackEvent("c", "a");
     AnalyticsUtils::setSimulated(true);
@@ -161,7 +142,7 @@ TEST_F(AnalyticsTest, VerboseLines) {
         "[D] [00000] AnalyticsUtils.(s)setSimulated() :: simulated is true",
         "[D] [00000] AnalyticsUtils.(s)setVerbose() :: verbose is false",
     };
-    EXPECT_EQ(logLines, expected);
+    EXPECT_EQ(std::vector<QString>(log->lines().begin(), log->lines().end()), expected);
 }
 
 TEST_F(AnalyticsTest, KeysNeverReachTheLogs) {
@@ -173,7 +154,7 @@ TEST_F(AnalyticsTest, KeysNeverReachTheLogs) {
         AnalyticsUtils::trackEvent("c", "a", "l", 1);
     }
     EXPECT_TRUE(logged("An error happened while starting analytics: bad secret ***"));
-    for (const QString& line : logLines) {
+    for (const QString& line : log->lines()) {
         for (const QString& key : {kIosKey, kIosSecret, kAndroidKey, kAndroidSecret}) {
             EXPECT_FALSE(line.contains(key)) << line.toStdString();
         }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "AnalyticsRecorder.h"
+#include "ScopedDevice.h"
+
 #include "app/ApplicationConstants.h"
 #include "app/ApplicationFrame1.h"
 #include "app/ApplicationFrame2.h"
 #include "app/HeadlessLaunch.h"
 #include "app/Main.h"
 
-#include "analytics/AnalyticsClient.h"
 #include "analytics/AnalyticsUtils.h"
 #include "foundation/AppUtils.h"
 #include "foundation/AssetLoader.h"
@@ -33,30 +35,7 @@
 
 namespace tessaru::testing_app {
 
-// Records the screens and events that reach the analytics client, and when it was started.
-struct AnalyticsRecord {
-    QStringList screens;
-    QStringList events;
-    bool started{false};
-};
-
-class RecordingClient final : public AnalyticsClient {
-public:
-    explicit RecordingClient(std::shared_ptr<AnalyticsRecord> record) : m_record(std::move(record)) {}
-    void configure(AnalyticsSystem, const QString&, const QString&, const QString&) override {}
-    bool start() override {
-        m_record->started = true;
-        return true;
-    }
-    void progressionEvent(ProgressionStatus status, const QString& name) override {
-        if (status == ProgressionStatus::Start)
-            m_record->screens << name;
-    }
-    void designEvent(const QString& id, double) override { m_record->events << id; }
-
-private:
-    std::shared_ptr<AnalyticsRecord> m_record;
-};
+using testing_support::AnalyticsRecord;
 
 // A profile that plays the katakana of the basic group in Revised Hepburn.
 inline LearningProfile playableProfile(const QString& id, const QString& name) {
@@ -80,16 +59,11 @@ protected:
     static constexpr double SETTLE_MS = 2500;
 
     AppTest() {
-        DeviceInfo device;
-        device.system = OperatingSystem::Android;
-        device.operatingSystemText = QStringLiteral("Android 13");
-        device.runtime = RuntimeKind::Application;
-        device.dpi = 96;
-        AppUtils::setDeviceInfo(device);
+        AppUtils::setDeviceInfo(testing_support::phoneDevice(1));
         LocalStore::setDataDirectory(m_dataDir.path());
         AssetLoader::setBaseDirectory(QStringLiteral(TESSARU_ASSETS_DIR));
         AnalyticsUtils::reset();
-        AnalyticsUtils::setClient(std::make_unique<RecordingClient>(analytics));
+        AnalyticsUtils::setClient(std::make_unique<testing_support::AnalyticsRecorder>(analytics));
     }
     ~AppTest() override {
         m_launch.reset();

@@ -1,6 +1,8 @@
 // A data file that is missing or cannot be read: the learner sees a message, nothing of the game is
 // built and the store is not touched; the log names the file and the reason.
 
+#include "LogCapture.h"
+
 #include "AppTestSupport.h"
 
 #include "app/StartupErrorView.h"
@@ -49,8 +51,8 @@ TEST_F(BadDataTest, EachBadFileShowsItsMessageAndLeavesTheStoreAlone) {
         {"script far larger than any real one", ApplicationFrame1::URL_SCRIPT,
          "<root>" + QByteArray(TextLoader::MAX_BYTES, ' ') + "</root>", "is damaged: data/script.xml", "larger than"},
     };
-    QStringList lines;
-    Console::setTraceSink([&lines](const QString& line) { lines << line; });
+    testing_support::LogCapture log;
+    const QStringList& lines = log.lines();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         closeApp();
@@ -61,7 +63,7 @@ TEST_F(BadDataTest, EachBadFileShowsItsMessageAndLeavesTheStoreAlone) {
             writeDataFile(c.file, c.contents);
         else
             removeDataFile(c.file);
-        lines.clear();
+        log.clear();
         analytics->started = false;
 
         HeadlessLaunch& app = launch();
@@ -90,7 +92,6 @@ TEST_F(BadDataTest, EachBadFileShowsItsMessageAndLeavesTheStoreAlone) {
         EXPECT_NE(shot.pixelColor(5, 5), QColor(Qt::black));
         AssetLoader::setBaseDirectory(QStringLiteral(TESSARU_ASSETS_DIR));
     }
-    Console::setTraceSink({});
 }
 
 TEST_F(BadDataTest, BothFilesMissingNameBoth) {

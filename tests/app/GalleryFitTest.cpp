@@ -1,3 +1,5 @@
+#include "ScopedDevice.h"
+
 #include "app/gallery/Gallery.h"
 #include "app/gallery/GalleryKit.h"
 
@@ -47,24 +49,16 @@ private:
 // A phone of the given size and DPI.
 class Phone {
 public:
-    Phone(int width, int height, double dpi) : m_saved(AppUtils::getDeviceInfo()) {
-        DeviceInfo info;
-        info.system = OperatingSystem::Android;
-        info.operatingSystemText = QStringLiteral("Android 13");
-        info.runtime = RuntimeKind::Application;
-        info.dpi = dpi;
-        info.screenWidth = width;
-        info.screenHeight = height;
-        AppUtils::setDeviceInfo(info);
-        ImageLibrary::clearCache();
-    }
-    ~Phone() {
-        AppUtils::setDeviceInfo(m_saved);
-        ImageLibrary::clearCache();
-    }
+    Phone(int width, int height, double dpi) : m_device(device(width, height, dpi)) { ImageLibrary::clearCache(); }
+    ~Phone() { ImageLibrary::clearCache(); }
 
 private:
-    DeviceInfo m_saved;
+    static DeviceInfo device(int width, int height, double dpi) {
+        DeviceInfo phone = testing_support::phoneDevice(1, width, height);
+        phone.dpi = dpi;
+        return phone;
+    }
+    testing_support::ScopedDevice m_device;
 };
 
 struct Item {

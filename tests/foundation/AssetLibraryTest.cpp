@@ -1,3 +1,5 @@
+#include "LogCapture.h"
+
 #include "foundation/AssetLibrary.h"
 #include "foundation/AssetType.h"
 #include "foundation/Console.h"
@@ -57,19 +59,7 @@ void spin(int turns = 20) {
         QCoreApplication::processEvents();
 }
 
-struct LogCapture {
-    LogCapture() {
-        Console::setTraceSink([this](const QString& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { Console::setTraceSink({}); }
-    [[nodiscard]] int count(const QString& text) const {
-        int n = 0;
-        for (const QString& line : lines)
-            n += line.contains(text) ? 1 : 0;
-        return n;
-    }
-    std::vector<QString> lines;
-};
+using testing_support::LogCapture;
 
 // Counts a dispatcher's events and remembers the progress figures at each report.
 struct Reports {

@@ -1,3 +1,5 @@
+#include "LogCapture.h"
+
 #include "foundation/Color.h"
 #include "foundation/Console.h"
 
@@ -82,16 +84,15 @@ TEST(ColorFromString, MalformedTextsAreLoggedAndGiveTransparentBlack) {
         {"", "ERROR! Impossible to parse color name []"},
         {"rgb(1,2,3", "ERROR! Impossible to parse color name [rgb(1,2,3]"},
     };
-    QStringList lines;
-    Console::setTraceSink([&lines](const QString& line) { lines.append(line); });
+    testing_support::LogCapture log;
+    const QStringList& lines = log.lines();
     for (const Case& c : cases) {
-        lines.clear();
+        log.clear();
         EXPECT_EQ(Color::fromString(QString::fromLatin1(c.text)).toAARRGGBB(), 0) << c.text;
         ASSERT_EQ(lines.size(), 1) << c.text;
         EXPECT_TRUE(lines[0].startsWith(Console::prefixError())) << lines[0].toStdString();
         EXPECT_TRUE(lines[0].endsWith(QString::fromLatin1(c.line))) << lines[0].toStdString();
     }
-    Console::setTraceSink({});
 }
 
 TEST(ColorHsv, ViewAndSetters) {

@@ -1,5 +1,7 @@
-#include "foundation/StringList.h"
+#include "LogCapture.h"
+
 #include "foundation/Console.h"
+#include "foundation/StringList.h"
 #include "foundation/StringListEvent.h"
 #include "foundation/XMLUtils.h"
 
@@ -24,19 +26,7 @@ QDomDocument parse(const QByteArray& xml) {
 }
 
 // Collects the log lines written while it lives.
-struct LogCapture {
-    LogCapture() {
-        Console::setTraceSink([this](const QString& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { Console::setTraceSink({}); }
-    [[nodiscard]] bool contains(const QString& text) const {
-        for (const QString& line : lines)
-            if (line.contains(text))
-                return true;
-        return false;
-    }
-    std::vector<QString> lines;
-};
+using testing_support::LogCapture;
 
 // An unnamed-looking list of its own for each test, so tests do not share the registry's lists.
 class StringListTest : public ::testing::Test {
@@ -416,7 +406,7 @@ TEST(StringListDuplicates, DuplicateKeysOfOneFileAreLoggedAndKeepTheMergeResult)
         }
         if (c.logged) {
             EXPECT_TRUE(log.contains(QString::fromUtf8(c.logged))) << c.logged;
-            EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+            EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
                                     [](const QString& line) { return line.contains(u"Duplicate key"); }),
                       1)
                 << c.logged;

@@ -91,18 +91,8 @@ TEST_F(FinishPageTest, NextIsTheOnlyWayOnAndActsOnce) {
 }
 
 TEST_F(FinishPageTest, PicturesAtOneAndThreeTimesDensity) {
-    struct Shot {
-        int width;
-        int height;
-        double density;
-        int32_t paddingTop;
-        int32_t paddingBottom;
-        const char* name;
-    };
-    const Shot shots[] = {{360, 640, 1, 0, 0, "finish-1x"}, {1080, 2340, 3, 108, 54, "finish-3x"}};
-    for (const Shot& shot : shots) {
-        makeScreen(shot.width, shot.height, shot.density);
-        PageServices::setPaddings(shot.paddingTop, shot.paddingBottom);
+    for (const Shot& shot : phoneShots(QStringLiteral("finish"))) {
+        makeScreen(shot);
         auto page = showFinishPage();
         host->advance(SETTLE_MS);
         grab(shot.name);

@@ -1,6 +1,9 @@
 #pragma once
 
-#include "analytics/AnalyticsClient.h"
+#include "AnalyticsRecorder.h"
+#include "LogCapture.h"
+#include "ScopedDevice.h"
+
 #include "analytics/AnalyticsUtils.h"
 #include "foundation/AppUtils.h"
 #include "foundation/Clock.h"
@@ -39,23 +42,7 @@ namespace tessaru::testing_game {
 // A wall-clock moment with an ordinary 32-bit reduction (about November 2023).
 constexpr double kNow = 1.7e12;
 
-// A design event as the analytics client received it.
-struct DesignEvent {
-    QString id;
-    double value;
-};
-
-class EventRecorder final : public AnalyticsClient {
-public:
-    explicit EventRecorder(std::shared_ptr<std::vector<DesignEvent>> events) : m_events(std::move(events)) {}
-    void configure(AnalyticsSystem, const QString&, const QString&, const QString&) override {}
-    bool start() override { return true; }
-    void progressionEvent(ProgressionStatus, const QString&) override {}
-    void designEvent(const QString& id, double value) override { m_events->push_back({id, value}); }
-
-private:
-    std::shared_ptr<std::vector<DesignEvent>> m_events;
-};
+using testing_support::DesignEvent;
 
 // The application's strings and, by default, its script; a headless phone-like screen at density
 // 1 without safe areas, with a page viewer, a pool of the test's own, the manual clocks at kNow
@@ -77,7 +64,6 @@ protected:
 
     GameScreensTest() {
         Console::setUseTrace(true);
-        Console::setTraceSink([this](const QString& line) { logLines << line; });
         // The millisecond clock only moves on (tweens are timed from its last reading); the wall
         // clock starts at kNow in every test.
         if (Clock::isManual())
@@ -88,7 +74,7 @@ protected:
         PageServices::setPaddings(0, 0);
         AnalyticsUtils::reset();
         AnalyticsUtils::setVerbose(false);
-        AnalyticsUtils::setClient(std::make_unique<EventRecorder>(events));
+        AnalyticsUtils::setClient(std::make_unique<testing_support::AnalyticsRecorder>(analytics));
         AnalyticsUtils::init(QStringLiteral("2.4.0"), {}, {}, {}, {});
         useRealScript();
         makeScreen(WIDTH, HEIGHT, 1);
@@ -101,19 +87,33 @@ protected:
         PageServices::resetPaddings();
         AnalyticsUtils::reset();
         setDensity(1);
-        Console::setTraceSink({});
         Console::reset();
     }
 
     static void setDensity(double d) {
-        DeviceInfo device;
-        device.system = OperatingSystem::Android;
-        device.operatingSystemText = QStringLiteral("Android 13");
-        device.runtime = RuntimeKind::Application;
-        device.dpi = 96 * d;
-        AppUtils::setDeviceInfo(device);
+        AppUtils::setDeviceInfo(testing_support::phoneDevice(d));
         ImageLibrary::clearCache();
         StretchedImages::clear();
+    }
+
+    // A picture at one density: the screen in device pixels, its paddings and the file's name.
+    struct Shot {
+        int width;
+        int height;
+        double density;
+        int32_t paddingTop;
+        int32_t paddingBottom;
+        QString name;
+    };
+    // A phone at one time density and a tall phone with a notch at three times.
+    static std::vector<Shot> phoneShots(const QString& name) {
+        return {{360, 640, 1, 0, 0, name + QStringLiteral("-1x")},
+                {1080, 2340, 3, 108, 54, name + QStringLiteral("-3x")}};
+    }
+    // A new screen for the shot, with its paddings.
+    void makeScreen(const Shot& shot) {
+        makeScreen(shot.width, shot.height, shot.density);
+        PageServices::setPaddings(shot.paddingTop, shot.paddingBottom);
     }
 
     // A new screen of that size and density with an empty page viewer over it.
@@ -176,9 +176,10 @@ protected:
         return image;
     }
 
-    QStringList logLines;
+    testing_support::LogCapture log;
     BitmapPoll poll;
-    std::shared_ptr<std::vector<DesignEvent>> events = std::make_shared<std::vector<DesignEvent>>();
+    std::shared_ptr<testing_support::AnalyticsRecord> analytics = std::make_shared<testing_support::AnalyticsRecord>();
+    std::vector<DesignEvent>* events = &analytics->events;
     std::unique_ptr<HeadlessHost> host;
     std::shared_ptr<PageViewer> viewer;
 };

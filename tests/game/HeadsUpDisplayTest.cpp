@@ -263,17 +263,10 @@ TEST_F(HeadsUpDisplayTest, EachButtonAsksForItsPageOnce) {
 }
 
 TEST_F(HeadsUpDisplayTest, PicturesAtOneAndThreeTimesDensity) {
-    struct Shot {
-        int width;
-        int height;
-        double density;
-        int32_t paddingTop;
-        const char* name;
-    };
-    const Shot shots[] = {{360, 160, 1, 0, "hud-1x"}, {1080, 480, 3, 108, "hud-3x"}};
+    // Only the display's band of the screen.
+    const Shot shots[] = {{360, 160, 1, 0, 0, "hud-1x"}, {1080, 480, 3, 108, 0, "hud-3x"}};
     for (const Shot& shot : shots) {
-        makeScreen(shot.width, shot.height, shot.density);
-        PageServices::setPaddings(shot.paddingTop, 0);
+        makeScreen(shot);
         auto profile = useProfile();
         const auto& eligible = profile->getEligibleCharacters();
         for (int i = 0; i < 14; ++i)
@@ -288,7 +281,7 @@ TEST_F(HeadsUpDisplayTest, PicturesAtOneAndThreeTimesDensity) {
         profile->markCharacterProficiency(eligible.at(14)->id(), true);
         hud->update();
         host->advance(300); // the blue flash at its height
-        EXPECT_FALSE(grab(QString::fromLatin1(shot.name) + QStringLiteral("-flash")).isNull());
+        EXPECT_FALSE(grab(shot.name + QStringLiteral("-flash")).isNull());
         host->advance(700);
         EXPECT_FALSE(grab(shot.name).isNull());
         // The bar's label sits inside the display, below the bar.

@@ -7,6 +7,7 @@
 #include "game/StatsPage.h"
 #include "model/RecordFields.h"
 #include "ui/KanaStrokesSprite.h"
+#include "ui/ScrollView.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -204,6 +205,35 @@ TEST_F(StatsPageTest, TheRightButtonOpensTheKanaChartWhoseCellsOpenACard) {
     EXPECT_EQ(card->strokes()->progress(), double(card->strokes()->strokeCount())); // drawn in full by now
 }
 
+// On the narrowest phone, at one and three times density, the chart's legend, titles and tables
+// keep within the page's margins.
+TEST_F(StatsPageTest, TheKanaChartFitsPhonesFrom320UnitsWide) {
+    for (double density : {1.0, 3.0}) {
+        SCOPED_TRACE(density);
+        makeScreen(int(320 * density), int(568 * density), density);
+        auto profile = useProfile();
+        profile->spacedReview = true;
+        profile->alphabets = {QStringLiteral("hiragana"), QStringLiteral("katakana")};
+        auto chart = AbstractPage::make<KanaChartPage>();
+        viewer->addPage(chart);
+        host->advance(SETTLE_MS);
+        grab(QStringLiteral("kana-chart-320-%1x").arg(density));
+        const double right = chart->width() - AbstractInfoPage::PADDING_EXTERNAL_H() + 0.5;
+        ASSERT_EQ(chart->tables().size(), 8u);
+        std::vector<const DisplayObject*> nodes{chart->legend().get()};
+        for (const auto& t : chart->tables())
+            nodes.push_back(t.get());
+        for (const auto& t : chart->titles())
+            nodes.push_back(t.get());
+        for (const DisplayObject* node : nodes) {
+            const QRectF bounds = node->getBounds(chart.get());
+            EXPECT_GE(bounds.left(), AbstractInfoPage::PADDING_EXTERNAL_H() - 0.5);
+            EXPECT_LE(bounds.right(), right);
+        }
+        EXPECT_TRUE(chart->scrollView()->canScroll());
+    }
+}
+
 TEST_F(StatsPageTest, PageShowsTheDescriptionAndGoesBackToTheGame) {
     auto profile = useProfile();
     profile->statistics.firstPlayTime = localMs(2023, 11, 2, 0, 5);
@@ -247,18 +277,8 @@ TEST_F(StatsPageTest, TheTextComesWhileThePageSlidesInAndNotAfterItIsGone) {
 }
 
 TEST_F(StatsPageTest, PicturesAtOneAndThreeTimesDensity) {
-    struct Shot {
-        int width;
-        int height;
-        double density;
-        int32_t paddingTop;
-        int32_t paddingBottom;
-        const char* name;
-    };
-    const Shot shots[] = {{360, 640, 1, 0, 0, "stats-1x"}, {1080, 2340, 3, 108, 54, "stats-3x"}};
-    for (const Shot& shot : shots) {
-        makeScreen(shot.width, shot.height, shot.density);
-        PageServices::setPaddings(shot.paddingTop, shot.paddingBottom);
+    for (const Shot& shot : phoneShots(QStringLiteral("stats"))) {
+        makeScreen(shot);
         auto profile = useProfile(QStringLiteral("Aiko & <Ken>"));
         const auto& eligible = profile->getEligibleCharacters();
         for (int i = 0; i < 23; ++i)

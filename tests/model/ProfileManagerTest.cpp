@@ -1,3 +1,5 @@
+#include "LogCapture.h"
+
 #include "ModelFixtures.h"
 
 #include "foundation/Console.h"
@@ -313,11 +315,7 @@ private:
 // A save that cannot be written is never reported as saved; the learner is told once per run of
 // failed saves, every later save tries again, and nothing kept in memory is lost.
 TEST_F(ProfileManagerTest, AFailedSaveIsToldOnceAndTheNextSaveTriesAgain) {
-    QStringList lines;
-    Console::setTraceSink([&lines](const QString& line) { lines.append(line); });
-    struct RestoreSink {
-        ~RestoreSink() { Console::setTraceSink({}); }
-    } restoreSink;
+    testing_support::LogCapture log;
     GameState::profileManager = std::make_shared<ProfileManager>();
     ProfileManager& manager = *GameState::profileManager;
     ASSERT_TRUE(manager.addProfile(named("Anna", "id-1")));
@@ -329,7 +327,7 @@ TEST_F(ProfileManagerTest, AFailedSaveIsToldOnceAndTheNextSaveTriesAgain) {
         GameState::currentProfile->statistics.pickRight = picks;
         GameState::saveCurrentProfileData();
     };
-    const auto savedLines = [&lines] { return lines.filter("User profile saved.").size(); };
+    const auto savedLines = [&log] { return log.count("User profile saved."); };
     const auto storedPicks = [&] {
         return LearningProfile::fromObject(fileContent(manager).value("profiles").toArray().at(0)).statistics.pickRight;
     };

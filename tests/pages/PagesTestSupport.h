@@ -1,6 +1,8 @@
 #pragma once
 
-#include "analytics/AnalyticsClient.h"
+#include "AnalyticsRecorder.h"
+#include "ScopedDevice.h"
+
 #include "analytics/AnalyticsUtils.h"
 #include "display/Renderer.h"
 #include "foundation/AppUtils.h"
@@ -18,22 +20,6 @@
 #include <memory>
 
 namespace tessaru::testing_pages {
-
-// Records the screens that reach the analytics client (progression "start" events).
-class ScreenRecorder final : public AnalyticsClient {
-public:
-    explicit ScreenRecorder(std::shared_ptr<QStringList> screens) : m_screens(std::move(screens)) {}
-    void configure(AnalyticsSystem, const QString&, const QString&, const QString&) override {}
-    bool start() override { return true; }
-    void progressionEvent(ProgressionStatus status, const QString& name) override {
-        if (status == ProgressionStatus::Start)
-            *m_screens << name;
-    }
-    void designEvent(const QString&, double) override {}
-
-private:
-    std::shared_ptr<QStringList> m_screens;
-};
 
 // A page that records its notifications and whether it was disposed.
 class RecordingPage : public AbstractPage {
@@ -86,17 +72,12 @@ protected:
     static constexpr double SETTLE_MS = 700;
 
     PagesTest() {
-        DeviceInfo device;
-        device.system = OperatingSystem::Android;
-        device.operatingSystemText = QStringLiteral("Android 13");
-        device.runtime = RuntimeKind::Application;
-        device.dpi = 96;
-        AppUtils::setDeviceInfo(device);
+        AppUtils::setDeviceInfo(testing_support::phoneDevice(1));
         PageServices::setBitmapPoll(&poll);
         PageServices::setPaddings(0, 0);
         AnalyticsUtils::reset();
         AnalyticsUtils::setVerbose(false);
-        AnalyticsUtils::setClient(std::make_unique<ScreenRecorder>(screens));
+        AnalyticsUtils::setClient(std::make_unique<testing_support::AnalyticsRecorder>(analytics));
         AnalyticsUtils::init(QStringLiteral("2.4.0"), {}, {}, {}, {});
         viewer = host.stage().addChild(std::make_shared<PageViewer>());
         viewer->setWidth(WIDTH);
@@ -136,7 +117,9 @@ protected:
 
     HeadlessHost host{WIDTH, HEIGHT};
     BitmapPoll poll;
-    std::shared_ptr<QStringList> screens = std::make_shared<QStringList>();
+    std::shared_ptr<testing_support::AnalyticsRecord> analytics = std::make_shared<testing_support::AnalyticsRecord>();
+    // The screens that reached the analytics client.
+    QStringList* screens = &analytics->screens;
     std::shared_ptr<PageViewer> viewer;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/DeviceOptions.h"
 #include "platform/HeadlessHost.h"
 #include "platform/LinkOpener.h"
+#include "platform/StageFit.h"
 #include "platform/WindowHost.h"
 
 #include <QCoreApplication>
@@ -258,6 +259,16 @@ TEST(WindowHost, LetterboxesAWideWindowAndRelaysAPortraitOne) {
     EXPECT_EQ(QSize(stage.stageWidth(), stage.stageHeight()),
               QSize(static_cast<int>(std::lround(300 / base)), static_cast<int>(std::lround(500 / base))));
     EXPECT_EQ(resizes, 1);
+
+    // Below the narrowest phone the stage keeps that phone's size, zoomed out to the window.
+    window.resize(150, 250);
+    QCoreApplication::processEvents();
+    const double d = AppUtils::getScreenDensityScale();
+    EXPECT_TRUE(window.isLetterboxed());
+    EXPECT_GE(stage.stageWidth(), StageFit::MIN_WIDTH * d);
+    EXPECT_GE(stage.stageHeight(), StageFit::MIN_HEIGHT * d);
+    EXPECT_LT(window.viewScale(), base);
+    EXPECT_LE(stage.stageWidth() * window.viewScale(), 150 + 0.5);
     box->removeEventListeners(&presses);
     stage.removeEventListeners(&resizes);
 }

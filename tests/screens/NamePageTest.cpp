@@ -5,6 +5,7 @@
 
 #include "screens/NewGameWizard.h"
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 
 namespace tessaru::testing_screens {
@@ -122,6 +123,24 @@ TEST_F(NamePageTest, EscapeEndsEditingAndASecondEscapeGoesBack) {
     EXPECT_TRUE(host.desktopKey(Qt::Key_Escape));
     settle();
     EXPECT_TRUE(top<NewGame5Learning>());
+}
+
+TEST_F(NamePageTest, AnEmojiInTheNameShowsInColour) {
+    walkTo(6);
+    host.type(QStringLiteral("Hana ") + QString::fromUtf8("\xF0\x9F\x8C\xB8")); // cherry blossom
+    host.advance(SETTLE_MS);
+    const QImage image = host.grab();
+    image.save(QDir::tempPath() + QStringLiteral("/tessaru-name-emoji.png"));
+    const QRect box = field()->box()->getBounds(&host.stage()).toAlignedRect().intersected(image.rect());
+    int coloured = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            coloured += c.saturation() > 80 && c.value() > 80 ? 1 : 0;
+        }
+    }
+    // The blossom's pink petals, not a grey outline.
+    EXPECT_GT(coloured, 40);
 }
 
 // Stored names, and the name the page proposes.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "LogCapture.h"
+#include "ScopedDevice.h"
+
 #include "analytics/AnalyticsUtils.h"
 #include "analytics/FileAnalyticsClient.h"
 #include "foundation/AppUtils.h"
@@ -114,16 +117,8 @@ protected:
     static constexpr double SETTLE_MS = 800;
 
     explicit ProfileScreensTest(double density = 1.0) : host(px(WIDTH, density), px(HEIGHT, density)) {
-        DeviceInfo device;
-        device.system = OperatingSystem::Android;
-        device.operatingSystemText = QStringLiteral("Android 13");
-        device.runtime = RuntimeKind::Application;
-        device.dpi = 96 * density;
-        device.screenWidth = px(WIDTH, density);
-        device.screenHeight = px(HEIGHT, density);
-        AppUtils::setDeviceInfo(device);
+        AppUtils::setDeviceInfo(testing_support::phoneDevice(density, px(WIDTH, density), px(HEIGHT, density)));
         ImageLibrary::clearCache();
-        Console::setTraceSink([this](const QString& line) { logs << line; });
         LocalStore::setDataDirectory(dir.path());
         QFile script(QStringLiteral(TESSARU_ASSETS_DIR "/data/script.xml"));
         if (script.open(QIODevice::ReadOnly))
@@ -153,7 +148,6 @@ protected:
         GameState::profileManager.reset();
         GameState::script.reset();
         LocalStore::setDataDirectory(QString());
-        Console::setTraceSink({});
     }
 
     static int px(int units, double density) { return static_cast<int>(std::round(units * density)); }
@@ -246,9 +240,7 @@ protected:
         }
         return found;
     }
-    [[nodiscard]] bool logged(const QString& part) const {
-        return std::any_of(logs.cbegin(), logs.cend(), [&](const QString& line) { return line.contains(part); });
-    }
+    [[nodiscard]] bool logged(const QString& part) const { return log.contains(part); }
 
     // Made before the host, which needs the application.
     struct Application {
@@ -259,7 +251,7 @@ protected:
     BitmapPoll poll;
     RecordingNavigation navigation;
     QString analyticsFile;
-    QStringList logs;
+    testing_support::LogCapture log;
     std::shared_ptr<PageViewer> viewer;
 };
 

@@ -29,8 +29,7 @@ TEST_P(MethodPageTest, AChoiceEnablesNextWhichMakesTheProfile) {
     }
     EXPECT_EQ(page->optionType()->caption(), QStringLiteral("Type"));
     EXPECT_EQ(nextEnabled(), 0.0);
-    tapNext();
-    EXPECT_EQ(top(), page);
+    tapGreyedNext();
 
     const auto index = static_cast<std::size_t>(pick.method);
     const auto& option = page->options().at(index);
@@ -86,8 +85,7 @@ TEST_F(WizardTest, AlphabetsNeedOneCheckedBoxAndAreStoredInScriptOrder) {
     tap(*page->boxes()[0]);
     tap(*page->boxes()[1]);
     EXPECT_EQ(nextEnabled(), 0.0);
-    tapNext();
-    EXPECT_EQ(top(), page);
+    tapGreyedNext();
     tap(*page->boxes()[1]);
     tap(*page->boxes()[0]);
     EXPECT_EQ(nextEnabled(), 1.0);

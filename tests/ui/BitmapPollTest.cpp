@@ -1,6 +1,8 @@
-#include "ui/BitmapPoll.h"
+#include "LogCapture.h"
+
 #include "foundation/Console.h"
 #include "foundation/FrameTicker.h"
+#include "ui/BitmapPoll.h"
 
 #include <gtest/gtest.h>
 
@@ -59,14 +61,13 @@ TEST(BitmapPollTest, FirstAvailableMatchIsLentAndTwoBorrowsGetTwoBitmaps) {
 
 TEST(BitmapPollTest, ReturningTwiceOrAStrangerLogsAndChangesNothing) {
     BitmapPoll pool;
-    QStringList lines;
-    Console::setTraceSink([&](const QString& line) { lines << line; });
+    testing_support::LogCapture log;
+    const QStringList& lines = log.lines();
     auto lent = pool.borrowBitmap(10, 10);
     pool.returnBitmap(lent);
     EXPECT_TRUE(lines.isEmpty());
     pool.returnBitmap(lent);
     pool.returnBitmap(std::make_shared<BitmapData>(10, 10, false));
-    Console::setTraceSink({});
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].contains("The bitmap being returned is not listed as used"));
     EXPECT_EQ(pool.numAvailable(), 1u);

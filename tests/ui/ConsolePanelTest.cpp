@@ -1,3 +1,5 @@
+#include "ScopedDevice.h"
+
 #include "ui/ConsolePanel.h"
 
 #include "display/DisplayEvents.h"
@@ -232,12 +234,7 @@ TEST_F(ConsolePanelTest, UninstallsItselfAndNeverOutlivesItsUse) {
 }
 
 TEST_F(ConsolePanelTest, DensityScalesTheTextAndWritesAPicture) {
-    const DeviceInfo saved = AppUtils::getDeviceInfo();
-    DeviceInfo phone;
-    phone.system = OperatingSystem::Android;
-    phone.runtime = RuntimeKind::Application;
-    phone.dpi = 288;
-    AppUtils::setDeviceInfo(phone);
+    testing_support::ScopedDevice phone{testing_support::phoneDevice(3)};
     stage().resize(540, 960);
     Console::setUseScreen(true);
     panel->appendLine("[i] [00001] Main.Main() :: Screen DPI is 288");
@@ -259,7 +256,6 @@ TEST_F(ConsolePanelTest, DensityScalesTheTextAndWritesAPicture) {
     const QImage scrolled = shot();
     EXPECT_GT(darkPixels(scrolled, QRect(0, 900, 540, 54)), 100);
     scrolled.save(dir + "/console-panel-scrolled.png");
-    AppUtils::setDeviceInfo(saved);
 }
 
 } // namespace

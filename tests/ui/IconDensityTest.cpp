@@ -1,3 +1,5 @@
+#include "ScopedDevice.h"
+
 #include "foundation/AppUtils.h"
 #include "platform/HeadlessHost.h"
 #include "ui/IconTextButton.h"
@@ -40,7 +42,7 @@ IconMeasure measureIconTextButton(HeadlessHost& host) {
 }
 
 TEST(IconDensityTest, IconsKeepTheirSizeBesideTheirCaptionsAtEveryDensity) {
-    const DeviceInfo before = AppUtils::getDeviceInfo();
+    const testing_support::ScopedDevice device{AppUtils::getDeviceInfo()};
     struct Kind {
         const char* name;
         IconMeasure (*measure)(HeadlessHost&);
@@ -55,11 +57,7 @@ TEST(IconDensityTest, IconsKeepTheirSizeBesideTheirCaptionsAtEveryDensity) {
         IconMeasure at[2]{};
         const double densities[] = {1.0, 3.0};
         for (int i = 0; i < 2; ++i) {
-            DeviceInfo phone;
-            phone.system = OperatingSystem::Android;
-            phone.runtime = RuntimeKind::Application;
-            phone.dpi = 96.0 * densities[i];
-            AppUtils::setDeviceInfo(phone);
+            testing_support::ScopedDevice::set(testing_support::phoneDevice(densities[i]));
             HeadlessHost host(800, 800);
             at[i] = kind.measure(host);
         }
@@ -69,7 +67,6 @@ TEST(IconDensityTest, IconsKeepTheirSizeBesideTheirCaptionsAtEveryDensity) {
         EXPECT_NEAR(at[1].iconWidth / at[1].captionHeight, at[0].iconWidth / at[0].captionHeight,
                     0.03 * at[0].iconWidth / at[0].captionHeight);
     }
-    AppUtils::setDeviceInfo(before);
 }
 
 } // namespace

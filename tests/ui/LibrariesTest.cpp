@@ -1,3 +1,6 @@
+#include "LogCapture.h"
+#include "ScopedDevice.h"
+
 #include "display/SvgImage.h"
 #include "foundation/AppUtils.h"
 #include "foundation/Console.h"
@@ -19,22 +22,15 @@ namespace {
 // Runs a test at a screen density (DPI ÷ 96 on a phone) and restores the device afterwards.
 class DensityFixture : public testing::Test {
 protected:
-    void TearDown() override {
-        AppUtils::setDeviceInfo(m_saved);
-        ImageLibrary::clearCache();
-    }
+    void TearDown() override { ImageLibrary::clearCache(); }
     void useDensity(double d) {
-        DeviceInfo info;
-        info.system = OperatingSystem::Android;
-        info.runtime = RuntimeKind::Application;
-        info.dpi = 96.0 * d;
-        AppUtils::setDeviceInfo(info);
+        testing_support::ScopedDevice::set(testing_support::phoneDevice(d));
         ImageLibrary::clearCache();
         ASSERT_DOUBLE_EQ(AppUtils::getScreenDensityScale(), d);
     }
 
 private:
-    DeviceInfo m_saved{AppUtils::getDeviceInfo()};
+    testing_support::ScopedDevice m_device{AppUtils::getDeviceInfo()};
 };
 
 // Opaque pixels in a rectangle of an image (count of pixels that differ from `background`).
@@ -168,11 +164,10 @@ TEST_F(ImageLibraryTest, ReleasingKeepsWhatIsShownAndForgetsTheRest) {
 }
 
 TEST_F(ImageLibraryTest, UnknownNameGivesNothing) {
-    QStringList lines;
-    Console::setTraceSink([&](const QString& line) { lines << line; });
+    testing_support::LogCapture log;
+    const QStringList& lines = log.lines();
     EXPECT_EQ(ImageLibrary::create("no_such_picture"), nullptr);
     EXPECT_EQ(SymbolLibrary::create("no_such_icon"), nullptr);
-    Console::setTraceSink({});
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].contains("no_such_picture"));
     EXPECT_TRUE(lines[1].contains("no_such_icon"));

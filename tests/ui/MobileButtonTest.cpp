@@ -1,3 +1,5 @@
+#include "ScopedDevice.h"
+
 #include "EventRecorder.h"
 
 #include "display/DisplayEvents.h"
@@ -132,12 +134,7 @@ TEST_F(MobileButtonTest, HorizontalTravelPastTheSwipeDistanceIsASwipe) {
 }
 
 TEST(MobileButtonDensityTest, SwipeDistanceIsFiftyUnitsAtTheScreenDensity) {
-    const DeviceInfo before = AppUtils::getDeviceInfo();
-    DeviceInfo phone;
-    phone.system = OperatingSystem::Android;
-    phone.runtime = RuntimeKind::Application;
-    phone.dpi = 192;
-    AppUtils::setDeviceInfo(phone);
+    const testing_support::ScopedDevice phone{testing_support::phoneDevice(2)};
     {
         HeadlessHost host(600, 200);
         auto button = host.stage().addChild(std::make_shared<EmptyMobileButton>());
@@ -151,7 +148,6 @@ TEST(MobileButtonDensityTest, SwipeDistanceIsFiftyUnitsAtTheScreenDensity) {
         EXPECT_EQ(recorder.events.size(), 1);
         host.release(201, 50);
     }
-    AppUtils::setDeviceInfo(before);
 }
 
 TEST_F(MobileButtonTest, SwipesAreOffByDefault) {

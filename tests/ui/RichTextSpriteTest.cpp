@@ -1,3 +1,5 @@
+#include "ScopedDevice.h"
+
 #include "display/DisplayEvents.h"
 #include "foundation/AppUtils.h"
 #include "platform/HeadlessHost.h"
@@ -21,22 +23,6 @@ class ProbeText : public StyledTextSprite {
 public:
     using StyledTextSprite::StyledTextSprite;
     [[nodiscard]] const TextContent& runs() const { return laidContent(); }
-};
-
-// A device whose density scale is 2 for the house-style sizes.
-class DensityTwo {
-public:
-    DensityTwo() : m_saved(AppUtils::getDeviceInfo()) {
-        DeviceInfo info;
-        info.system = OperatingSystem::Android;
-        info.runtime = RuntimeKind::Application;
-        info.dpi = 192;
-        AppUtils::setDeviceInfo(info);
-    }
-    ~DensityTwo() { AppUtils::setDeviceInfo(m_saved); }
-
-private:
-    DeviceInfo m_saved;
 };
 
 class RichTextSpriteTest : public testing::Test {
@@ -294,7 +280,7 @@ TEST_F(RichTextSpriteTest, StylesAreReplacedByNameAndMoveToTheEnd) {
 }
 
 TEST_F(RichTextSpriteTest, HouseStyleFollowsTheScaleAndTheDensity) {
-    DensityTwo density;
+    testing_support::ScopedDevice density{testing_support::phoneDevice(2)};
     auto t = std::make_shared<ProbeText>();
     EXPECT_DOUBLE_EQ(t->fontSize(), 22);
     EXPECT_DOUBLE_EQ(t->leading(), 5);

@@ -1,8 +1,10 @@
-#include "ui/StageInputField.h"
+#include "ScopedDevice.h"
+
 #include "display/DisplayEvents.h"
 #include "display/Stage.h"
 #include "foundation/AppUtils.h"
 #include "platform/HeadlessHost.h"
+#include "ui/StageInputField.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -21,25 +23,9 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 namespace tessaru {
 namespace {
 
-// A device with density scale 2.
-class DensityTwo {
-public:
-    DensityTwo() : m_saved(AppUtils::getDeviceInfo()) {
-        DeviceInfo info;
-        info.system = OperatingSystem::Android;
-        info.runtime = RuntimeKind::Application;
-        info.dpi = 192;
-        AppUtils::setDeviceInfo(info);
-    }
-    ~DensityTwo() { AppUtils::setDeviceInfo(m_saved); }
-
-private:
-    DeviceInfo m_saved;
-};
-
 class StageInputFieldTest : public testing::Test {
 protected:
-    DensityTwo density;
+    testing_support::ScopedDevice density{testing_support::phoneDevice(2)};
     HeadlessHost host{800, 600};
     std::shared_ptr<StageInputField> field;
     QStringList events;

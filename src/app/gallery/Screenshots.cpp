@@ -333,7 +333,7 @@ const std::vector<Scene>& scenes() {
          [](Tour& tour) {
              if (!tour.play() || !tour.roundWithAWrongAnswer())
                  return false;
-             tour.viewer()->addPage(AbstractPage::make<KanaCardPage>(QStringLiteral("シ")));
+             tour.viewer()->addPage(AbstractPage::make<KanaCardPage>(QStringLiteral("あ")));
              if (!tour.until([&] { return dynamic_cast<KanaCardPage*>(tour.top()) != nullptr; }, "the kana card"))
                  return false;
              tour.settle(600);

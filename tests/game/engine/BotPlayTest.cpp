@@ -37,7 +37,6 @@ class BotPlayTest : public EngineTest, public ::testing::WithParamInterface<BotP
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        captureLog = false;
         Console::setUseTrace(false);
         QFile file(QStringLiteral(TESSARU_SOURCE_DIR "/assets/data/script.xml"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));

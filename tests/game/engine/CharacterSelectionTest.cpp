@@ -94,7 +94,7 @@ TEST_F(SelectionTest, LearningCandidatesFollowLevelsTheActiveLimitAndThePrevious
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         profile = LearningProfile();
-        logLines.clear();
+        log->clear();
         const CharacterList eligible = build(c.chars);
         const ScriptCharacter* previous =
             c.previous >= 0 ? eligible[static_cast<std::size_t>(c.previous)].get() : nullptr;

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "analytics/AnalyticsClient.h"
+#include "AnalyticsRecorder.h"
+#include "LogCapture.h"
+
 #include "analytics/AnalyticsUtils.h"
 #include "foundation/Clock.h"
 #include "foundation/Console.h"
@@ -27,6 +29,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -67,23 +70,7 @@ inline std::vector<CharSpec> levelOf(int32_t level, int count, int first) {
     return specs;
 }
 
-// A design event as the client received it.
-struct SentEvent {
-    QString id;
-    double value;
-};
-
-class RecordingAnalytics final : public AnalyticsClient {
-public:
-    explicit RecordingAnalytics(std::vector<SentEvent>& events) : m_events(events) {}
-    void configure(AnalyticsSystem, const QString&, const QString&, const QString&) override {}
-    bool start() override { return true; }
-    void progressionEvent(ProgressionStatus, const QString&) override {}
-    void designEvent(const QString& eventId, double value) override { m_events.push_back({eventId, value}); }
-
-private:
-    std::vector<SentEvent>& m_events;
-};
+using testing_support::DesignEvent;
 
 // Keeps the pieces it makes and the tip chains it is asked to show; a chain stays open until the
 // test closes it (or at once with autoClose).
@@ -134,14 +121,10 @@ protected:
         Clock::useManual(0, kNow);
         Random::seed(7);
         Console::setUseTrace(true);
-        Console::setTraceSink([this](const QString& line) {
-            if (captureLog) {
-                logLines.push_back(line);
-            }
-        });
+        log.emplace();
         AnalyticsUtils::reset();
         AnalyticsUtils::setVerbose(false);
-        AnalyticsUtils::setClient(std::make_unique<RecordingAnalytics>(events));
+        AnalyticsUtils::setClient(std::make_unique<testing_support::AnalyticsRecorder>(analytics));
         AnalyticsUtils::init(QStringLiteral("2.4.0"), QString(), QString(), QString(), QString());
         GameState::profileManager = std::make_shared<ProfileManager>();
     }
@@ -152,7 +135,7 @@ protected:
         GameState::script.reset();
         LocalStore::setDataDirectory(QString());
         AnalyticsUtils::reset();
-        Console::setTraceSink({});
+        log.reset();
         Console::reset();
         Clock::useReal();
     }
@@ -239,21 +222,18 @@ protected:
     }
     [[nodiscard]] std::vector<double> valuesOf(const QString& id) const {
         std::vector<double> values;
-        for (const SentEvent& event : events) {
+        for (const DesignEvent& event : events) {
             if (event.id == id) {
                 values.push_back(event.value);
             }
         }
         return values;
     }
-    [[nodiscard]] bool logged(const QString& fragment) const {
-        return std::any_of(logLines.cbegin(), logLines.cend(),
-                           [&](const QString& line) { return line.contains(fragment); });
-    }
+    [[nodiscard]] bool logged(const QString& fragment) const { return log->contains(fragment); }
 
-    std::vector<SentEvent> events;
-    std::vector<QString> logLines;
-    bool captureLog{true};
+    std::shared_ptr<testing_support::AnalyticsRecord> analytics = std::make_shared<testing_support::AnalyticsRecord>();
+    std::vector<DesignEvent>& events = analytics->events;
+    std::optional<testing_support::LogCapture> log;
 
 private:
     // The store is written through on every save; in memory, where there is a memory file system,

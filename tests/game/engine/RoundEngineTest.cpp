@@ -16,8 +16,7 @@ TEST_F(RoundTest, DistractorsAreDimmedByTheAnswerCountUntilTheProfileIsComplete)
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.timesPlayed << " answers, completed " << c.completed);
         freshProfile(c.timesPlayed)->hasCompleted = c.completed;
-        RoundEngine& e = newEngine();
-        e.start();
+        RoundEngine& e = startEngine();
         ASSERT_TRUE(e.isRoundStarted());
         ASSERT_EQ(e.bottomPieces().size(), 6u);
         EXPECT_EQ(dimmedCount(e), c.dimmed);
@@ -38,8 +37,7 @@ TEST_F(RoundTest, PiecesShowTheKanaOrTheRomanizationByMethodInARandomOrder) {
     for (const QString& method : {QStringLiteral("read"), QStringLiteral("write")}) {
         SCOPED_TRACE(method.toStdString());
         freshProfile(5, method)->useAlternateCharacters = true;
-        RoundEngine& e = newEngine();
-        e.start();
+        RoundEngine& e = startEngine();
         const bool reading = method == QStringLiteral("read");
         const auto& created = presentation->created;
         ASSERT_EQ(created.size(), 7u);
@@ -87,8 +85,7 @@ TEST_F(RoundTest, HiddenAnswersAreRevealedByATapThatIsNoPick) {
         auto profile = freshProfile(c.timesPlayed);
         profile->hideAnswers = c.hideAnswers;
         profile->hasCompleted = c.completed;
-        RoundEngine& e = newEngine();
-        e.start();
+        RoundEngine& e = startEngine();
         countEvents(e);
         eventLog.clear();
         EXPECT_EQ(e.answersNeedRevealing(), c.hidden);
@@ -125,9 +122,7 @@ TEST_F(RoundTest, OnlyTheFirstPickOfARoundIsRecorded) {
         auto profile = freshProfile(5);
         events.clear();
         eventLog.clear();
-        RoundEngine& e = newEngine();
-        countEvents(e);
-        e.start();
+        RoundEngine& e = startEngine({.countingEvents = true});
         const CharacterPtr prompt = e.currentCharacter();
         const double pickedAt = Clock::wallMs();
         for (int i = 0; i < c.wrongPicks; ++i) {
@@ -166,8 +161,7 @@ TEST_F(RoundTest, OnlyTheFirstPickOfARoundIsRecorded) {
 
 TEST_F(RoundTest, StaleAndLateTapsAreIgnored) {
     freshProfile(5);
-    RoundEngine& e = newEngine();
-    e.start();
+    RoundEngine& e = startEngine();
     const auto firstRound = e.bottomPieces();
     PieceModel& right = rightPiece();
     e.onClickBottomPiece(right);
@@ -197,8 +191,7 @@ TEST_F(RoundTest, ARightPickDuringTheEntryEndsTheRoundWithoutTheEntryTips) {
     auto profile = freshProfile(5);
     profile->canShowTips = true;
     profile->markTipAsRead(QStringLiteral("tooltipGameMatchRight"));
-    RoundEngine& e = newEngine();
-    e.start();
+    RoundEngine& e = startEngine();
     play(200);
     e.onClickBottomPiece(rightPiece());
     EXPECT_EQ(e.piecesExitState(), 0.0);
@@ -211,8 +204,7 @@ TEST_F(RoundTest, ARightPickDuringTheEntryEndsTheRoundWithoutTheEntryTips) {
 
 TEST_F(RoundTest, TheSlideRunsOnThePiecesExitStateTween) {
     freshProfile(5);
-    RoundEngine& e = newEngine();
-    e.start();
+    RoundEngine& e = startEngine();
     EXPECT_EQ(e.piecesExitState(), 1.0);
     EXPECT_EQ(presentation->entries, 1);
     play(400, 400);
@@ -233,9 +225,7 @@ TEST_F(RoundTest, TheSlideRunsOnThePiecesExitStateTween) {
 
 TEST_F(RoundTest, TheRoundTimerCountsOnlyWhileARoundRunsAndIsNotPaused) {
     auto profile = freshProfile(5);
-    RoundEngine& e = newEngine();
-    e.resume();
-    e.start();
+    RoundEngine& e = startEngine({.resumed = true});
     play(1000, 100);
     e.pauseRoundTimer(); // a tip opens
     play(5000, 100);
@@ -256,9 +246,7 @@ TEST_F(RoundTest, TheRoundTimerCountsOnlyWhileARoundRunsAndIsNotPaused) {
 
 TEST_F(RoundTest, APlaySessionIsReportedOnceAtPauseInWholeSeconds) {
     auto profile = freshProfile(5);
-    RoundEngine& e = newEngine();
-    e.resume();
-    e.start();
+    RoundEngine& e = startEngine({.resumed = true});
     play(2300, 100);
     e.onClickBottomPiece(rightPiece());
     play(700, 700);
@@ -281,9 +269,7 @@ TEST_F(RoundTest, ResetEndsTheRunningRoundAtOnceInEveryPhase) {
         auto profile = freshProfile(5);
         events.clear();
         eventLog.clear();
-        RoundEngine& e = newEngine();
-        countEvents(e);
-        e.start();
+        RoundEngine& e = startEngine({.countingEvents = true});
         const CharacterPtr prompt = e.currentCharacter();
         play(phase == Phase::Entering ? 300 : 900, 100);
         if (phase == Phase::Ending) {
@@ -344,10 +330,7 @@ TEST_F(RoundTest, TheLastMasteredCharacterFinishesTheGameOnce) {
     for (const CharacterPtr& c : GameState::script->characters) {
         answer(*profile, *c, c == last ? 6 : 7);
     }
-    RoundEngine& e = newEngine();
-    countEvents(e);
-    e.resume();
-    e.start();
+    RoundEngine& e = startEngine({.countingEvents = true, .resumed = true});
     ASSERT_EQ(e.currentCharacter(), last);
     play(1000, 100);
     Clock::setWallMs(kNow + 5000);
@@ -416,9 +399,7 @@ TEST_F(RoundTest, FewEligibleCharacters) {
 TEST_F(RoundTest, OneEligibleCharacterKeepsGettingRoundsUntilItIsMastered) {
     useScript(levelOf(1, 1, 0));
     auto profile = freshProfile(0);
-    RoundEngine& e = newEngine();
-    countEvents(e);
-    e.start();
+    RoundEngine& e = startEngine({.countingEvents = true});
     int rounds = 0;
     while (e.isRoundStarted() && rounds < 10) {
         ++rounds;
@@ -436,8 +417,7 @@ TEST_F(RoundTest, TappingThePromptSwitchesTheTypefaceOfThePiecesThatShowKana) {
         SCOPED_TRACE(method.toStdString());
         auto profile = freshProfile(5, method);
         profile->useAlternateCharacters = false;
-        RoundEngine& e = newEngine();
-        e.start();
+        RoundEngine& e = startEngine();
         e.onClickTopPiece();
         EXPECT_TRUE(profile->useAlternateCharacters);
         EXPECT_TRUE(storedProfile()->useAlternateCharacters);
@@ -453,9 +433,7 @@ TEST_F(RoundTest, TappingThePromptSwitchesTheTypefaceOfThePiecesThatShowKana) {
 
 TEST_F(RoundTest, EventsComeInOrderAndTheSameCharacterNeverComesTwiceInARow) {
     freshProfile(5);
-    RoundEngine& e = newEngine();
-    countEvents(e);
-    e.start();
+    RoundEngine& e = startEngine({.countingEvents = true});
     CharacterPtr previous;
     // Sixteen right answers would master all eight characters.
     for (int round = 0; round < 15; ++round) {
@@ -472,8 +450,7 @@ TEST_F(RoundTest, EventsComeInOrderAndTheSameCharacterNeverComesTwiceInARow) {
 
 TEST_F(RoundTest, DisposeSavesAndStopsEverything) {
     auto profile = freshProfile(5);
-    RoundEngine& e = newEngine();
-    e.start();
+    RoundEngine& e = startEngine();
     e.onClickBottomPiece(*activeWrongPieces().front());
     profile->statistics.pickRight = 42; // changed since the last save
     const auto pieces = presentation->created;

@@ -38,6 +38,25 @@ protected:
         return *engine;
     }
 
+    // How startEngine starts: listening for the engine's events, with the round timer running.
+    struct Start {
+        bool countingEvents{false};
+        bool resumed{false};
+    };
+    // A new engine whose first round has started.
+    RoundEngine& startEngine() { return startEngine(Start{}); }
+    RoundEngine& startEngine(Start how) {
+        RoundEngine& e = newEngine();
+        if (how.countingEvents) {
+            countEvents(e);
+        }
+        if (how.resumed) {
+            e.resume();
+        }
+        e.start();
+        return e;
+    }
+
     [[nodiscard]] PieceModel& rightPiece() const { return *engine->rightPiece(); }
     // The answer pieces that take input and are not the right one.
     [[nodiscard]] std::vector<PieceModel*> activeWrongPieces() const {
