@@ -97,12 +97,20 @@ void GameField::reset() {
 void GameField::pause() {
     if (!m_disposed) {
         m_engine->pause();
+        releaseTyping();
     }
 }
 
 void GameField::resume() {
     if (!m_disposed) {
         m_engine->resume();
+        resumeTyping();
+    }
+}
+
+void GameField::releaseTyping() {
+    if (!m_disposed && m_typedBoard) {
+        m_typedBoard->releaseFocus();
     }
 }
 

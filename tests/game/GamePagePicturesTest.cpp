@@ -191,6 +191,13 @@ TEST_F(GamePagePicturesTest, ATypedAnswerWrongThenRight) {
         EXPECT_NE(field->engine().currentCharacter(), prompt);
         EXPECT_TRUE(board->text().isEmpty());
         EXPECT_TRUE(board->input()->box()->hasFocus());
+        // In the background the keyboard goes away, and comes back with the game.
+        host->deactivate();
+        host->advance(100);
+        EXPECT_EQ(host->stage().focus(), nullptr);
+        host->activate();
+        host->advance(100);
+        EXPECT_EQ(host->stage().focus(), board->input()->box().get());
         close();
     }
 }
