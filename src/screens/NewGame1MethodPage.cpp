@@ -62,27 +62,46 @@ void NewGame1MethodPage::redrawDescription() {
     const std::size_t count = m_options.size();
     const std::size_t columns = count <= 3 ? std::max<std::size_t>(count, 1) : 2;
     const auto n = static_cast<double>(columns);
-    const double pictureWidth = std::round(w * (columns >= 3 ? 0.28 : 0.4));
-    const double pictureGap = (w - n * pictureWidth) / (n + 1);
+    const double top = m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription();
 
-    double rowY = m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription();
-    for (std::size_t first = 0; first < count; first += columns) {
-        double optionsHeight = 0;
-        double pictureHeight = 0;
-        for (std::size_t i = first; i < std::min(count, first + columns); ++i)
-            optionsHeight = std::max(optionsHeight, m_options[i]->height());
-        const double picturesY = std::round(rowY + optionsHeight + 10 * d);
-        for (std::size_t i = first; i < std::min(count, first + columns); ++i) {
-            const auto column = static_cast<double>(i - first);
-            const double centre = pictureGap + column * (pictureWidth + pictureGap) + pictureWidth / 2;
-            // Each option stands centred over its picture, within the page.
-            const double optionX = std::clamp(centre - m_options[i]->width() / 2, 0.0, w - m_options[i]->width());
-            m_options[i]->setPosition(std::round(optionX), rowY);
-            m_pictures[i]->setWidth(pictureWidth);
-            m_pictures[i]->setPosition(std::round(centre - pictureWidth / 2), picturesY);
-            pictureHeight = std::max(pictureHeight, m_pictures[i]->height());
+    // Places the rows with pictures that wide; returns the bottom of the last picture.
+    const auto place = [&](double pictureWidth) {
+        const double pictureGap = (w - n * pictureWidth) / (n + 1);
+        double rowY = top;
+        double bottom = top;
+        for (std::size_t first = 0; first < count; first += columns) {
+            double optionsHeight = 0;
+            double pictureHeight = 0;
+            for (std::size_t i = first; i < std::min(count, first + columns); ++i)
+                optionsHeight = std::max(optionsHeight, m_options[i]->height());
+            const double picturesY = std::round(rowY + optionsHeight + 10 * d);
+            for (std::size_t i = first; i < std::min(count, first + columns); ++i) {
+                const auto column = static_cast<double>(i - first);
+                const double centre = pictureGap + column * (pictureWidth + pictureGap) + pictureWidth / 2;
+                // Each option stands centred over its picture, within the page.
+                const double optionX =
+                    std::clamp(centre - m_options[i]->width() / 2, 0.0, std::max(0.0, w - m_options[i]->width()));
+                m_options[i]->setPosition(std::round(optionX), rowY);
+                m_pictures[i]->setWidth(pictureWidth);
+                m_pictures[i]->setPosition(std::round(centre - pictureWidth / 2), picturesY);
+                pictureHeight = std::max(pictureHeight, m_pictures[i]->height());
+            }
+            bottom = picturesY + pictureHeight;
+            rowY = bottom + NewGameWizard::gapAfterControl();
         }
-        rowY = picturesY + pictureHeight + NewGameWizard::gapAfterControl();
+        return bottom;
+    };
+
+    const double pictureWidth = std::round(w * (columns >= 3 ? 0.28 : 0.4));
+    const double bottom = place(pictureWidth);
+    // On a short screen the pictures shrink so that none runs under the footer and takes its taps.
+    const double limit = m_footer->y() - PADDING_EXTERNAL_V();
+    const double picturesHeight = pictureWidth > 0 ? m_pictures.front()->height() : 0.0;
+    if (bottom > limit && picturesHeight > 0) {
+        const auto rows = static_cast<double>((count + columns - 1) / columns);
+        const double fixed = bottom - top - rows * picturesHeight;
+        const double fitting = std::floor((limit - top - fixed) / rows * pictureWidth / picturesHeight);
+        place(std::max(fitting, std::round(8 * d)));
     }
 }
 
