@@ -14,6 +14,7 @@
 #include "ui/ScrollView.h"
 #include "ui/TextSprite.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <array>
@@ -27,38 +28,50 @@ QString text(const QString& path) {
     return StringList::getList().getString(path);
 }
 
-// A row of swatches, one a state, each with its name; the due state only where reviews are spaced.
+// Swatches, one a state, each with its name, in rows that wrap where the page is too narrow for
+// one; the due state only where reviews are spaced.
 class ChartLegend : public DisplayObject {
 public:
     explicit ChartLegend(std::vector<KanaState> states) : m_states(std::move(states)) {}
 
     void setLegendWidth(double width) {
         m_width = width;
+        const double d = AppUtils::getScreenDensityScale();
+        const QFontMetricsF metrics(font());
+        m_places.clear();
+        double x = 0;
+        int row = 0;
+        for (KanaState state : m_states) {
+            const double itemWidth = swatch() + 5 * d + metrics.horizontalAdvance(name(state));
+            if (x > 0 && x + itemWidth > width) {
+                x = 0;
+                ++row;
+            }
+            m_places.emplace_back(x, row * rowHeight());
+            x += itemWidth + std::round(12 * d);
+        }
+        m_rows = row + 1;
         invalidateContent();
     }
-    [[nodiscard]] double legendHeight() const { return std::round(22 * AppUtils::getScreenDensityScale()); }
+    [[nodiscard]] double legendHeight() const { return m_rows * rowHeight(); }
 
 protected:
     void paintContent(QPainter& painter) const override {
-        static const std::array<const char*, 4> names{"pages/kana-chart/state-never-seen",
-                                                      "pages/kana-chart/state-learning",
-                                                      "pages/kana-chart/state-learned", "pages/kana-chart/state-due"};
         const double d = AppUtils::getScreenDensityScale();
-        const double h = legendHeight();
-        const double swatch = std::round(12 * d);
+        const double h = rowHeight();
+        const double side = swatch();
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setFont(FontLibrary::font(QString::fromLatin1(FontLibrary::DROID_SANS), std::round(11 * d)));
-        const double slot = m_width / double(std::max<std::size_t>(1, m_states.size()));
-        for (std::size_t i = 0; i < m_states.size(); ++i) {
+        painter.setFont(font());
+        for (std::size_t i = 0; i < m_states.size() && i < m_places.size(); ++i) {
             const auto colors = KanaTableSprite::colorsOf(m_states[i]);
-            const double x = slot * double(i);
+            const QPointF at = m_places[i];
             painter.setPen(QPen(QColor::fromRgb(colors.edge), std::max(1.0, d)));
             painter.setBrush(QColor::fromRgb(colors.fill));
-            painter.drawRoundedRect(QRectF(x, (h - swatch) / 2, swatch, swatch), swatch * 0.2, swatch * 0.2);
+            painter.drawRoundedRect(QRectF(at.x(), at.y() + (h - side) / 2, side, side), side * 0.2, side * 0.2);
             painter.setPen(QColor::fromRgb(0x4A3A2C));
-            painter.drawText(QRectF(x + swatch + 5 * d, 0, slot - swatch - 5 * d, h), Qt::AlignVCenter | Qt::AlignLeft,
-                             text(QString::fromLatin1(names[std::size_t(m_states[i])])));
+            painter.drawText(QRectF(at.x() + side + 5 * d, at.y(), std::max(0.0, m_width - at.x() - side - 5 * d), h),
+                             Qt::AlignVCenter | Qt::AlignLeft, name(m_states[i]));
         }
         painter.restore();
     }
@@ -66,8 +79,23 @@ protected:
     [[nodiscard]] bool prefersRasterCache(const QTransform&) const override { return true; }
 
 private:
+    [[nodiscard]] static double rowHeight() { return std::round(22 * AppUtils::getScreenDensityScale()); }
+    [[nodiscard]] static double swatch() { return std::round(12 * AppUtils::getScreenDensityScale()); }
+    [[nodiscard]] static QFont font() {
+        return FontLibrary::font(QString::fromLatin1(FontLibrary::DROID_SANS),
+                                 std::round(11 * AppUtils::getScreenDensityScale()));
+    }
+    [[nodiscard]] static QString name(KanaState state) {
+        static const std::array<const char*, 4> names{"pages/kana-chart/state-never-seen",
+                                                      "pages/kana-chart/state-learning",
+                                                      "pages/kana-chart/state-learned", "pages/kana-chart/state-due"};
+        return text(QString::fromLatin1(names[std::size_t(state)]));
+    }
+
     std::vector<KanaState> m_states;
+    std::vector<QPointF> m_places;
     double m_width{0};
+    int m_rows{1};
 };
 
 } // namespace
