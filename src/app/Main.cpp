@@ -154,8 +154,8 @@ void Main::init() {
     if (m_screen) {
         const int sw = m_screen->stageWidth();
         const int sh = m_screen->stageHeight();
-        StretchedImages::prepare(QString::fromLatin1(ImageLibrary::BACKGROUND_WOOD), std::min(sw, sh),
-                                 std::max(sw, sh));
+        StretchedImages::prepare(QString::fromLatin1(ImageLibrary::BACKGROUND_WOOD), std::min(sw, sh), std::max(sw, sh),
+                                 true);
     }
     RenderUtils::addFunctionLater(&m_launchKey, this, &Main::continueLaunch, 1);
     const auto& store = GameState::profileManager;
@@ -202,11 +202,13 @@ void Main::continueLaunch() {
         // The menu's wood is painted on a worker while the cover shows (from init, at the screen's
         // size): the menu's first layout would otherwise paint it in that frame. Nothing new unless
         // the size differs.
-        StretchedImages::prepare(wood, w, h);
+        StretchedImages::prepare(wood, w, h, true);
         if (w > 0 && h > 0 && !StretchedImages::isReady(wood, w, h) && m_launchFrames < MAX_LAUNCH_WAIT_FRAMES) {
             // A frame spent waiting makes the information pages' bars (the wood has had its head
-            // start since init).
+            // start since init), then warms a font.
             ++m_launchFrames;
+            if (m_barsPrepared)
+                warmOneFont();
             prepareInfoPageBars();
             m_launchStep = LaunchStep::WaitingForBackground;
             nextFrame();
@@ -375,13 +377,19 @@ void Main::prepareScreens() {
     RenderUtils::addFunctionLater(&m_prepareKey, this, &Main::warmNextFont, 1);
 }
 
-void Main::warmNextFont() {
-    // One font a frame while the cover fades: the first page to use one then finds it ready.
+bool Main::warmOneFont() {
     const QStringList names = FontLibrary::names();
     if (m_fontsWarmed >= names.size())
-        return;
+        return false;
     FontLibrary::warmUp(names[m_fontsWarmed++]);
-    RenderUtils::addFunctionLater(&m_prepareKey, this, &Main::warmNextFont, 1);
+    return true;
+}
+
+void Main::warmNextFont() {
+    // One font a frame while the cover fades (those the launch's waits left): the first page to
+    // use one then finds it ready.
+    if (warmOneFont())
+        RenderUtils::addFunctionLater(&m_prepareKey, this, &Main::warmNextFont, 1);
 }
 
 void Main::redrawWidth() {

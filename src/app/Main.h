@@ -92,6 +92,8 @@ private:
     // What the next screens show, made ahead at this size (from the cover's fade).
     void prepareScreens();
     void warmNextFont();
+    // Warms the next font not yet warmed; whether there was one.
+    bool warmOneFont();
     // One step of the launch a frame: the menu's background, the menu, its rasterization, the fade.
     void continueLaunch();
     void prepareInfoPageBars();

@@ -247,7 +247,8 @@ void GameField::updateTypedBoard() {
         m_typedBoard->removeFromParent();
         m_typedBoard = nullptr;
     }
-    requestRedrawPieces();
+    // Also run by the constructor: this class's own, not a subclass's.
+    GameField::requestRedrawPieces();
 }
 
 void GameField::updateDrawnBoard() {
@@ -264,7 +265,8 @@ void GameField::updateDrawnBoard() {
         m_drawnBoard->removeFromParent();
         m_drawnBoard = nullptr;
     }
-    requestRedrawPieces();
+    // Also run by the constructor: this class's own, not a subclass's.
+    GameField::requestRedrawPieces();
 }
 
 void GameField::onDrawnAnswer() {

@@ -354,7 +354,7 @@ void WindowHost::resizeEvent(QResizeEvent*) {
     m_presentAll = true;
     const StageFit fit =
         StageFit::fit(QSizeF(size()), m_baseScale, QSize(m_stage->stageWidth(), m_stage->stageHeight()),
-                      AppUtils::getScreenDensityScale());
+                      StageFit::pixelsPerPoint(AppUtils::getScreenDensityScale()));
     m_viewScale = fit.scale;
     m_offset = fit.offset;
     m_letterboxed = fit.letterboxed;

@@ -1,6 +1,7 @@
 #include "ui/ImageLibrary.h"
 
 #include "display/IdleWorker.h"
+#include "display/Stage.h"
 #include "foundation/AppUtils.h"
 #include "foundation/Console.h"
 #include "ui/AssetPaths.h"
@@ -64,10 +65,24 @@ double densityScale() {
     return std::clamp(AppUtils::getScreenDensityScale(), 1.0, 4.0);
 }
 
+// The wizard shows a method's picture at most 0.4 of the screen's width across: made for that
+// width (drawn at identity scale, a fifth of the pixels of one at the density), and never at more
+// than the density.
+constexpr double kMethodShownWidth = 0.4;
+
+double methodScale(const Asset& a) {
+    const Stage* stage = Stage::current();
+    if (stage == nullptr || stage->stageWidth() <= 0 || stage->stageHeight() <= 0)
+        return densityScale();
+    const double shown = kMethodShownWidth * std::min(stage->stageWidth(), stage->stageHeight());
+    return std::clamp(std::ceil(shown) / a.natural.width(), 1.0, densityScale());
+}
+
 double pixelScale(const Asset& a) {
     switch (a.source) {
-    case Source::SvgAtDensity:
     case Source::Method:
+        return methodScale(a);
+    case Source::SvgAtDensity:
         return densityScale();
     case Source::SvgStretched:
         return 2.0;
@@ -311,7 +326,11 @@ uint64_t ImageLibrary::generation() {
 }
 
 void ImageLibrary::releaseUnused() {
-    std::erase_if(cache(), [](const auto& entry) { return entry.second.isDetached(); });
+    // The methods' pictures stay (a few hundred kilobytes each): the wizard opened again would
+    // otherwise paint them in its tap's handler.
+    std::erase_if(cache(), [](const auto& entry) {
+        return entry.second.isDetached() && !entry.first.startsWith(QLatin1String("method_"));
+    });
 }
 
 void ImageLibrary::clearCache() {
