@@ -24,8 +24,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
+#include <thread>
 #include <vector>
 
 using namespace tessaru;
@@ -124,6 +126,9 @@ int main(int argc, char** argv) {
     QElapsedTimer timer;
     for (int i = 0; i < 20; ++i) {
         ProfileManager opened;
+        // The game saves frames after it opened the store, not in the same time slice: on a
+        // loaded core the opening's reading would otherwise have the thread preempted there.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         const double cpuBefore = threadCpuMs();
         timer.start();
         opened.updateProfile(profile);

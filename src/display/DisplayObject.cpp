@@ -3,7 +3,6 @@
 #include "display/DisplayObjectContainer.h"
 #include "display/HitTester.h"
 #include "display/LayerPool.h"
-#include "display/Renderer.h"
 #include "display/Stage.h"
 
 #include <cmath>
@@ -216,10 +215,17 @@ QTransform DisplayObject::transform() const {
     return t;
 }
 
+QTransform DisplayObject::contentTransform() const {
+    QTransform t = transform();
+    if (m_scrollRect)
+        t = QTransform::fromTranslate(-m_scrollRect->x(), -m_scrollRect->y()) * t;
+    return t;
+}
+
 QTransform DisplayObject::concatenatedTransform() const {
-    QTransform m = Renderer::contentTransform(*this);
+    QTransform m = contentTransform();
     for (const DisplayObject* p = m_parent; p; p = p->m_parent)
-        m = m * Renderer::contentTransform(*p);
+        m = m * p->contentTransform();
     return m;
 }
 
@@ -239,8 +245,8 @@ QRectF DisplayObject::subtreeBounds(bool withStrokes) const {
         for (const auto& child : *children) {
             const QRectF cb = child->subtreeBounds(withStrokes);
             if (!cb.isNull())
-                b = b.isNull() ? Renderer::contentTransform(*child).mapRect(cb)
-                               : b.united(Renderer::contentTransform(*child).mapRect(cb));
+                b = b.isNull() ? child->contentTransform().mapRect(cb)
+                               : b.united(child->contentTransform().mapRect(cb));
         }
     }
     if (m_scrollRect)

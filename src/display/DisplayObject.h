@@ -124,6 +124,8 @@ public:
 
     // Geometry. The local transform maps this node's space into its parent's.
     [[nodiscard]] QTransform transform() const;
+    // From the content space (scrolled by the scroll rectangle) to the parent's content space.
+    [[nodiscard]] QTransform contentTransform() const;
     // Local space to stage space, including ancestors' scroll rectangles.
     [[nodiscard]] QTransform concatenatedTransform() const;
     [[nodiscard]] QPointF localToGlobal(QPointF p) const;

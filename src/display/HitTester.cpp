@@ -2,7 +2,6 @@
 
 #include "display/DisplayObject.h"
 #include "display/DisplayObjectContainer.h"
-#include "display/Renderer.h"
 
 #include <ranges>
 
@@ -12,7 +11,7 @@ namespace {
 // The point in the node's content space, or nothing when the node clips it away.
 bool toContent(const DisplayObject& node, QPointF inParent, QPointF& out) {
     bool invertible = false;
-    const QTransform inv = Renderer::contentTransform(node).inverted(&invertible);
+    const QTransform inv = node.contentTransform().inverted(&invertible);
     if (!invertible)
         return false;
     out = inv.map(inParent);

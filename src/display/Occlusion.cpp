@@ -44,7 +44,7 @@ public:
     void visit(const DisplayObject& node, const QTransform& parentToDevice, QRect clip) {
         if (!node.m_visible || node.m_maskOwner || node.m_alpha < 1.0)
             return;
-        const QTransform m = Renderer::contentTransform(node) * parentToDevice;
+        const QTransform m = node.contentTransform() * parentToDevice;
         // Rasterized, masked or rotated subtrees are painted as a whole or resampled: not looked into.
         if (m.type() > QTransform::TxScale || node.m_mask || node.needsLayer(m, node.m_alpha))
             return;

@@ -47,33 +47,6 @@ bool isAncestor(const DisplayObject& node, const DisplayObject& of) {
 constexpr QPainter::RenderHints kHints = QPainter::Antialiasing | QPainter::TextAntialiasing;
 } // namespace
 
-// What one paint leaves out, for its duration; a drawing made inside another gives the outer one's back.
-class Renderer::PaintSkips {
-public:
-    PaintSkips(const DisplayObject* from, const std::vector<const DisplayObject*>& hidden)
-        : m_from(s_paintFrom), m_hidden(s_hiddenContent) {
-        s_paintFrom = from;
-        s_hiddenContent = hidden.empty() ? nullptr : &hidden;
-    }
-    ~PaintSkips() {
-        s_paintFrom = m_from;
-        s_hiddenContent = m_hidden;
-    }
-    PaintSkips(const PaintSkips&) = delete;
-    PaintSkips& operator=(const PaintSkips&) = delete;
-
-private:
-    const DisplayObject* m_from;
-    const std::vector<const DisplayObject*>* m_hidden;
-};
-
-QTransform Renderer::contentTransform(const DisplayObject& node) {
-    QTransform t = node.transform();
-    if (node.m_scrollRect)
-        t = QTransform::fromTranslate(-node.m_scrollRect->x(), -node.m_scrollRect->y()) * t;
-    return t;
-}
-
 QRectF Renderer::renderBounds(const DisplayObject& node, const QTransform& toDevice) {
     const QTransform linear = linearPart(toDevice);
     if (node.m_renderBoundsValid && sameLinear(node.m_renderBoundsKey, linear))
@@ -83,7 +56,7 @@ QRectF Renderer::renderBounds(const DisplayObject& node, const QTransform& toDev
         for (const auto& child : *children) {
             if (!child->m_visible || child->m_alpha <= 0 || child->m_maskOwner)
                 continue;
-            const QTransform ct = contentTransform(*child);
+            const QTransform ct = child->contentTransform();
             const QRectF cb = renderBounds(*child, ct * linear);
             if (!cb.isNull())
                 b = unite(b, ct.mapRect(cb));
@@ -121,7 +94,7 @@ QRect Renderer::paintedDeviceBounds(const DisplayObject& node) {
     QTransform m;
     QRectF clip(-1e9, -1e9, 2e9, 2e9);
     for (const DisplayObject* node : std::views::reverse(chain)) {
-        m = contentTransform(*node) * m;
+        m = node->contentTransform() * m;
         if (node != target && node->m_scrollRect)
             clip = clip.intersected(m.mapRect(*node->m_scrollRect));
     }
@@ -153,51 +126,56 @@ void Renderer::drawSubtree(QImage& target, const DisplayObject& node, const QTra
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
     // The node itself is drawn directly, not reached through paintNode.
-    const PaintSkips skips(occlusion.occluder == &node ? nullptr : occlusion.occluder, occlusion.hiddenContent);
-    paintDirect(painter, node, matrix, 1.0, QRectF(area), false);
+    PaintState state;
+    state.paintFrom = occlusion.occluder == &node ? nullptr : occlusion.occluder;
+    state.hiddenContent = occlusion.hiddenContent.empty() ? nullptr : &occlusion.hiddenContent;
+    paintDirect(painter, node, matrix, 1.0, QRectF(area), false, state);
 }
 
 void Renderer::paintRoot(QPainter& painter, const DisplayObject& root, const QTransform& rootToDevice,
                          const QRect& clip, const Occlusion* occlusion) {
     painter.setRenderHints(kHints);
-    static const std::vector<const DisplayObject*> kNone;
-    const PaintSkips skips(occlusion ? occlusion->occluder : nullptr, occlusion ? occlusion->hiddenContent : kNone);
-    paintNode(painter, root, rootToDevice, 1.0, QRectF(clip));
+    PaintState state;
+    if (occlusion) {
+        state.paintFrom = occlusion->occluder;
+        state.hiddenContent = occlusion->hiddenContent.empty() ? nullptr : &occlusion->hiddenContent;
+    }
+    paintNode(painter, root, rootToDevice, 1.0, QRectF(clip), state);
 }
 
 void Renderer::paintNode(QPainter& painter, const DisplayObject& node, const QTransform& parentToDevice,
-                         double parentAlpha, const QRectF& clip) {
+                         double parentAlpha, const QRectF& clip, PaintState& state) {
     if (!node.m_visible || node.m_maskOwner)
         return;
     const double alpha = parentAlpha * std::clamp(node.m_alpha, 0.0, 1.0);
     if (alpha <= 0)
         return;
-    if (s_paintFrom) {
-        if (s_paintFrom == &node)
-            s_paintFrom = nullptr;
-        else if (!isAncestor(node, *s_paintFrom))
+    if (state.paintFrom) {
+        if (state.paintFrom == &node)
+            state.paintFrom = nullptr;
+        else if (!isAncestor(node, *state.paintFrom))
             return; // painted before the occluder, which hides it
     }
-    const QTransform m = contentTransform(node) * parentToDevice;
+    const QTransform m = node.contentTransform() * parentToDevice;
     const QRectF local = renderBounds(node, m);
     if (local.isNull() || !m.mapRect(local).intersects(clip))
         return;
     // Inside a layer, content that merely prefers a cache of its own (text, resampled pictures) is
     // drawn into it directly: the layer holds its pixels, and a second copy would only cost memory.
     // Layers asked for (filters, groups, cacheAsBitmap) are kept, and so is one already made.
-    const bool layered = s_layerDepth > 0 ? node.hasExplicitLayer(node.m_alpha) || layerIsCurrent(node, m)
-                                          : node.needsLayer(m, node.m_alpha);
-    const bool outerRasterizedOnly = s_rasterizedOnly;
-    s_rasterizedOnly = outerRasterizedOnly || node.m_rasterizedOnly;
+    const bool layered = state.layerDepth > 0 ? node.hasExplicitLayer(node.m_alpha) || layerIsCurrent(node, m)
+                                              : node.needsLayer(m, node.m_alpha);
+    const bool outerRasterizedOnly = state.rasterizedOnly;
+    state.rasterizedOnly = outerRasterizedOnly || node.m_rasterizedOnly;
     if (!layered)
-        paintDirect(painter, node, m, alpha, clip, true);
-    else if (!s_rasterizedOnly || layerIsCurrent(node, m))
-        paintLayer(painter, node, m, alpha);
-    s_rasterizedOnly = outerRasterizedOnly;
+        paintDirect(painter, node, m, alpha, clip, true, state);
+    else if (!state.rasterizedOnly || layerIsCurrent(node, m))
+        paintLayer(painter, node, m, alpha, state);
+    state.rasterizedOnly = outerRasterizedOnly;
 }
 
 void Renderer::paintDirect(QPainter& painter, const DisplayObject& node, const QTransform& m, double alpha, QRectF clip,
-                           bool ownClipping) {
+                           bool ownClipping, PaintState& state) {
     const bool clips = ownClipping && (node.m_scrollRect || node.m_mask);
     if (clips) {
         painter.save();
@@ -226,20 +204,22 @@ void Renderer::paintDirect(QPainter& painter, const DisplayObject& node, const Q
     }
     painter.setTransform(m);
     painter.setOpacity(alpha);
-    if (!s_paintFrom && !(s_hiddenContent && std::ranges::find(*s_hiddenContent, &node) != s_hiddenContent->end()))
+    if (!state.paintFrom &&
+        !(state.hiddenContent && std::ranges::find(*state.hiddenContent, &node) != state.hiddenContent->end()))
         node.paintContent(painter);
     if (const auto* children = node.childList()) {
         for (const auto& child : *children)
-            paintNode(painter, *child, m, alpha, clip);
+            paintNode(painter, *child, m, alpha, clip, state);
     }
     if (clips)
         painter.restore();
 }
 
-void Renderer::paintLayer(QPainter& painter, const DisplayObject& node, const QTransform& m, double alpha) {
+void Renderer::paintLayer(QPainter& painter, const DisplayObject& node, const QTransform& m, double alpha,
+                          PaintState& state) {
     const QTransform linear = linearPart(m);
     if (!node.m_layerValid || !sameLinear(node.m_layerKey, linear))
-        rebuildLayer(node, linear);
+        rebuildLayer(node, linear, state);
     if (node.m_layer.isNull())
         return;
     // Cached pixels are placed on whole device pixels so that moving never resamples them.
@@ -259,7 +239,7 @@ void Renderer::prepareIn(const DisplayObject& node, const QTransform& parentToDe
                          int& budget) {
     if (budget <= 0 || !node.m_visible || node.m_maskOwner || node.m_alpha <= 0)
         return;
-    const QTransform m = contentTransform(node) * parentToDevice;
+    const QTransform m = node.contentTransform() * parentToDevice;
     const QRectF local = renderBounds(node, m);
     if (local.isNull() || !m.mapRect(local).intersects(reach))
         return;
@@ -294,7 +274,7 @@ void Renderer::releaseFarLayers(const DisplayObject& root, const QRect& stageRec
 void Renderer::releaseOutside(const DisplayObject& node, const QTransform& parentToDevice, const QRectF& reach) {
     if (!node.m_visible || node.m_maskOwner)
         return;
-    const QTransform m = contentTransform(node) * parentToDevice;
+    const QTransform m = node.contentTransform() * parentToDevice;
     const QRectF local = renderBounds(node, m);
     if (!local.isNull() && !m.mapRect(local).intersects(reach)) {
         node.releaseLayers();
@@ -315,7 +295,7 @@ int Renderer::prepareSubtree(const DisplayObject& node, const QTransform& toDevi
     const QTransform linear = linearPart(toDevice);
     if (const auto* children = node.childList())
         for (const auto& child : *children)
-            prepareCaches(*child, contentTransform(*child) * linear, budget, false);
+            prepareCaches(*child, child->contentTransform() * linear, budget, false);
     return budget;
 }
 
@@ -351,14 +331,14 @@ void Renderer::prepareCaches(const DisplayObject& node, const QTransform& toDevi
     const bool layered = inLayer ? node.hasExplicitLayer(node.m_alpha) : node.needsLayer(toDevice, node.m_alpha);
     if (const auto* children = node.childList())
         for (const auto& child : *children)
-            prepareCaches(*child, contentTransform(*child) * toDevice, budget, inLayer || layered);
+            prepareCaches(*child, child->contentTransform() * toDevice, budget, inLayer || layered);
     if (budget > 0 && layered && (!node.m_layerValid || !sameLinear(node.m_layerKey, linearPart(toDevice)))) {
         rebuildLayer(node, linearPart(toDevice));
         --budget;
     }
 }
 
-void Renderer::rebuildLayer(const DisplayObject& node, const QTransform& linear) {
+void Renderer::rebuildLayer(const DisplayObject& node, const QTransform& linear, PaintState& state) {
     ++s_layersBuilt;
     node.m_layerKey = linear;
     node.m_layerValid = true;
@@ -384,9 +364,9 @@ void Renderer::rebuildLayer(const DisplayObject& node, const QTransform& linear)
         QPainter lp(&node.m_layer);
         lp.setRenderHints(kHints);
         const QTransform toLayer = linear * QTransform::fromTranslate(-r.x(), -r.y());
-        ++s_layerDepth;
-        paintDirect(lp, node, toLayer, 1.0, QRectF(0, 0, node.m_layer.width(), node.m_layer.height()), true);
-        --s_layerDepth;
+        ++state.layerDepth;
+        paintDirect(lp, node, toLayer, 1.0, QRectF(0, 0, node.m_layer.width(), node.m_layer.height()), true, state);
+        --state.layerDepth;
     }
     if (!node.m_colorTransform.isIdentity())
         FilterRenderer::applyColorTransform(node.m_layer, node.m_colorTransform);

@@ -69,34 +69,41 @@ public:
     // it or an ancestor is invisible. Nodes inside a filtered ancestor report that ancestor's area.
     [[nodiscard]] static QRect paintedDeviceBounds(const DisplayObject& node);
 
-    // The transform from a node's content space to its parent's content space.
-    [[nodiscard]] static QTransform contentTransform(const DisplayObject& node);
     // The subtree's extent in its content space including filters, for the given linear
     // content-to-device transform (translation ignored).
     [[nodiscard]] static QRectF renderBounds(const DisplayObject& node, const QTransform& toDevice);
 
 private:
     static inline uint64_t s_layersBuilt = 0;
-    class PaintSkips;
-    // During paintRoot with an occluder, until it is reached: only its ancestors are entered, and
-    // their own content is left out.
-    static inline const DisplayObject* s_paintFrom = nullptr;
-    // During paintRoot: nodes whose own content is covered by content painted after it.
-    static inline const std::vector<const DisplayObject*>* s_hiddenContent = nullptr;
-    // Within a subtree that shows its rasterized parts only: cached nodes without a current
-    // rasterization are left out.
-    static inline bool s_rasterizedOnly = false;
-    // Set while a node's layer is painted: what it holds is drawn into it directly rather than
-    // cached a second time (see paintNode).
-    static inline int s_layerDepth = 0;
+
+    // What one paint carries down the tree.
+    struct PaintState {
+        // With an occluder, until it is reached: only its ancestors are entered, and their own content
+        // is left out. Reaching it clears this for the rest of the paint.
+        const DisplayObject* paintFrom{nullptr};
+        // Nodes whose own content is covered by content painted after it.
+        const std::vector<const DisplayObject*>* hiddenContent{nullptr};
+        // Within a subtree that shows its rasterized parts only: cached nodes without a current
+        // rasterization are left out.
+        bool rasterizedOnly{false};
+        // Above 0 while a node's layer is painted: what it holds is drawn into it directly rather than
+        // cached a second time (see paintNode).
+        int layerDepth{0};
+    };
 
     static void paintNode(QPainter& painter, const DisplayObject& node, const QTransform& parentToDevice,
-                          double parentAlpha, const QRectF& clip);
+                          double parentAlpha, const QRectF& clip, PaintState& state);
     // Draws the node's content and children at `m` (content space to device) without a layer.
     static void paintDirect(QPainter& painter, const DisplayObject& node, const QTransform& m, double alpha,
-                            QRectF clip, bool ownClipping);
-    static void paintLayer(QPainter& painter, const DisplayObject& node, const QTransform& m, double alpha);
-    static void rebuildLayer(const DisplayObject& node, const QTransform& linear);
+                            QRectF clip, bool ownClipping, PaintState& state);
+    static void paintLayer(QPainter& painter, const DisplayObject& node, const QTransform& m, double alpha,
+                           PaintState& state);
+    // Paints the node's layer afresh; `state` is the paint's it happens in (a fresh one outside a paint).
+    static void rebuildLayer(const DisplayObject& node, const QTransform& linear, PaintState& state);
+    static void rebuildLayer(const DisplayObject& node, const QTransform& linear) {
+        PaintState outside;
+        rebuildLayer(node, linear, outside);
+    }
     // `inLayer`: an ancestor below the subtree's root is drawn into a layer of its own.
     static void prepareCaches(const DisplayObject& node, const QTransform& toDevice, int& budget, bool inLayer);
     static void prepareIn(const DisplayObject& node, const QTransform& parentToDevice, const QRectF& reach,

@@ -60,20 +60,27 @@ void DrawingPad::setSide(double side) {
 }
 
 void DrawingPad::redrawBackground() {
-    Graphics& g = m_background->graphics();
+    paintSquare(m_background->graphics(), m_side);
+}
+
+void DrawingPad::paintSquare(Graphics& g, double side) {
     g.clear();
     const double d = AppUtils::getScreenDensityScale();
     g.lineStyle(std::max(1.0, std::round(d)), 0xD2C3AA);
     g.beginFill(0xFCF8F0);
-    g.drawRoundRect(0, 0, m_side, m_side, m_side * 0.04);
+    g.drawRoundRect(0, 0, side, side, side * 0.04);
     g.endFill();
     g.lineStyle(std::max(1.0, std::round(d * 0.75)), 0xE6DAC6);
-    const double dash = m_side / 40.0;
-    for (double at = dash; at < m_side - dash; at += dash * 2) {
-        g.moveTo(at, m_side / 2);
-        g.lineTo(std::min(at + dash, m_side - dash), m_side / 2);
-        g.moveTo(m_side / 2, at);
-        g.lineTo(m_side / 2, std::min(at + dash, m_side - dash));
+    // Dashes of a fortieth of the side, a dash's length apart, through the middle both ways.
+    const double dash = side / 40.0;
+    for (int i = 0; i < 20; ++i) {
+        const double at = dash * (1 + 2 * i);
+        if (at >= side - dash)
+            break;
+        g.moveTo(at, side / 2);
+        g.lineTo(std::min(at + dash, side - dash), side / 2);
+        g.moveTo(side / 2, at);
+        g.lineTo(side / 2, std::min(at + dash, side - dash));
     }
     g.lineStyle();
 }
@@ -143,7 +150,6 @@ void DrawingPad::endStroke() {
     const StrokeVerdict verdict = m_attempt->lift(m_points);
     m_lastVerdict = verdict;
     m_points.clear();
-    m_localPoints.clear();
     m_ink->graphics().clear();
     ZTween::remove(m_strokes.get());
     if (verdict == StrokeVerdict::Right) {
@@ -161,7 +167,6 @@ void DrawingPad::endStroke() {
             for (const QPointF& p : m_localPoints)
                 fading.lineTo(p.x(), p.y());
         }
-        fading.lineStyle();
         ZTween::remove(m_fading.get());
         ZTween::add(m_fading.get(), {{QStringLiteral("alpha"), 0.0}}, {.time = TIME_FADE, .delay = 0.15});
         m_strokes->setStrokeColor(index, WRONG_COLOR);
@@ -169,6 +174,7 @@ void DrawingPad::endStroke() {
         ZTween::add(m_strokes.get(), {{QStringLiteral("progress"), double(index + 1)}},
                     {.time = TIME_SHOW_EXPECTED, .transition = Equations::sineInOut});
     }
+    m_localPoints.clear();
     if (m_attempt->state() == DrawingAttempt::State::Wrong) {
         for (std::size_t i = index + 1; i < m_strokes->strokeCount(); ++i)
             m_strokes->setStrokeColor(i, WRONG_COLOR);

@@ -39,6 +39,8 @@ public:
     [[nodiscard]] bool isRight() const { return m_attempt && m_attempt->state() == DrawingAttempt::State::Right; }
     [[nodiscard]] std::optional<StrokeVerdict> lastVerdict() const { return m_lastVerdict; }
     [[nodiscard]] const std::shared_ptr<KanaStrokesSprite>& strokes() const { return m_strokes; }
+    // The last wrong stroke as it was drawn, fading.
+    [[nodiscard]] const std::shared_ptr<Shape>& fadingStroke() const { return m_fading; }
 
     // The pointer's work, in the pad's own space; also what tests and benches call.
     void beginStroke(QPointF local);
@@ -50,6 +52,9 @@ public:
     [[nodiscard]] QPointF toLocal(QPointF data) const;
 
     void dispose();
+
+    // The writing square the pad and the kana card draw on: paper, a thin frame, dashed guides.
+    static void paintSquare(Graphics& graphics, double side);
 
 private:
     void redrawBackground();

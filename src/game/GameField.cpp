@@ -97,12 +97,20 @@ void GameField::reset() {
 void GameField::pause() {
     if (!m_disposed) {
         m_engine->pause();
+        releaseTyping();
     }
 }
 
 void GameField::resume() {
     if (!m_disposed) {
         m_engine->resume();
+        resumeTyping();
+    }
+}
+
+void GameField::releaseTyping() {
+    if (!m_disposed && m_typedBoard) {
+        m_typedBoard->releaseFocus();
     }
 }
 
@@ -239,7 +247,8 @@ void GameField::updateTypedBoard() {
         m_typedBoard->removeFromParent();
         m_typedBoard = nullptr;
     }
-    requestRedrawPieces();
+    // Also run by the constructor: this class's own, not a subclass's.
+    GameField::requestRedrawPieces();
 }
 
 void GameField::updateDrawnBoard() {
@@ -256,7 +265,8 @@ void GameField::updateDrawnBoard() {
         m_drawnBoard->removeFromParent();
         m_drawnBoard = nullptr;
     }
-    requestRedrawPieces();
+    // Also run by the constructor: this class's own, not a subclass's.
+    GameField::requestRedrawPieces();
 }
 
 void GameField::onDrawnAnswer() {

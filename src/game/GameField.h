@@ -45,8 +45,11 @@ public:
     void start();
     // Ends the running round at once, without analytics and without a next round.
     void reset();
+    // Also let go of the keyboard (a typed answer keeps its text), and take it back.
     void pause();
     void resume();
+    // Lets go of the keyboard of a typed answer until the next resume() or round.
+    void releaseTyping();
     // Saves the profile, takes the pieces off, lets go of the page viewer and of the page.
     void dispose();
     [[nodiscard]] bool isDisposed() const { return m_disposed; }

@@ -36,24 +36,6 @@ const CharacterProficiency* recordOf(const LearningProfile& profile, const QStri
     return nullptr;
 }
 
-// Paints the writing square: paper, a thin frame and dashed guides through the middle.
-void paintSquare(Graphics& g, double side, double density) {
-    g.clear();
-    g.lineStyle(std::max(1.0, std::round(density)), 0xD2C3AA);
-    g.beginFill(0xFCF8F0);
-    g.drawRoundRect(0, 0, side, side, side * 0.04);
-    g.endFill();
-    g.lineStyle(std::max(1.0, std::round(density * 0.75)), 0xE6DAC6);
-    const double dash = side / 40.0;
-    for (double at = dash; at < side - dash; at += dash * 2) {
-        g.moveTo(at, side / 2);
-        g.lineTo(std::min(at + dash, side - dash), side / 2);
-        g.moveTo(side / 2, at);
-        g.lineTo(side / 2, std::min(at + dash, side - dash));
-    }
-    g.lineStyle();
-}
-
 } // namespace
 
 KanaCardPage::KanaCardPage(QString symbol, std::shared_ptr<LearningProfile> profile)
@@ -145,7 +127,8 @@ void KanaCardPage::animateFrom(double from) {
         return;
     // One tween a stroke, each after the one before, so every stroke starts from rest.
     double delay = 0.3;
-    for (double stroke = std::floor(from); stroke < count; stroke += 1.0) {
+    for (int index = int(std::floor(from)); index < int(count); ++index) {
+        const double stroke = index;
         const double start = std::max(from, stroke);
         const double time = TIME_STROKE * (stroke + 1.0 - start);
         ZTween::add(m_strokes.get(), {{QStringLiteral("progress"), stroke + 1.0}},
@@ -218,7 +201,7 @@ void KanaCardPage::redrawDescription() {
     const double available = _height - m_header->height() - m_footer->height();
     const double side = std::round(std::min(_width - 2 * pad, available * 0.58));
     m_square->setPosition(std::round((_width - side) / 2), top);
-    paintSquare(m_square->graphics(), side, AppUtils::getScreenDensityScale());
+    DrawingPad::paintSquare(m_square->graphics(), side);
     const double inset = std::round(side * 0.04);
     m_strokes->setPosition(m_square->x() + inset, top + inset);
     m_strokes->setSize(side - 2 * inset, side - 2 * inset);

@@ -25,8 +25,10 @@ PageFooter::PageFooter() {
 void PageFooter::onPress() {
     PageViewer* viewer = PageViewer::getInstance();
     const Stage* on = stage();
-    if (!m_buttonRight || m_rightDisabledReason.isEmpty() || viewer == nullptr || on == nullptr ||
-        m_buttonRight->enabled() == 1.0 || m_buttonRight->visibility() == 0.0 || !m_buttonRight->visible())
+    // A button fading in after a choice is not greyed any more.
+    const bool greyed = m_rightWillBeEnabled ? !*m_rightWillBeEnabled : m_buttonRight && m_buttonRight->enabled() < 1;
+    if (!m_buttonRight || !greyed || m_rightDisabledReason.isEmpty() || viewer == nullptr || on == nullptr ||
+        m_buttonRight->visibility() == 0.0 || !m_buttonRight->visible())
         return;
     if (!m_buttonRight->getBounds(on).contains(on->pointerPosition()))
         return;
@@ -87,9 +89,11 @@ void PageFooter::disableButtonLeft(bool immediate) {
     setButtonState(m_buttonLeft, "enabled", 0, immediate);
 }
 void PageFooter::enableButtonRight(bool immediate) {
+    m_rightWillBeEnabled = true;
     setButtonState(m_buttonRight, "enabled", 1, immediate);
 }
 void PageFooter::disableButtonRight(bool immediate) {
+    m_rightWillBeEnabled = false;
     setButtonState(m_buttonRight, "enabled", 0, immediate);
 }
 void PageFooter::hideButtonLeft(bool immediate) {

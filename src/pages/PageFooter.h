@@ -5,6 +5,7 @@
 #include "ui/ResizableSprite.h"
 
 #include <memory>
+#include <optional>
 
 namespace tessaru {
 
@@ -63,6 +64,8 @@ private:
     std::shared_ptr<IconTextButton> m_buttonLeft;
     std::shared_ptr<IconTextButton> m_buttonRight;
     QString m_rightDisabledReason;
+    // What the latest enable or disable asked of the right button (it may still be fading there).
+    std::optional<bool> m_rightWillBeEnabled;
 };
 
 } // namespace tessaru

@@ -383,10 +383,11 @@ void WindowHost::resizeEvent(QResizeEvent*) {
     m_presentAll = true;
     // The narrowest stage laid out is never wider than the phone given, so that a window of the
     // phone's own size shows it pixel for pixel.
-    const double density = std::min({AppUtils::getScreenDensityScale(), m_phone.width() / StageFit::MIN_WIDTH,
-                                     m_phone.height() / StageFit::MIN_HEIGHT});
-    const StageFit fit =
-        StageFit::fit(QSizeF(size()), m_baseScale, QSize(m_stage->stageWidth(), m_stage->stageHeight()), density);
+    const double pixelsPerPoint =
+        std::min({StageFit::pixelsPerPoint(AppUtils::getScreenDensityScale()), m_phone.width() / StageFit::MIN_WIDTH,
+                  m_phone.height() / StageFit::MIN_HEIGHT});
+    const StageFit fit = StageFit::fit(QSizeF(size()), m_baseScale,
+                                       QSize(m_stage->stageWidth(), m_stage->stageHeight()), pixelsPerPoint);
     m_viewScale = fit.scale;
     m_offset = fit.offset;
     m_letterboxed = fit.letterboxed;

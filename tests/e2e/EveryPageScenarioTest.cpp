@@ -234,8 +234,8 @@ struct Screen {
 
 class TextFitTest : public EveryPageScenarioTest, public ::testing::WithParamInterface<Screen> {};
 
-// Every page at the narrowest phone, the default device and a middling one: no caption leaves its
-// page or runs under a scroll bar.
+// Every page at the narrowest phone the tests play on (320 × 480 at density 1), the default device
+// and a middling one: no caption leaves its page or runs under a scroll bar.
 TEST_P(TextFitTest, NoTextLeavesItsPage) {
     const Screen& screen = GetParam();
     DeviceInfo device = AppUtils::getDeviceInfo();

@@ -1,6 +1,8 @@
 #include "GameFieldFixture.h"
 
 #include <functional>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace tessaru {
@@ -189,6 +191,8 @@ std::vector<Chain> chains() {
 // key closes the first step and with it the whole chain), and then the tip is read (and stored)
 // and play goes on or the round ends.
 TEST_F(GameFieldTipsTest, EveryStepOfEveryChainShowsInTurnAndTheChainEndsOnce) {
+    // Every balloon's button has the same caption size and height, whatever its text.
+    std::set<std::pair<double, double>> buttonSizes;
     for (const bool byBackKey : {false, true}) {
         for (const Chain& chain : chains()) {
             SCOPED_TRACE(testing::Message() << chain.name << (byBackKey ? ", back key" : ", buttons"));
@@ -208,6 +212,7 @@ TEST_F(GameFieldTipsTest, EveryStepOfEveryChainShowsInTurnAndTheChainEndsOnce) {
                 EXPECT_EQ(shown->message()->text(), tutorial(QString::fromLatin1(step.message)));
                 EXPECT_EQ(shown->button()->caption(), tutorial(QString::fromLatin1(step.button)));
                 EXPECT_EQ(shown->autoClose(), step.autoClose);
+                buttonSizes.insert({shown->button()->height(), shown->button()->captionFontSize()});
                 EXPECT_EQ(shown->position(), QString::fromLatin1(step.position));
                 expectPointsAt(*shown, targetOf(step.target, picked));
                 if (picked) {
@@ -243,6 +248,7 @@ TEST_F(GameFieldTipsTest, EveryStepOfEveryChainShowsInTurnAndTheChainEndsOnce) {
             makeScreen(WIDTH, HEIGHT, 1);
         }
     }
+    EXPECT_EQ(buttonSizes.size(), 1u);
 }
 
 // "Here is the right answer: tap it!": a tap on the lifted answer closes the tip and is the pick.

@@ -1,6 +1,7 @@
 #include "GameScreensFixture.h"
 
 #include "display/TextLine.h"
+#include "game/DrawingPad.h"
 #include "game/KanaCardPage.h"
 #include "game/KanaChartPage.h"
 #include "game/KanaTableSprite.h"
@@ -232,6 +233,44 @@ TEST_F(StatsPageTest, TheKanaChartFitsPhonesFrom320UnitsWide) {
         }
         EXPECT_TRUE(chart->scrollView()->canScroll());
     }
+}
+
+// A finger on the card's pad: strokes pressed, moved and lifted on the screen are judged in order.
+TEST_F(StatsPageTest, AFingerDrawsOnTheCardsPad) {
+    useProfile();
+    viewer->addPage(AbstractPage::make<PageBelow>());
+    host->advance(SETTLE_MS);
+    auto card = AbstractPage::make<KanaCardPage>(QStringLiteral("ソ"));
+    viewer->addPage(card);
+    host->advance(SETTLE_MS);
+    card->startDrawing();
+    const DrawingPad& pad = *card->pad();
+    const auto stroke = [&](std::size_t index, bool reversed) {
+        std::vector<QPointF> points = pad.strokes()->drawing().strokes[index].sample(20);
+        if (reversed)
+            std::reverse(points.begin(), points.end());
+        const auto at = [&](QPointF p) { return pad.localToGlobal(pad.toLocal(p)); };
+        host->press(at(points.front()).x(), at(points.front()).y());
+        for (const QPointF& p : points) {
+            host->move(at(p).x(), at(p).y());
+            host->advance(16);
+        }
+        host->release(at(points.back()).x(), at(points.back()).y());
+        host->advance(16);
+    };
+    stroke(0, false);
+    EXPECT_EQ(pad.lastVerdict(), StrokeVerdict::Right);
+    stroke(1, true); // ン's rising stroke: ソ's falls
+    EXPECT_EQ(pad.lastVerdict(), StrokeVerdict::WrongDirection);
+    ASSERT_TRUE(pad.isFinished());
+    EXPECT_FALSE(pad.isRight());
+    EXPECT_EQ(pad.attempt()->wrongStrokes(), 1);
+    // The stroke as drawn fades; the expected one draws itself in red.
+    EXPECT_FALSE(pad.fadingStroke()->graphics().isEmpty());
+    EXPECT_GT(pad.fadingStroke()->alpha(), 0.5);
+    host->advance(1000);
+    EXPECT_EQ(pad.fadingStroke()->alpha(), 0.0);
+    EXPECT_EQ(pad.strokes()->strokeFraction(1), 1.0);
 }
 
 TEST_F(StatsPageTest, PageShowsTheDescriptionAndGoesBackToTheGame) {

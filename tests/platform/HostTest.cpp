@@ -286,7 +286,7 @@ TEST(WindowHost, LetterboxesAWideWindowAndRelaysAPortraitOne) {
     // Below the narrowest phone the stage keeps that phone's size, zoomed out to the window.
     window.resize(150, 250);
     QCoreApplication::processEvents();
-    const double d = AppUtils::getScreenDensityScale();
+    const double d = StageFit::pixelsPerPoint(AppUtils::getScreenDensityScale());
     EXPECT_TRUE(window.isLetterboxed());
     EXPECT_GE(stage.stageWidth(), StageFit::MIN_WIDTH * d);
     EXPECT_GE(stage.stageHeight(), StageFit::MIN_HEIGHT * d);

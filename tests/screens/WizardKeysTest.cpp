@@ -80,6 +80,19 @@ TEST_F(WizardKeysTest, AGreyedNextSaysWhyWhenPressed) {
             settle();
         }
     }
+    // Nor does a Next still fading in after a choice.
+    walkTo(1);
+    settle();
+    const QPointF option = centreOf(*top<NewGame1MethodPage>()->optionRead());
+    host.tap(option.x(), option.y());
+    host.advance(HeadlessHost::FRAME_MS);
+    ASSERT_LT(top<AbstractInfoPage>()->footer()->buttonRight()->enabled(), 1.0);
+    const QPointF next = centreOf(*top<AbstractInfoPage>()->footer()->buttonRight());
+    host.tap(next.x(), next.y());
+    settle();
+    EXPECT_FALSE(viewer->tooltipViewer().isVisible());
+    tapBack();
+    settle();
     // An enabled Next shows no tip.
     walkTo(3);
     settle();

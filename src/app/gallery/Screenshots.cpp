@@ -188,17 +188,20 @@ struct Scene {
 };
 
 // Draws one of the pad's expected strokes through its pointer steps, reversed when asked.
-void drawStroke(DrawingPad& pad, std::size_t stroke, bool reversed) {
+void drawStroke(DrawingPad& pad, std::size_t stroke, bool reversed, QPointF moved = {}) {
     std::vector<QPointF> points = pad.strokes()->drawing().strokes[stroke].sample(30);
     if (reversed)
         std::reverse(points.begin(), points.end());
+    for (QPointF& p : points)
+        p += moved;
     pad.beginStroke(pad.toLocal(points.front()));
     for (const QPointF& p : points)
         pad.extendStroke(pad.toLocal(p));
     pad.endStroke();
 }
 
-// The card of ア turned into a pad, its first stroke drawn right and, when asked, its second reversed.
+// The card of ア turned into a pad, its first stroke drawn right and, when asked, its second drawn
+// well to the left of its place.
 bool reachPad(Tour& tour, bool wrong) {
     if (!tour.play() || !tour.roundWithAWrongAnswer())
         return false;
@@ -210,7 +213,7 @@ bool reachPad(Tour& tour, bool wrong) {
     card->startDrawing();
     drawStroke(*card->pad(), 0, false);
     if (wrong) {
-        drawStroke(*card->pad(), 1, true);
+        drawStroke(*card->pad(), 1, false, QPointF(-30, 4));
         tour.settle(250); // the drawn stroke fading, the expected one drawing itself
     } else {
         tour.settle(100);

@@ -5,7 +5,6 @@
 #include "model/LearningProfile.h"
 
 #include <algorithm>
-#include <optional>
 #include <set>
 
 namespace tessaru {
@@ -37,14 +36,15 @@ CharacterSelection::CharacterList CharacterSelection::learningCandidates(const C
     log("1 --> Low grade (g < 1) char list:", static_cast<qsizetype>(lowGrade.size()));
 
     // The previous character still counts when the lowest level is found; it is only left out of C.
-    std::optional<int32_t> minLevel;
+    // A plain minimum rather than an optional: clang-tidy's optional-access analysis of this function
+    // takes many minutes.
+    const auto lowest =
+        std::min_element(lowGrade.cbegin(), lowGrade.cend(),
+                         [](const CharacterPtr& a, const CharacterPtr& b) { return a->level < b->level; });
+    const int32_t minLevel = lowest == lowGrade.cend() ? 0 : (*lowest)->level;
     CharacterList candidates;
     for (const CharacterPtr& character : lowGrade) {
-        if (!minLevel || character->level < *minLevel) {
-            minLevel = character->level;
-            candidates.clear();
-        }
-        if (character->level == *minLevel && character.get() != previous) {
+        if (character->level == minLevel && character.get() != previous) {
             candidates.push_back(character);
         }
     }
@@ -53,13 +53,13 @@ CharacterSelection::CharacterList CharacterSelection::learningCandidates(const C
         log("1.1 --> Too many items in this level; deleting items");
         candidates.resize(active);
     }
-    log(QStringLiteral("2 --> Low level (%1) chars available: %2").arg(minLevel.value_or(0)).arg(candidates.size()));
+    log(QStringLiteral("2 --> Low level (%1) chars available: %2").arg(minLevel).arg(candidates.size()));
 
     if (candidates.size() < active) {
         // Levels are walked as they occur in the list, so a sparse or huge level number costs nothing.
         std::set<int32_t> higherLevels;
         for (const CharacterPtr& character : lowGrade) {
-            if (character->level > *minLevel) {
+            if (character->level > minLevel) {
                 higherLevels.insert(character->level);
             }
         }
