@@ -27,7 +27,7 @@ class Stage;
 // drives it through start(), reset(), pause(), resume() and dispose(); after dispose() it does
 // nothing and nothing calls into it. When the profile's answers are typed, a round has the prompt
 // only, with a TypedAnswerBoard under it that sends what was typed to the engine.
-class GameField : public ResizableSprite, public RoundPresentation {
+class GameField final : public ResizableSprite, public RoundPresentation {
 public:
     static inline const QString EVENT_GRADE_CHANGED{QStringLiteral("onGradeChanged")};
     static inline const QString EVENT_GAME_FINISHED{QStringLiteral("onGameFinished")};

@@ -43,7 +43,8 @@ void paintSquare(Graphics& g, double side, double density) {
     g.endFill();
     g.lineStyle(std::max(1.0, std::round(density * 0.75)), 0xE6DAC6);
     const double dash = side / 40.0;
-    for (double at = dash; at < side - dash; at += dash * 2) {
+    for (int i = 0; dash * (1 + 2 * i) < side - dash; ++i) {
+        const double at = dash * (1 + 2 * i);
         g.moveTo(at, side / 2);
         g.lineTo(std::min(at + dash, side - dash), side / 2);
         g.moveTo(side / 2, at);
@@ -126,7 +127,8 @@ void KanaCardPage::animateFrom(double from) {
         return;
     // One tween a stroke, each after the one before, so every stroke starts from rest.
     double delay = 0.3;
-    for (double stroke = std::floor(from); stroke < count; stroke += 1.0) {
+    for (auto index = static_cast<int>(std::floor(from)); index < count; ++index) {
+        const double stroke = index;
         const double start = std::max(from, stroke);
         const double time = TIME_STROKE * (stroke + 1.0 - start);
         ZTween::add(m_strokes.get(), {{QStringLiteral("progress"), stroke + 1.0}},

@@ -65,7 +65,7 @@ KanaStrokes KanaStrokes::fromText(const QString& text) {
             warn(QStringLiteral("Stroke data line %1 has a malformed path").arg(n + 1));
             continue;
         }
-        data.m_strokes.insert(fields[0][0], std::move(strokes));
+        data.m_strokes.emplace(fields[0][0], std::move(strokes));
     }
     return data;
 }

@@ -98,7 +98,7 @@ void ProfileManager::indexEntries() {
     const QJsonArray list = m_store.value(LIST_NAME).toArray();
     m_entries.clear();
     m_entries.reserve(static_cast<size_t>(list.size()));
-    for (const QJsonValue& entry : list) {
+    for (const QJsonValue entry : list) {
         m_entries.push_back(
             {entry.isObject(), entry.isObject() ? recordText(entry, LearningProfile::KEY_ID) : QString()});
     }
@@ -106,7 +106,7 @@ void ProfileManager::indexEntries() {
 
 void ProfileManager::takeChangedFile(const QString& keptAs, const QJsonObject& content, bool readable) {
     int added = 0;
-    for (const QJsonValue& entry : content.value(LIST_NAME).toArray()) {
+    for (const QJsonValue entry : content.value(LIST_NAME).toArray()) {
         if (!readable || !entry.isObject()) {
             continue;
         }
@@ -225,13 +225,13 @@ QStringList ProfileManager::idsByLastPlay() const {
     std::vector<Entry> entries;
     const QJsonArray list = m_store.value(LIST_NAME).toArray();
     entries.reserve(static_cast<std::size_t>(list.size()));
-    for (const QJsonValue& value : list) {
+    for (const QJsonValue value : list) {
         if (!value.isObject())
             continue;
         const QJsonObject record = value.toObject();
         // Only the moments are read, not whole profiles: the selector asks for this with any number of them.
         double lastPlay = 0.0;
-        for (const QJsonValue& proficiency : record.value(LearningProfile::KEY_PROFICIENCIES).toArray()) {
+        for (const QJsonValue proficiency : record.value(LearningProfile::KEY_PROFICIENCIES).toArray()) {
             const double moment = RecordFields::wholeMs(
                 RecordFields::readTime(proficiency.toObject(), CharacterProficiency::KEY_LAST_TIME_PLAYED_MS));
             lastPlay = std::max(lastPlay, moment);
