@@ -103,6 +103,11 @@ StatsPage::StatsPage() {
     RenderUtils::addFunctionLater(&m_descriptionPending, this, &StatsPage::showDescription, 2);
 }
 
+void StatsPage::init() {
+    ScrollingInfoPage::init();
+    redrawDescription();
+}
+
 StatsPage::~StatsPage() {
     RenderUtils::cancelLater(&m_descriptionPending);
 }
@@ -110,7 +115,7 @@ StatsPage::~StatsPage() {
 void StatsPage::dispose() {
     RenderUtils::cancelLater(&m_descriptionPending);
     m_descriptionPending = false;
-    AbstractInfoDescriptionPage::dispose();
+    ScrollingInfoPage::dispose();
 }
 
 void StatsPage::onClickFooterButtonRight() {
@@ -124,6 +129,7 @@ void StatsPage::showDescription() {
     m_descriptionPending = false;
     m_description->setText(m_pendingDescription);
     m_pendingDescription.clear();
+    relayout();
 }
 
 QString StatsPage::describe(LearningProfile& profile) {
