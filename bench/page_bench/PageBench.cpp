@@ -26,6 +26,7 @@
 #include "pages/StretchedImages.h"
 #include "pages/TooltipViewer.h"
 #include "platform/HeadlessHost.h"
+#include "screens/AboutPage.h"
 #include "ui/BitmapPoll.h"
 #include "ui/CheckBox.h"
 #include "ui/FontLibrary.h"
@@ -224,11 +225,25 @@ int main(int argc, char** argv) {
 
     Bench bench(options);
     std::vector<Run> runs;
-    // The process's first information page: its paper, bars and fonts are made ready while a cover fades.
+    // The process's first information page: its paper, bars and fonts are made ready while a cover
+    // fades, and an information page (the about page) is rehearsed off the screen, as the program
+    // does: laid out, rasterized a part a frame, let go.
     if (!cold) {
         AbstractInfoPage::prepareAhead(options.width, options.height);
         for (const QString& name : FontLibrary::names())
             FontLibrary::warmUp(name);
+        auto rehearsal = AbstractPage::make<AboutPage>();
+        rehearsal->setWidth(options.width);
+        rehearsal->setHeight(options.height);
+        bench.host.advance(HeadlessHost::FRAME_MS);
+        for (bool done = false; !done;) {
+            QElapsedTimer frame;
+            frame.start();
+            done = Renderer::prepareSubtreeWithin(*rehearsal, QTransform(), frame, 3'000'000);
+            bench.host.advance(HeadlessHost::FRAME_MS);
+        }
+        rehearsal->dispose();
+        rehearsal.reset();
         bench.idleInRealTime(300);
     }
     const auto addPage = [&] { bench.viewer->addPage(AbstractPage::make<BenchPage>()); };
