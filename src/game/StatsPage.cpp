@@ -60,9 +60,9 @@ QString reviewsLines(LearningProfile& profile) {
     } else if (next != 0) {
         const auto minutes = static_cast<qint64>(std::ceil((next - now) / 60000));
         const QString wait =
-            minutes >= 48 * 60
+            minutes >= qint64{48} * 60
                 ? StringUtils::fillPlaceholders(text(QStringLiteral("pages/stats/description-reviews-wait-days")),
-                                                {{u"[[days]]", QString::number(minutes / (24 * 60))}})
+                                                {{u"[[days]]", QString::number(minutes / (qint64{24} * 60))}})
                 : StringUtils::fillPlaceholders(
                       text(QStringLiteral("pages/stats/description-reviews-wait-hours")),
                       {{u"[[hours]]", QString::number(minutes / 60)}, {u"[[minutes]]", QString::number(minutes % 60)}});

@@ -79,7 +79,8 @@ void NewGame1MethodPage::redrawDescription() {
                 const auto column = static_cast<double>(i - first);
                 const double centre = pictureGap + column * (pictureWidth + pictureGap) + pictureWidth / 2;
                 // Each option stands centred over its picture, within the page.
-                const double optionX = std::clamp(centre - m_options[i]->width() / 2, 0.0, w - m_options[i]->width());
+                const double optionX =
+                    std::clamp(centre - m_options[i]->width() / 2, 0.0, std::max(0.0, w - m_options[i]->width()));
                 m_options[i]->setPosition(std::round(optionX), rowY);
                 m_pictures[i]->setWidth(pictureWidth);
                 m_pictures[i]->setPosition(std::round(centre - pictureWidth / 2), picturesY);

@@ -62,6 +62,9 @@ TEST(KanaChartTest, EachStateHasItsOwnColour) {
     EXPECT_EQ(KanaChart::stateOf(profile, never, now), KanaState::NeverSeen);
     EXPECT_EQ(KanaChart::stateOf(profile, learning, now), KanaState::Learning);
     EXPECT_EQ(KanaChart::stateOf(profile, learned, now), KanaState::Learned);
+    LearningProfile taught;
+    taught.markCharacterTaught(never.id());
+    EXPECT_EQ(KanaChart::stateOf(taught, never, now), KanaState::Learning);
 
     LearningProfile spaced;
     spaced.spacedReview = true;
@@ -70,6 +73,10 @@ TEST(KanaChartTest, EachStateHasItsOwnColour) {
     // Long after its review fell due.
     EXPECT_EQ(KanaChart::stateOf(spaced, learning, Clock::wallMs() + 400.0 * 86400000.0), KanaState::Due);
     EXPECT_NE(KanaChart::stateOf(spaced, learning, Clock::wallMs()), KanaState::Due);
+    // Taught in a first round and not yet answered: seen, and due in time.
+    spaced.markCharacterTaught(never.id());
+    EXPECT_NE(KanaChart::stateOf(spaced, never, Clock::wallMs()), KanaState::NeverSeen);
+    EXPECT_EQ(KanaChart::stateOf(spaced, never, Clock::wallMs() + 400.0 * 86400000.0), KanaState::Due);
 
     QSet<uint32_t> fills;
     for (KanaState state : {KanaState::NeverSeen, KanaState::Learning, KanaState::Learned, KanaState::Due})

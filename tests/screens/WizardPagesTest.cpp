@@ -69,8 +69,28 @@ INSTANTIATE_TEST_SUITE_P(Picks, MethodPageTest,
                                            MethodPick{"typeOption", false, LearningMethod::Type},
                                            MethodPick{"readPicture", true, LearningMethod::Read},
                                            MethodPick{"writePicture", true, LearningMethod::Write},
-                                           MethodPick{"typePicture", true, LearningMethod::Type}),
+                                           MethodPick{"typePicture", true, LearningMethod::Type},
+                                           MethodPick{"drawOption", false, LearningMethod::Draw},
+                                           MethodPick{"drawPicture", true, LearningMethod::Draw}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// On a short screen the method pictures shrink to stay above the footer, whose "Next" still takes
+// the tap.
+TEST_F(WizardTest, MethodPicturesStayAboveTheFooterOnAShortScreen) {
+    walkTo(1);
+    viewer->setWidth(216);
+    viewer->setHeight(384);
+    settle();
+    auto page = top<NewGame1MethodPage>();
+    const double footerTop = page->footer()->localToGlobal(QPointF(0, 0)).y();
+    for (const auto& picture : page->pictures()) {
+        EXPECT_LE(picture->localToGlobal(QPointF(0, picture->height())).y(), footerTop);
+        EXPECT_GT(picture->width(), 0.0);
+    }
+    tap(*page->optionDraw());
+    tapNext();
+    EXPECT_TRUE(top<NewGame2AlphabetsPage>());
+}
 
 TEST_F(WizardTest, AlphabetsNeedOneCheckedBoxAndAreStoredInScriptOrder) {
     walkTo(2);

@@ -77,13 +77,12 @@ std::vector<KanaTable> KanaChart::tables(const ScriptInformation& script, const 
 
 KanaState KanaChart::stateOf(const LearningProfile& profile, const ScriptCharacter& character, double nowMs) {
     const QString id = character.id();
-    if (profile.getCharacterTimesPlayed(id) <= 0)
+    // A character taught in a first round has a memory before any answer.
+    const std::optional<MemoryState> memory = profile.getCharacterMemory(id);
+    if (profile.getCharacterTimesPlayed(id) <= 0 && !memory)
         return KanaState::NeverSeen;
-    if (profile.usesSpacedReview()) {
-        const std::optional<MemoryState> memory = profile.getCharacterMemory(id);
-        if (memory && memory->isDue(nowMs))
-            return KanaState::Due;
-    }
+    if (profile.usesSpacedReview() && memory && memory->isDue(nowMs))
+        return KanaState::Due;
     return profile.getCharacterProficiencyGrade(id) >= 1.0 ? KanaState::Learned : KanaState::Learning;
 }
 
