@@ -3,6 +3,7 @@
 #include "game/FinishSummary.h"
 
 #include "analytics/AnalyticsEvents.h"
+#include "display/TextLine.h"
 #include "foundation/AppUtils.h"
 #include "foundation/Console.h"
 #include "foundation/StringList.h"
@@ -11,6 +12,8 @@
 #include "model/LearningProfile.h"
 #include "pages/Navigation.h"
 #include "ui/TextSpriteAlign.h"
+
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +25,18 @@ QString text(const char* key) {
     return StringList::getList().getString(QStringLiteral("pages/finish/") + QLatin1String(key));
 }
 constexpr uint32_t FIGURE_COLOR = 0x6B3E1C;
+
+// Whether a line of the text starts within a word (the word was too wide for the text's width).
+bool breaksAWord(const TextSprite& text) {
+    for (const auto& node : text.lines()) {
+        const QTextLine line = node->line();
+        if (!line.isValid() || line.textStart() == 0 || !node->layout())
+            continue;
+        if (!node->layout()->text().at(line.textStart() - 1).isSpace())
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 void FinishPage::init() {
@@ -49,10 +64,8 @@ void FinishPage::addFigure(const QString& value, const QString& caption) {
     figure.value =
         addContent(std::make_shared<TextSprite>(QStringLiteral("HelveticaBoldCondensed"), 30 * d, FIGURE_COLOR));
     figure.caption = addContent(std::make_shared<TextSprite>(QStringLiteral("DroidSans"), 10 * d, 0x000000, 0.7));
-    for (const auto& field : {figure.value, figure.caption}) {
-        field->setAutoSize(false);
-        field->setAlign(TextSpriteAlign::CENTER);
-    }
+    figure.caption->setAutoSize(false);
+    figure.caption->setAlign(TextSpriteAlign::CENTER);
     figure.value->setText(value);
     figure.caption->setText(caption);
     m_figures.push_back(std::move(figure));
@@ -66,26 +79,52 @@ double FinishPage::layoutContent(double descriptionBottom) {
     const double gap = std::round(8 * d);
     const double inner = std::round(6 * d);
     const double width = _width - 2 * padH;
-    const double tileWidth =
-        std::floor((width - gap * static_cast<double>(m_figures.size() - 1)) / static_cast<double>(m_figures.size()));
-    const double top = std::round(descriptionBottom + std::round(20 * d));
-    double tallest = 0;
-    for (const Figure& figure : m_figures) {
-        figure.value->setWidth(tileWidth - 2 * inner);
-        figure.caption->setWidth(tileWidth - 2 * inner);
-        tallest = std::max(tallest, figure.value->height() + figure.caption->height());
+    const auto count = static_cast<double>(m_figures.size());
+    // Values drawn smaller than this stand one under another instead.
+    constexpr double SMALLEST_VALUE = 0.6;
+    // Lays the texts out for tiles of that width; whether they fit: the values (kept to one line)
+    // drawn at SMALLEST_VALUE or larger, one scale for all, and no caption breaking a word.
+    const auto setTileWidth = [&](double tileWidth) {
+        const double room = tileWidth - 2 * inner;
+        double scale = 1.0;
+        bool fits = true;
+        for (const Figure& figure : m_figures) {
+            figure.value->setScale(1.0);
+            if (figure.value->width() > room)
+                scale = std::min(scale, room / figure.value->width());
+            figure.caption->setWidth(room);
+            fits = fits && !breaksAWord(*figure.caption);
+        }
+        for (const Figure& figure : m_figures)
+            figure.value->setScale(scale);
+        return fits && scale >= SMALLEST_VALUE;
+    };
+    double tileWidth = std::floor((width - gap * (count - 1)) / count);
+    const bool inRow = setTileWidth(tileWidth);
+    if (!inRow) {
+        tileWidth = width;
+        setTileWidth(tileWidth);
     }
+    double tallest = 0;
+    for (const Figure& figure : m_figures)
+        tallest = std::max(tallest, figure.value->height() + figure.caption->height());
     const double tileHeight = std::ceil(tallest + 3 * inner);
+    const double top = std::round(descriptionBottom + std::round(20 * d));
     double x = padH;
+    double y = top;
     for (const Figure& figure : m_figures) {
-        figure.box->setPosition(x, top);
+        figure.box->setPosition(x, y);
         figure.box->setWidth(tileWidth);
         figure.box->setHeight(tileHeight);
-        figure.value->setPosition(x + inner, top + inner);
-        figure.caption->setPosition(x + inner, std::round(top + inner + figure.value->height()));
-        x += tileWidth + gap;
+        figure.value->setPosition(std::round(x + (tileWidth - figure.value->width()) / 2), y + inner);
+        figure.caption->setPosition(x + inner, std::round(y + inner + figure.value->height()));
+        if (inRow)
+            x += tileWidth + gap;
+        else
+            y += tileHeight + gap;
     }
-    m_next->setPosition(padH, top + tileHeight + std::round(20 * d));
+    const double tilesBottom = inRow ? top + tileHeight : y - gap;
+    m_next->setPosition(padH, tilesBottom + std::round(20 * d));
     m_next->setWidth(width);
     return m_next->y() + m_next->height();
 }

@@ -32,7 +32,8 @@ protected:
     void onPostShow() override;
     // Starts the game again; later taps do nothing, since the page stays live until the slide.
     void onClickFooterButtonRight() override;
-    // The figures in a row under the description, then what comes next.
+    // The figures in a row under the description (the values drawn smaller to keep to a line, or
+    // the tiles one under another where a row is too narrow), then what comes next.
     double layoutContent(double descriptionBottom) override;
 
 private:

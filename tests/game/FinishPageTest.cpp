@@ -3,6 +3,7 @@
 #include "game/FinishPage.h"
 #include "game/FinishSummary.h"
 #include "pages/Navigation.h"
+#include "ui/ScrollView.h"
 
 #include <functional>
 
@@ -88,6 +89,32 @@ TEST_F(FinishPageTest, NextIsTheOnlyWayOnAndActsOnce) {
     EXPECT_EQ(navigation.other, 0);
     EXPECT_EQ(viewer->pages().back()->className(), "PageAfter");
     EXPECT_EQ(viewer->pages().size(), 2u);
+}
+
+// On the smallest stage the page scrolls: the tiles and the closing line come up above the footer.
+TEST_F(FinishPageTest, TheContentScrollsOnTheSmallestStage) {
+    for (const Shot& shot : smallestShots(QStringLiteral("finish"))) {
+        SCOPED_TRACE(shot.name.toStdString());
+        makeScreen(shot);
+        auto page = showFinishPage();
+        host->advance(SETTLE_MS);
+        grab(shot.name);
+        ScrollView& view = *page->scrollContainer();
+        ASSERT_TRUE(view.canScroll());
+        EXPECT_EQ(view.y() + view.height(), page->footer()->y());
+        view.setListPosition(1);
+        host->advance(HeadlessHost::FRAME_MS);
+        grab(shot.name + QStringLiteral("-end"));
+        const double bottom = page->nextText()->getBounds(nullptr).bottom();
+        EXPECT_LE(bottom, page->footer()->y());
+        EXPECT_GT(bottom, page->footer()->y() - 2 * AbstractInfoPage::PADDING_EXTERNAL_V());
+        // Too narrow for a row: the tiles stand one under another, each value on a line of its own.
+        for (const auto& figure : page->figures()) {
+            EXPECT_EQ(figure.box->parent(), page->nextText()->parent()); // the tiles scroll with the text
+            EXPECT_EQ(figure.box->x(), page->figures().front().box->x());
+            EXPECT_EQ(figure.value->lines().size(), 1u) << figure.value->text().toStdString();
+        }
+    }
 }
 
 TEST_F(FinishPageTest, PicturesAtOneAndThreeTimesDensity) {

@@ -17,6 +17,7 @@
 #include "pages/PageViewer.h"
 #include "pages/StretchedImages.h"
 #include "platform/HeadlessHost.h"
+#include "platform/StageFit.h"
 #include "ui/BitmapPoll.h"
 #include "ui/ImageLibrary.h"
 
@@ -27,6 +28,8 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <memory>
 #include <ostream>
@@ -109,6 +112,17 @@ protected:
     static std::vector<Shot> phoneShots(const QString& name) {
         return {{360, 640, 1, 0, 0, name + QStringLiteral("-1x")},
                 {1080, 2340, 3, 108, 54, name + QStringLiteral("-3x")}};
+    }
+    // The smallest stage the game lays itself out on, at one and three times density.
+    static std::vector<Shot> smallestShots(const QString& name) {
+        std::vector<Shot> shots;
+        for (double density : {1.0, 3.0}) {
+            const double perPoint = StageFit::pixelsPerPoint(density);
+            shots.push_back({static_cast<int>(std::ceil(StageFit::MIN_WIDTH * perPoint)),
+                             static_cast<int>(std::ceil(StageFit::MIN_HEIGHT * perPoint)), density, 0, 0,
+                             name + QStringLiteral("-smallest-%1x").arg(density)});
+        }
+        return shots;
     }
     // A new screen for the shot, with its paddings.
     void makeScreen(const Shot& shot) {

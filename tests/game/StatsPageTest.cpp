@@ -339,5 +339,31 @@ TEST_F(StatsPageTest, PicturesAtOneAndThreeTimesDensity) {
     }
 }
 
+// On the smallest stage the text is taller than the room between the bars: it scrolls there, and
+// its end comes up above the footer.
+TEST_F(StatsPageTest, TheTextScrollsOnTheSmallestStage) {
+    for (const Shot& shot : smallestShots(QStringLiteral("stats"))) {
+        SCOPED_TRACE(shot.name.toStdString());
+        makeScreen(shot);
+        auto profile = useProfile();
+        profile->spacedReview = true;
+        auto page = AbstractPage::make<StatsPage>();
+        viewer->addPage(page);
+        host->advance(SETTLE_MS);
+        grab(shot.name);
+        ScrollView& view = *page->scrollContainer();
+        ASSERT_TRUE(view.canScroll());
+        EXPECT_EQ(view.y(), page->header()->height());
+        EXPECT_EQ(view.y() + view.height(), page->footer()->y());
+        EXPECT_GT(page->description()->getBounds(nullptr).top(), page->header()->height());
+        view.setListPosition(1);
+        host->advance(HeadlessHost::FRAME_MS);
+        grab(shot.name + QStringLiteral("-end"));
+        const double bottom = page->description()->getBounds(nullptr).bottom();
+        EXPECT_LE(bottom, page->footer()->y());
+        EXPECT_GT(bottom, page->footer()->y() - 2 * AbstractInfoPage::PADDING_EXTERNAL_V());
+    }
+}
+
 } // namespace
 } // namespace tessaru
