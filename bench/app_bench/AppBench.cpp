@@ -1,7 +1,9 @@
-// The whole application on the headless host, frame by frame: launch to the first painted main
-// menu, the cover's fade, the new-game wizard's groups page flicked through and back, a game of
-// rounds answered right,
-// the statistics page with a dialog, back to the game with a tip and the next one, back to the menu;
+// The whole application on the headless host, frame by frame, a sitting played by taps: launch to
+// the first painted main menu, the cover's fade, the new-game wizard three times (the last to its
+// groups page, flicked and wheeled through), a game of rounds answered right, settings and the
+// statistics page (with a dialog) from the round's buttons, a tip and the next one, the game
+// closed, the profile selector of three profiles turned by the wheel, back to the menu; each tap's
+// answer (the frames from the release to the first that paints, the handler included);
 // the peak memory, the yardstick (one opaque full-screen QImage blit) measured in the same run, and
 // every frame over the 8.3 ms budget with its cause (the step it belongs to, the cached parts it
 // rasterized, the pixels it painted, the memory it added); a dialog over the statistics and a tip
@@ -88,8 +90,28 @@ public:
                         static_cast<unsigned long long>(f.layers), static_cast<long long>(f.pixels), f.addedKb,
                         static_cast<double>(bench::currentRssKb()) / 1024.0);
         m_frames.push_back(std::move(f));
+        if (m_answered && m_answered()) {
+            m_taps.back().frames = m_frames.size() - m_taps.back().firstFrame;
+            m_answered = {};
+        }
         m_sincePrevious.restart();
     }
+    // A tap on the centre of `node`, named `what`: its release, handler and the frames after it
+    // until the first that shows its answer (`answered`: by default, the first that paints) are
+    // reported together (see reportTaps).
+    void tap(const std::string& what, const DisplayObject& node, std::function<bool()> answered = {}) {
+        const QPointF p = node.getRect(nullptr).center();
+        m_taps.push_back({what, m_frames.size(), 0});
+        m_answered = answered ? std::move(answered) : [this] { return m_host.stage().lastPaintedPixels() > 0; };
+        m_host.tap(p.x(), p.y());
+    }
+    struct Tap {
+        std::string what;
+        std::size_t firstFrame;
+        // The frames from the release to the answer (0: not within the frames recorded).
+        std::size_t frames;
+    };
+    [[nodiscard]] const std::vector<Tap>& taps() const { return m_taps; }
     // Leaves the bench's own work (reports, waits) since the last frame out of the next one.
     void excludeSinceLastFrame() { m_sincePrevious.restart(); }
     // Frames of `step` until `done` holds or `maxMs` have passed; whether it holds.
@@ -119,6 +141,8 @@ private:
     bool m_trace;
     QElapsedTimer m_sincePrevious;
     std::vector<Frame> m_frames;
+    std::vector<Tap> m_taps;
+    std::function<bool()> m_answered;
 };
 
 double mb(qsizetype bytes) {
@@ -216,6 +240,33 @@ void report(const char* what, const std::vector<Frame>& frames, double yard, con
     std::printf("frames over %.1f ms: %d of %zu\n", kBudgetMs, over, frames.size());
 }
 
+// For each tap: the frame after the release that first painted (the tap's answer, handler
+// included in the first), the time from the release to the end of that frame, and the dearest
+// frame until then. A tap answers in time when that frame is the first or second, each within the
+// budget.
+void reportTaps(const Recorder& rec) {
+    std::printf("taps (release to the first frame that shows the answer, the handler in the first frame):\n");
+    int late = 0;
+    for (const auto& tap : rec.taps()) {
+        const auto& frames = rec.frames();
+        double sum = 0;
+        double dearest = 0;
+        const std::size_t end = tap.frames > 0 ? tap.firstFrame + tap.frames : tap.firstFrame;
+        for (std::size_t at = tap.firstFrame; at < end && at < frames.size(); ++at) {
+            sum += frames[at].ms;
+            dearest = std::max(dearest, frames[at].ms);
+        }
+        const bool inTime = tap.frames > 0 && tap.frames <= 2 && dearest <= kBudgetMs;
+        late += inTime ? 0 : 1;
+        if (tap.frames == 0)
+            std::printf("  %-34s no answer seen   <- late\n", tap.what.c_str());
+        else
+            std::printf("  %-34s frame %2zu, %6.2f ms of work, dearest frame %6.2f ms%s\n", tap.what.c_str(),
+                        tap.frames, sum, dearest, inTime ? "" : "   <- late");
+    }
+    std::printf("taps answered later than the second frame or over budget: %d of %zu\n", late, rec.taps().size());
+}
+
 int runApp(const bench::Options& o, const std::string& pinned, int rounds, bool prepare) {
     QTemporaryDir data;
     LocalStore::setDataDirectory(data.path());
@@ -231,7 +282,14 @@ int runApp(const bench::Options& o, const std::string& pinned, int rounds, bool 
         profile.alphabets = {QStringLiteral("hiragana")};
         profile.includeGroups = {QStringLiteral("gojuon")};
         profile.canShowTips = false;
-        ProfileManager().addProfile(profile);
+        ProfileManager profiles;
+        profiles.addProfile(profile);
+        // Three profiles in all, for the profile selector.
+        for (const char* name : {"Ben", "Chiyo"}) {
+            profile.id = QStringLiteral("bench-") + QString::fromLatin1(name);
+            profile.name = QString::fromLatin1(name);
+            profiles.addProfile(profile);
+        }
     }
 
     QElapsedTimer sinceStart;
@@ -260,19 +318,37 @@ int runApp(const bench::Options& o, const std::string& pinned, int rounds, bool 
         // The new-game wizard's groups page (the longest list a learner scrolls), flicked through
         // with a finger to its end and back, then back out of the wizard.
         const auto rests = [&](double at) { return !viewer.isMoving() && viewer.position() == at; };
-        if (const auto menu = std::dynamic_pointer_cast<MainPage>(viewer.pages().front())) {
-            tapCentre(host, *menu->buttonNew());
-            rec.until("slide to the wizard", [&] { return rests(1.0); });
-        }
-        if (const auto method = std::dynamic_pointer_cast<NewGame1MethodPage>(viewer.pages().back())) {
-            tapCentre(host, *method->optionRead());
+        // A tap that changes page is answered by the slide's first moving frame.
+        const auto slides = [&] { return [&viewer, from = viewer.position()] { return viewer.position() != from; }; };
+        // The wizard is opened three times: the first pays for what was not made ahead.
+        for (int visit = 1; visit <= 3; ++visit) {
+            const std::string nth = " (" + std::to_string(visit) + ")";
+            if (const auto menu = std::dynamic_pointer_cast<MainPage>(viewer.pages().front())) {
+                rec.tap("New game" + nth, *menu->buttonNew(), slides());
+                rec.until("slide to the wizard", [&] { return rests(1.0); });
+            }
+            const auto method = std::dynamic_pointer_cast<NewGame1MethodPage>(viewer.pages().back());
+            if (!method)
+                break;
+            rec.tap("a method" + nth, *method->optionRead());
             rec.run("wizard: a method picked", 300);
             for (int next = 1; next <= 3; ++next) {
                 const auto page = std::dynamic_pointer_cast<AbstractInfoPage>(viewer.pages().back());
                 if (!page)
                     break;
-                tapCentre(host, *page->footer()->buttonRight());
+                rec.tap("Next" + nth, *page->footer()->buttonRight(), slides());
                 rec.until("wizard: next page", [&] { return rests(1.0 + next); });
+            }
+            if (visit == 3)
+                break;
+            while (viewer.position() > 0.0) {
+                const double target = viewer.position() - 1.0;
+                const auto page = std::dynamic_pointer_cast<AbstractInfoPage>(viewer.pages().back());
+                if (!page)
+                    break;
+                rec.tap("Back" + nth, *page->footer()->buttonLeft(), slides());
+                if (!rec.until("wizard: back", [&] { return rests(target); }))
+                    break;
             }
         }
         if (const auto groups = std::dynamic_pointer_cast<NewGame4Groups>(viewer.pages().back())) {
@@ -287,10 +363,21 @@ int runApp(const bench::Options& o, const std::string& pinned, int rounds, bool 
                 host.drag(high, low, 8, 120);
                 rec.run("groups page: flicked up", 900);
             }
+            // The mouse wheel, a notch a frame down and back up.
+            for (const double notch : {-3.0, 3.0}) {
+                for (int turn = 0; turn < 8; ++turn) {
+                    host.wheel(area.center().x(), area.center().y(), notch);
+                    rec.frame("groups page: wheel");
+                }
+                rec.run("groups page: wheel", 600);
+            }
         }
         while (viewer.position() > 0.0) {
             const double target = viewer.position() - 1.0;
-            viewer.goBack();
+            if (const auto page = std::dynamic_pointer_cast<AbstractInfoPage>(viewer.pages().back()))
+                rec.tap("Back (3)", *page->footer()->buttonLeft(), slides());
+            else
+                viewer.goBack();
             if (!rec.until("wizard: back", [&] { return rests(target); }))
                 break;
         }
@@ -312,9 +399,19 @@ int runApp(const bench::Options& o, const std::string& pinned, int rounds, bool 
             tapCentre(host, *rightPiece(*field));
             rec.run(step + " answered", 1200);
         }
-        if (page)
-            viewer.addPage(AbstractPage::make<StatsPage>());
-        rec.until("slide to statistics", [&] { return !viewer.isMoving() && viewer.position() == 2.0; });
+        // Settings and statistics from the round's buttons, each left by its footer's back button.
+        if (page && page->headsUpDisplay()) {
+            rec.tap("settings", *page->headsUpDisplay()->settingsButton(), slides());
+            rec.until("slide to settings", [&] { return rests(2.0); });
+            rec.run("settings", 400);
+            if (const auto settings = std::dynamic_pointer_cast<AbstractInfoPage>(viewer.pages().back())) {
+                rec.tap("back from settings", *settings->footer()->buttonLeft(), slides());
+                rec.until("back from settings", [&] { return rests(1.0); });
+            }
+            rec.run("round", 300);
+            rec.tap("statistics", *page->headsUpDisplay()->statsButton(), slides());
+        }
+        rec.until("slide to statistics", [&] { return rests(2.0); });
         rec.run("statistics", 500);
         printMemory("on the statistics page", host, main);
         rec.excludeSinceLastFrame();
@@ -326,14 +423,15 @@ int runApp(const bench::Options& o, const std::string& pinned, int rounds, bool 
         rec.run("dialog opening", 400);
         viewer.dialogViewer().tryToGoBack();
         rec.run("dialog closing", 400);
-        viewer.goBack();
+        if (const auto stats = std::dynamic_pointer_cast<AbstractInfoPage>(viewer.pages().back()))
+            rec.tap("back from statistics", *stats->footer()->buttonLeft(), slides());
         rec.run("back to the game", 800);
         // A tip lifting the prompt over the blurred round, then the next tip of its chain.
         if (page && page->field() && page->field()->topPiece()) {
             viewer.showTooltip(QStringLiteral("This is the character to find below."), QStringLiteral("Next"), false,
                                page->field()->topPiece(), QStringLiteral("below"));
             rec.run("tooltip opening", 500);
-            if (o.rest.contains(QStringLiteral("--layers"))) {
+            if (o.has("--layers")) {
                 printMemory("with a tip open", host, main);
                 printLayers(host.stage());
                 rec.excludeSinceLastFrame();
@@ -342,15 +440,34 @@ int runApp(const bench::Options& o, const std::string& pinned, int rounds, bool 
                                page->field()->topPiece(), QStringLiteral("below"));
             rec.run("tooltip cross-fade", 100);
             printMemory("during the tips' cross-fade", host, main);
-            if (o.rest.contains(QStringLiteral("--layers")))
+            if (o.has("--layers"))
                 printLayers(host.stage());
             rec.excludeSinceLastFrame();
             rec.run("tooltip cross-fade", 400);
             viewer.tooltipViewer().tryToGoBack();
             rec.run("tooltip closing", 500);
         }
-        viewer.goBack();
+        if (page && page->headsUpDisplay())
+            rec.tap("close the game", *page->headsUpDisplay()->closeButton(), slides());
+        else
+            viewer.goBack();
         rec.run("back to the menu", 800);
+        // The profile selector of the three profiles, its list turned by the wheel, and back.
+        if (const auto menu = std::dynamic_pointer_cast<MainPage>(viewer.pages().front());
+            menu && menu->buttonContinue()) {
+            rec.tap("Continue (profile selector)", *menu->buttonContinue(), slides());
+            rec.until("slide to the selector", [&] { return rests(1.0); });
+            rec.run("profile selector", 300);
+            for (const double notch : {-3.0, 3.0}) {
+                host.wheel(o.width / 2.0, o.height / 2.0, notch);
+                rec.run("profile selector: wheel", 300);
+            }
+            if (const auto selector = std::dynamic_pointer_cast<AbstractInfoPage>(viewer.pages().back()))
+                rec.tap("back from the selector", *selector->footer()->buttonLeft(), slides());
+            rec.run("back to the menu", 800);
+        }
+        printMemory("at the end of the sitting", host, main);
+        rec.excludeSinceLastFrame();
     }
     const long peakKb = bench::peakRssKb();
     bench::FrameStats blit;
@@ -358,7 +475,8 @@ int runApp(const bench::Options& o, const std::string& pinned, int rounds, bool 
     std::printf("app_bench: %dx%d at %.0f DPI, Qt raster, %s, %s\n", o.width, o.height, o.dpi, pinned.c_str(),
                 prepare ? "pages prepared during the cover's fade" : "nothing prepared ahead (--cold)");
     std::printf("first main menu painted %.0f ms after the process's start-up\n", firstMenuMs);
-    report("every frame: launch, menu, rounds, statistics, back", rec.frames(), yard, blit);
+    report("every frame of the sitting", rec.frames(), yard, blit);
+    reportTaps(rec);
     std::printf("peak RSS %.1f MB\n", static_cast<double>(peakKb) / 1024.0);
     LocalStore::setDataDirectory({});
     return 0;
@@ -399,14 +517,16 @@ int runGallery(const bench::Options& o, const std::string& pinned) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bench::Options options = bench::parseOptions(argc, argv);
+    const bench::Options options =
+        bench::parseOptions(argc, argv,
+                            {{"--rounds", "N", "rounds of the game answered right (10)"},
+                             {"--cold", nullptr, "without the backgrounds and faces made ahead"},
+                             {"--layers", nullptr, "list the overlay's cached layers at the tip"},
+                             {"--gallery", nullptr, "scroll the interface gallery instead of playing"}});
     const std::string pinned = bench::pinToCore(options.pin);
     const auto app = bench::startProcess(argc, argv);
-    int rounds = 10;
-    for (int i = 0; i + 1 < options.rest.size(); ++i)
-        if (options.rest[i] == QLatin1String("--rounds"))
-            rounds = options.rest[i + 1].toInt();
-    if (options.rest.contains(QStringLiteral("--gallery")))
+    const int rounds = std::max(1, options.value("--rounds", QStringLiteral("10")).toInt());
+    if (options.has("--gallery"))
         return runGallery(options, pinned);
-    return runApp(options, pinned, rounds, !options.rest.contains(QStringLiteral("--cold")));
+    return runApp(options, pinned, rounds, !options.has("--cold"));
 }

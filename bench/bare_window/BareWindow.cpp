@@ -55,9 +55,18 @@ private:
 int main(int argc, char** argv) {
     int width = 1080;
     int height = 2340;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::string_view(argv[i]) == "--size" && std::sscanf(argv[i + 1], "%dx%d", &width, &height) != 2)
-            return 2;
+    // Only the screen: it is the yardstick startup_bench runs, with nothing of the game's.
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg(argv[i]);
+        if (arg == "--size" && i + 1 < argc && std::sscanf(argv[i + 1], "%dx%d", &width, &height) == 2 && width > 0 &&
+            height > 0) {
+            ++i;
+            continue;
+        }
+        std::fprintf(stderr, "%s %s\nUsage: bare_window [--size WIDTHxHEIGHT]\n",
+                     arg == "--size" ? "Bad value for" : "Unknown option", argv[i]);
+        return 2;
+    }
     QGuiApplication app(argc, argv);
     for (const char* file : {"ipaexm.ttf", "DroidSansFallback.ttf", "Roboto-Regular.ttf", "RobotoCondensed-Light.ttf",
                              "RobotoCondensed-Bold.ttf"})

@@ -1,12 +1,14 @@
 #pragma once
 
-// Set-up and measurements shared by the frame benchmarks.
+// Set-up, options and measurements shared by the benchmarks.
 
+#include "foundation/Console.h"
 #include "platform/FontRegistry.h"
 #include "platform/ProcessMemory.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QStringList>
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -30,6 +33,9 @@ inline std::unique_ptr<QGuiApplication> startProcess(int& argc, char** argv) {
     ProcessMemory::configure();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     auto app = std::make_unique<QGuiApplication>(argc, argv);
+    // As a release start does once its first stage is up: the benches time no log lines.
+    Console::setUseTrace(false);
+    Console::setUseScreen(false);
     FontRegistry::registerFonts(QStringLiteral(TESSARU_ASSETS_DIR "/fonts"));
     return app;
 }
@@ -57,8 +63,17 @@ inline double percentile(const std::vector<double>& sorted, double p) {
     return sorted[std::min(sorted.size() - 1, rank)];
 }
 
-// The options every frame benchmark takes: --pin N (run on core N only), --size WxH, --dpi D,
-// --out DIR (PNGs of the runs), --trace (every frame).
+// An option of one benchmark beyond the common ones: its name ("--cold"), the name of its value
+// (null for a flag) and what it does.
+struct ExtraOption {
+    const char* name;
+    const char* value;
+    const char* help;
+};
+
+// The options every benchmark takes: --pin N (run on core N only), --size WxH, --dpi D, --out DIR
+// (files of the run, written only there), --trace (every frame), --help; and its own extras. A bench
+// keeps whatever else it writes in a temporary folder.
 struct Options {
     int pin{-1};
     int width{1080};
@@ -66,31 +81,75 @@ struct Options {
     double dpi{460};
     QString outDir;
     bool trace{false};
-    QStringList rest;
+    // The extras given, by name (a flag's value is empty).
+    QHash<QString, QString> extras;
+
+    [[nodiscard]] bool has(const char* name) const { return extras.contains(QLatin1String(name)); }
+    [[nodiscard]] QString value(const char* name, const QString& fallback = {}) const {
+        return extras.value(QLatin1String(name), fallback);
+    }
 };
 
-inline Options parseOptions(int argc, char** argv) {
+inline std::string usage(const char* program, const std::vector<ExtraOption>& extras) {
+    std::string text =
+        std::string("Usage: ") + program + " [--pin N] [--size WIDTHxHEIGHT] [--dpi D] [--out DIR] [--trace] [--help]";
+    for (const ExtraOption& e : extras)
+        text += std::string(" [") + e.name + (e.value ? std::string(" ") + e.value : std::string()) + "]";
+    text += "\n  --pin N: run on core N only; --size, --dpi: the screen (1080x2340, 460); --out DIR: files of the "
+            "run; --trace: every frame";
+    for (const ExtraOption& e : extras)
+        text += std::string("\n  ") + e.name + ": " + e.help;
+    return text;
+}
+
+// Reads the common options and `extras`; an unknown option, a missing or malformed value prints the
+// usage and ends the process with status 2 (--help: status 0).
+inline Options parseOptions(int argc, char** argv, const std::vector<ExtraOption>& extras = {}) {
     Options o;
+    const char* program = argc > 0 ? argv[0] : "bench";
+    const auto refuse = [&](const std::string& why) {
+        std::fprintf(stderr, "%s\n%s\n", why.c_str(), usage(program, extras).c_str());
+        std::exit(2);
+    };
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
-        const bool hasValue = i + 1 < argc;
-        if (a == QLatin1String("--pin") && hasValue) {
-            o.pin = QString::fromLocal8Bit(argv[++i]).toInt();
-        } else if (a == QLatin1String("--size") && hasValue) {
-            const QStringList wh = QString::fromLocal8Bit(argv[++i]).split(QLatin1Char('x'));
-            if (wh.size() == 2) {
-                o.width = wh[0].toInt();
-                o.height = wh[1].toInt();
+        const auto next = [&]() -> QString {
+            if (i + 1 >= argc)
+                refuse(a.toStdString() + " needs a value");
+            return QString::fromLocal8Bit(argv[++i]);
+        };
+        bool ok = true;
+        if (a == QLatin1String("--pin")) {
+            o.pin = next().toInt(&ok);
+            ok = ok && o.pin >= 0;
+        } else if (a == QLatin1String("--size")) {
+            const QStringList wh = next().split(QLatin1Char('x'));
+            bool okH = false;
+            ok = wh.size() == 2;
+            if (ok) {
+                o.width = wh[0].toInt(&ok);
+                o.height = wh[1].toInt(&okH);
             }
-        } else if (a == QLatin1String("--dpi") && hasValue) {
-            o.dpi = QString::fromLocal8Bit(argv[++i]).toDouble();
-        } else if (a == QLatin1String("--out") && hasValue) {
-            o.outDir = QString::fromLocal8Bit(argv[++i]);
+            ok = ok && okH && o.width > 0 && o.height > 0;
+        } else if (a == QLatin1String("--dpi")) {
+            o.dpi = next().toDouble(&ok);
+            ok = ok && o.dpi > 0;
+        } else if (a == QLatin1String("--out")) {
+            o.outDir = next();
         } else if (a == QLatin1String("--trace")) {
             o.trace = true;
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            std::printf("%s\n", usage(program, extras).c_str());
+            std::exit(0);
         } else {
-            o.rest << a;
+            const auto extra = std::find_if(extras.begin(), extras.end(),
+                                            [&](const ExtraOption& e) { return a == QLatin1String(e.name); });
+            if (extra == extras.end())
+                refuse("Unknown option " + a.toStdString());
+            o.extras.insert(a, extra->value ? next() : QString());
         }
+        if (!ok)
+            refuse("Bad value for " + a.toStdString());
     }
     return o;
 }

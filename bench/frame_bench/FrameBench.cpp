@@ -16,15 +16,31 @@
 #include "foundation/Clock.h"
 #include "foundation/Equations.h"
 #include "foundation/Random.h"
+#include "foundation/StringList.h"
+#include "foundation/XMLUtils.h"
 #include "foundation/ZTween.h"
+#include "game/DrawingPad.h"
 #include "game/GamePiece.h"
+#include "game/KanaChartPage.h"
 #include "game/PieceFace.h"
 #include "game/PiecePreparation.h"
+#include "game/StatsPage.h"
+#include "model/GameState.h"
+#include "model/LearningProfile.h"
+#include "model/ScriptInformation.h"
+#include "pages/PageServices.h"
+#include "pages/PageViewer.h"
 #include "platform/FontRegistry.h"
 #include "platform/HeadlessHost.h"
 #include "ui/AssetPaths.h"
+#include "ui/BitmapPoll.h"
+#include "ui/KanaStrokesSprite.h"
+#include "ui/ScrollView.h"
+#include "ui/StrokeLibrary.h"
 
+#include <QDomDocument>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
@@ -326,6 +342,104 @@ Stats pageSlide(HeadlessHost& host) {
     return runFrames(host, 500);
 }
 
+// Drawing on the game's pad: kana drawn stroke by stroke over the game background, a finger moving
+// 24 px a frame; each frame has the move (or the lift and its judging) and the paint that follows
+// the finger. Every other stroke is drawn backwards, so wrong strokes fade and the expected ones
+// draw themselves while the next is drawn.
+Stats drawing(HeadlessHost& host) {
+    Stage& stage = host.stage();
+    stage.removeChildren();
+    stage.addChild(std::make_shared<Bitmap>(background()));
+    auto pad = stage.addChild(std::make_shared<DrawingPad>());
+    const double side = std::round(kWidth * 0.9);
+    pad->setSide(side);
+    pad->setPosition(std::round((kWidth - side) / 2), std::round(kHeight * 0.3));
+    host.frame();
+    std::vector<double> costs;
+    int64_t pixels = 0;
+    QElapsedTimer t;
+    const auto frame = [&](const std::function<void()>& work) {
+        Clock::advance(17);
+        t.start();
+        work();
+        host.stage().frame();
+        costs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        pixels += host.stage().lastPaintedPixels();
+    };
+    int stroke = 0;
+    for (const char* kana : {"ぬ", "あ", "ヲ", "き", "ゆ", "ポ"}) {
+        pad->start(StrokeLibrary::strokes().drawingOf(QString::fromUtf8(kana)), true);
+        const KanaDrawing& drawn = pad->strokes()->drawing();
+        for (const StrokePath& path : drawn.strokes) {
+            const double length = path.length() * pad->strokes()->dataToLocal().m11();
+            const int steps = std::max(2, int(length / 24.0));
+            const bool backwards = ++stroke % 2 == 0;
+            const auto at = [&](int i) {
+                const double f = double(i) / steps;
+                return pad->toLocal(path.pointAtFraction(backwards ? 1.0 - f : f));
+            };
+            frame([&] { pad->beginStroke(at(0)); });
+            for (int i = 1; i <= steps; ++i)
+                frame([&] { pad->extendStroke(at(i)); });
+            frame([&] { pad->endStroke(); });
+            if (pad->isFinished())
+                break;
+        }
+    }
+    return summarize(costs, pixels / std::max<int64_t>(1, int64_t(costs.size())));
+}
+
+// The kana chart page of a profile of both alphabets, opened from the statistics page as in the
+// game: the frames of its slide (its rows rasterized as the page framework spreads them over the
+// slide), then two seconds of scrolling down its tables, 30 units a frame.
+std::pair<Stats, Stats> chartPage(HeadlessHost& host) {
+    QFile strings(AssetPaths::path(QStringLiteral("data/strings.xml")));
+    QDomDocument document;
+    if (strings.open(QIODevice::ReadOnly) && XMLUtils::parseDocument(strings.readAll(), document))
+        StringList::getList().setFromXML(document);
+    QFile file(AssetPaths::path(QStringLiteral("data/script.xml")));
+    file.open(QIODevice::ReadOnly);
+    GameState::script = ScriptInformation::fromXMLText(file.readAll());
+    auto profile = std::make_shared<LearningProfile>();
+    profile->name = QStringLiteral("Aiko");
+    profile->system = QStringLiteral("hepburn");
+    profile->alphabets = {QStringLiteral("hiragana"), QStringLiteral("katakana")};
+    for (const auto& c : GameState::script->characters)
+        for (int i = 0; i < int(c->symbol.size()) % 3 + c->level % 4; ++i)
+            profile->markCharacterProficiency(c->id(), i % 2 == 0);
+    GameState::currentProfile = profile;
+    BitmapPoll poll;
+    PageServices::setBitmapPoll(&poll);
+
+    Stage& stage = host.stage();
+    stage.removeChildren();
+    auto viewer = stage.addChild(std::make_shared<PageViewer>());
+    viewer->setWidth(kWidth);
+    viewer->setHeight(kHeight);
+    viewer->addPage(AbstractPage::make<StatsPage>());
+    runFrames(host, 1500);
+    viewer->addPage(AbstractPage::make<KanaChartPage>());
+    const Stats slide = runFrames(host, 800);
+    auto* chart = dynamic_cast<KanaChartPage*>(viewer->pages().back().get());
+    std::vector<double> costs;
+    int64_t pixels = 0;
+    QElapsedTimer t;
+    for (int i = 0; chart && i < 120; ++i) {
+        Clock::advance(i % 3 == 2 ? 16 : 17);
+        t.start();
+        chart->scrollView()->scrollBy(30);
+        stage.frame();
+        costs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        pixels += stage.lastPaintedPixels();
+    }
+    for (const auto& page : viewer->pages())
+        page->dispose();
+    stage.removeChildren();
+    GameState::currentProfile.reset();
+    PageServices::setBitmapPoll(nullptr);
+    return {slide, summarize(costs, pixels / std::max<int64_t>(1, int64_t(costs.size())))};
+}
+
 void print(const char* name, const Stats& s, const Stats& blit) {
     std::printf("%-34s p50 %6.3f ms  %s  max %6.3f  %9lld px/frame", name, s.frames.p50,
                 bench::tailText(s.frames, blit.frames.p50).c_str(), s.frames.max, static_cast<long long>(s.pixels));
@@ -337,7 +451,8 @@ void print(const char* name, const Stats& s, const Stats& blit) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bench::Options options = bench::parseOptions(argc, argv);
+    const bench::Options options =
+        bench::parseOptions(argc, argv, {{"--cold", nullptr, "without preparing the pieces one a frame"}});
     const std::string pinned = bench::pinToCore(options.pin);
     kWidth = options.width;
     kHeight = options.height;
@@ -360,7 +475,7 @@ int main(int argc, char** argv) {
         pieceBurst(host, options.outDir);
         return 0;
     }
-    const bool cold = options.rest.contains(QStringLiteral("--cold"));
+    const bool cold = options.has("--cold");
     const Stats rounds = Rounds(host, cold).play(5);
     rss("after the rounds");
     const Stats idle = runFrames(host, 500);
@@ -370,6 +485,8 @@ int main(int argc, char** argv) {
     const Stats pages = pageSlide(host);
     rss("after page slide");
     const Stats idleAfterPages = runFrames(host, 500);
+    const Stats drawn = drawing(host);
+    const auto [chartSlide, chartScroll] = chartPage(host);
     // Read before the yardstick's two full-screen images are made (which would also tune the
     // allocator's thresholds for everything measured after them).
     const long peakKb = bench::peakRssKb();
@@ -382,6 +499,9 @@ int main(int argc, char** argv) {
     print("7 new pieces made, shown in one frame", burst, blit);
     print("page slide, 2 snapshots (0.5 s)", pages, blit);
     print("idle frame after the slide", idleAfterPages, blit);
+    print("drawing on the pad, every frame", drawn, blit);
+    print("kana chart page sliding in", chartSlide, blit);
+    print("kana chart page scrolling (2 s)", chartScroll, blit);
     std::printf("peak RSS %.1f MB; shared piece faces %.1f MB\n", static_cast<double>(peakKb) / 1024.0, facesMb);
     return 0;
 }

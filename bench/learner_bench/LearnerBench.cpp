@@ -226,19 +226,13 @@ Outcome run(bool spaced, const QStringList& alphabets, const QStringList& groups
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const bench::Options options = bench::parseOptions(argc, argv);
-    int minutes = 15;
-    int maxDays = 90;
-    int seeds = 3;
-    for (qsizetype i = 0; i + 1 < options.rest.size(); ++i) {
-        if (options.rest[i] == QLatin1String("--minutes")) {
-            minutes = std::max(1, options.rest[i + 1].toInt());
-        } else if (options.rest[i] == QLatin1String("--days")) {
-            maxDays = std::max(1, options.rest[i + 1].toInt());
-        } else if (options.rest[i] == QLatin1String("--seeds")) {
-            seeds = std::max(1, options.rest[i + 1].toInt());
-        }
-    }
+    const bench::Options options = bench::parseOptions(argc, argv,
+                                                       {{"--minutes", "N", "minutes of play a day (15)"},
+                                                        {"--days", "N", "days at most (90)"},
+                                                        {"--seeds", "N", "learners, each with its own seed (3)"}});
+    const int minutes = std::max(1, options.value("--minutes", QStringLiteral("15")).toInt());
+    const int maxDays = std::max(1, options.value("--days", QStringLiteral("90")).toInt());
+    const int seeds = std::max(1, options.value("--seeds", QStringLiteral("3")).toInt());
     std::printf("learner_bench: %s\n", bench::pinToCore(options.pin).c_str());
     Console::setUseTrace(false);
 

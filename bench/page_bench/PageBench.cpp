@@ -2,11 +2,11 @@
 // information page (its paper and bars made ahead while a start-up cover would fade, as the
 // program does), page slides, a dialog, a menu and a tooltip opening over a full page, a dialog
 // asked for during a slide, a tooltip chain's cross-fade and idle frames, next to the yardstick (one
-// opaque full-screen QImage blit) measured in the same run. Every run starts with the frame after
-// the request, so first-frame work is inside its figure; each gives the delay from the request to
-// the first frame that moves the slide or fade (for the cross-fade, also the frame the next tip
-// starts to show in) and to the first frame whose pixels change. Then the
-// peak memory and where it goes.
+// opaque full-screen QImage blit) measured in the same run. A run's first frame holds the request
+// itself (making the page or overlay and asking for it, as a tap's handler does) with the frame's
+// own work; each gives the delay from the request to the first frame that moves the slide or fade
+// (for the cross-fade, also the frame the next tip starts to show in) and to the first frame whose
+// pixels change. Then the peak memory and where it goes.
 // Build in Release and run: build/<dir>/bench/page_bench/page_bench [--pin N] [--size WxH] [--dpi D]
 // [--cold] (no preparation ahead) [--out DIR] (a PNG of one frame of each run) [--trace] (every frame).
 
@@ -28,6 +28,7 @@
 #include "platform/HeadlessHost.h"
 #include "ui/BitmapPoll.h"
 #include "ui/CheckBox.h"
+#include "ui/FontLibrary.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -109,15 +110,25 @@ public:
     // request animates.
     Run run(double ms, const char* name, const std::function<double()>& moving = {},
             const std::function<double()>& joining = {}) {
+        return request({}, ms, name, moving, joining);
+    }
+    // The same, with `ask` (making and asking for the page or overlay, as a tap's handler does)
+    // timed inside the first frame.
+    Run request(const std::function<void()>& ask, double ms, const char* name,
+                const std::function<double()>& moving = {}, const std::function<double()>& joining = {}) {
         Run r;
         r.name = name;
         std::vector<double> costs;
         const int frames = static_cast<int>(ms / HeadlessHost::FRAME_MS);
         const size_t before = frameHash(host.stage().frameBuffer());
-        const double start = moving ? moving() : 0.0;
+        double start = moving ? moving() : 0.0;
         QElapsedTimer t;
         for (int i = 0; i < frames; ++i) {
             t.start();
+            if (i == 0 && ask) {
+                ask();
+                start = moving ? moving() : 0.0;
+            }
             host.advance(HeadlessHost::FRAME_MS);
             costs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
             if (moving && r.movedAt < 0 && moving() != start)
@@ -191,12 +202,13 @@ double mb(qsizetype bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bench::Options options = bench::parseOptions(argc, argv);
+    const bench::Options options =
+        bench::parseOptions(argc, argv, {{"--cold", nullptr, "without the paper and bars made ahead"}});
     const std::string pinned = bench::pinToCore(options.pin);
     const auto app = bench::startProcess(argc, argv);
     const long processKb = bench::currentRssKb();
     loadStrings();
-    const bool cold = options.rest.contains(QStringLiteral("--cold"));
+    const bool cold = options.has("--cold");
     if (!options.outDir.isEmpty())
         QDir().mkpath(options.outDir);
 
@@ -212,20 +224,21 @@ int main(int argc, char** argv) {
 
     Bench bench(options);
     std::vector<Run> runs;
-    // The process's first information page: its paper and bars are made while a cover fades.
+    // The process's first information page: its paper, bars and fonts are made ready while a cover fades.
     if (!cold) {
         AbstractInfoPage::prepareAhead(options.width, options.height);
+        for (const QString& name : FontLibrary::names())
+            FontLibrary::warmUp(name);
         bench.idleInRealTime(300);
     }
-    bench.viewer->addPage(AbstractPage::make<BenchPage>());
-    runs.push_back(bench.run(800, cold ? "first information page (cold)" : "first information page (prepared)"));
+    const auto addPage = [&] { bench.viewer->addPage(AbstractPage::make<BenchPage>()); };
+    runs.push_back(
+        bench.request(addPage, 800, cold ? "first information page (cold)" : "first information page (prepared)"));
     runs.push_back(bench.run(300, "idle frame, information page"));
 
     const auto position = [&] { return bench.viewer->position(); };
-    bench.viewer->addPage(AbstractPage::make<BenchPage>());
-    runs.push_back(bench.run(600, "first page slide (0.5 s)", position));
-    bench.viewer->goBack();
-    runs.push_back(bench.run(600, "back slide", position));
+    runs.push_back(bench.request(addPage, 600, "first page slide (0.5 s)", position));
+    runs.push_back(bench.request([&] { bench.viewer->goBack(); }, 600, "back slide", position));
     const std::size_t bitmaps = poll.numAvailable() + poll.numInUse();
     for (int i = 0; i < 5; ++i) {
         bench.viewer->addPage(AbstractPage::make<BenchPage>());
@@ -233,8 +246,7 @@ int main(int argc, char** argv) {
         bench.viewer->goBack();
         bench.settle();
     }
-    bench.viewer->addPage(AbstractPage::make<BenchPage>());
-    runs.push_back(bench.run(600, "slide after 5 round trips", position));
+    runs.push_back(bench.request(addPage, 600, "slide after 5 round trips", position));
     const bool noNewBitmaps = poll.numAvailable() + poll.numInUse() == bitmaps;
 
     auto& dialogs = bench.viewer->dialogViewer();
@@ -246,25 +258,30 @@ int main(int argc, char** argv) {
                                  {QStringLiteral("Cancel"), QStringLiteral("Delete")}, {0, 1}, PageViewer::ICON_WARNING,
                                  true);
     };
-    showDialog();
-    runs.push_back(bench.run(400, "dialog opening over a full page (0.2 s)", dialogShown));
+    runs.push_back(bench.request(showDialog, 400, "dialog opening over a full page (0.2 s)", dialogShown));
     runs.push_back(bench.run(300, "dialog open, idle"));
-    dialogs.tryToGoBack();
-    runs.push_back(bench.run(400, "dialog closing (back key)", dialogShown));
+    runs.push_back(bench.request([&] { dialogs.tryToGoBack(); }, 400, "dialog closing (back key)", dialogShown));
 
     auto& menus = bench.viewer->menuViewer();
-    bench.viewer->showMenu({QStringLiteral("Statistics"), QStringLiteral("Settings"), QStringLiteral("Main menu")},
-                           {1, 2, 3}, true);
-    runs.push_back(bench.run(400, "menu opening", [&] { return menus.visibility(); }));
+    runs.push_back(bench.request(
+        [&] {
+            bench.viewer->showMenu(
+                {QStringLiteral("Statistics"), QStringLiteral("Settings"), QStringLiteral("Main menu")}, {1, 2, 3},
+                true);
+        },
+        400, "menu opening", [&] { return menus.visibility(); }));
     menus.tryToGoBack();
     bench.settle();
 
     auto& tips = bench.viewer->tooltipViewer();
     const auto focus = bench.viewer->pages().back()->contentContainer()->getChildAt(
         bench.viewer->pages().back()->contentContainer()->numChildren() - 1);
-    bench.viewer->showTooltip(QStringLiteral("Tap a box to include or leave out a group."), QStringLiteral("Next"),
-                              false, focus, QStringLiteral("below"));
-    runs.push_back(bench.run(400, "tooltip opening with lifted element", [&] { return tips.visibility(); }));
+    runs.push_back(bench.request(
+        [&] {
+            bench.viewer->showTooltip(QStringLiteral("Tap a box to include or leave out a group."),
+                                      QStringLiteral("Next"), false, focus, QStringLiteral("below"));
+        },
+        400, "tooltip opening with lifted element", [&] { return tips.visibility(); }));
     const auto firstTip = tips.currentElement();
     bench.viewer->showTooltip(QStringLiteral("The groups you leave out never appear in a round."),
                               QStringLiteral("Got it"), true, focus, QStringLiteral("above"));
@@ -279,8 +296,7 @@ int main(int argc, char** argv) {
     bench.viewer->goBack();
     bench.host.advance(100);
     const std::size_t bitmapsBefore = poll.numAvailable() + poll.numInUse();
-    showDialog();
-    runs.push_back(bench.run(700, "dialog asked for during a slide", dialogShown));
+    runs.push_back(bench.request(showDialog, 700, "dialog asked for during a slide", dialogShown));
     const bool noExtraImage = poll.numAvailable() + poll.numInUse() == bitmapsBefore;
 
     // Read before the yardstick's two full-screen images are made (which would also tune the

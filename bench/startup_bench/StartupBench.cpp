@@ -2,15 +2,16 @@
 // that registers the five fonts and paints one full-screen frame (the yardstick). The game's
 // frames are paced at 60 Hz as a display paces them, so the frames the launch waits for count.
 //
-//   startup_bench [RUNS]   runs both as child processes RUNS times each (default 15), alternating,
+//   startup_bench [--runs N]   runs both as child processes N times each (default 15), alternating,
 //                          and reports wall time and peak memory of each, and their ratio
-//   startup_bench --window [RUNS]   the same in a real window (needs a display, e.g. xvfb-run with
-//                          a screen of at least 1080 × 2340): the game against bare_window, a
+//   startup_bench --window [--runs N]   the same in a real window (needs a display, e.g. xvfb-run
+//                          with a screen of at least the --size): the game against bare_window, a
 //                          separate bare Qt program that opens a window and paints one frame
 //   startup_bench --app    one start of the game (phone-sized, offscreen, empty store)
 //   startup_bench --window-app   one start of the game in a window
 //   startup_bench --bare   one bare process
-//   (any of them with --trace after it: the moments of its start on standard error)
+//   (the common options as every bench takes them; --trace: the moments of each start on standard
+//   error; --size and --dpi go on to the children)
 //
 // A child exits at once after its frame, so that tearing down is not counted.
 
@@ -50,9 +51,9 @@ using namespace tessaru;
 
 namespace {
 
-constexpr int WIDTH = 1080;
-constexpr int HEIGHT = 2340;
-constexpr double DPI = 460;
+int WIDTH = 1080;
+int HEIGHT = 2340;
+double DPI = 460;
 
 QElapsedTimer& sinceMain() {
     static QElapsedTimer timer;
@@ -167,12 +168,22 @@ struct Run {
     bool ok{false};
 };
 
+// The options a child gets after its mode: the screen, and --trace when this run has it.
+QStringList childOptions(bool bareWindow) {
+    QStringList options{QStringLiteral("--size"), QStringLiteral("%1x%2").arg(WIDTH).arg(HEIGHT)};
+    if (!bareWindow)
+        options << QStringLiteral("--dpi") << QString::number(DPI);
+    if (g_trace && !bareWindow)
+        options << QStringLiteral("--trace");
+    return options;
+}
+
 Run runChild(const QString& program, const QString& mode) {
     QProcess child;
     child.setProcessChannelMode(QProcess::SeparateChannels);
     QElapsedTimer timer;
     timer.start();
-    child.start(program, mode.isEmpty() ? QStringList() : QStringList{mode});
+    child.start(program, (mode.isEmpty() ? QStringList() : QStringList{mode}) + childOptions(mode.isEmpty()));
     const bool finished = child.waitForFinished(30000);
     Run run;
     run.wallMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
@@ -189,10 +200,9 @@ void report(const char* name, std::vector<double> values, const char* unit) {
                 values.front(), values.back());
 }
 
-int runBoth(int argc, char** argv, bool inWindow) {
+int runBoth(int argc, char** argv, bool inWindow, int runs, const std::string& pinned) {
     QCoreApplication app(argc, argv);
-    const int runCount = argc > 1 ? std::atoi(argv[argc - 1]) : 0;
-    const int runs = runCount > 0 ? runCount : 15;
+    std::printf("startup_bench: %s (the children run on the same core)\n", pinned.c_str());
     const QString program = QCoreApplication::applicationFilePath();
     const QString bareProgram =
         inWindow ? QCoreApplication::applicationDirPath() + QStringLiteral("/../bare_window/bare_window") : program;
@@ -231,13 +241,23 @@ int runBoth(int argc, char** argv, bool inWindow) {
 
 int main(int argc, char** argv) {
     sinceMain().start();
-    g_trace = argc > 2 && std::string_view(argv[2]) == "--trace";
-    if (argc > 1 && std::string_view(argv[1]) == "--app")
+    const bench::Options options =
+        bench::parseOptions(argc, argv,
+                            {{"--runs", "N", "child runs of each program (15)"},
+                             {"--window", nullptr, "in a real window, against bare_window"},
+                             {"--app", nullptr, "one start of the game (a child run)"},
+                             {"--window-app", nullptr, "one start of the game in a window (a child run)"},
+                             {"--bare", nullptr, "one bare process (a child run)"}});
+    g_trace = options.trace;
+    WIDTH = options.width;
+    HEIGHT = options.height;
+    DPI = options.dpi;
+    const std::string pinned = bench::pinToCore(options.pin);
+    if (options.has("--app"))
         return runApp(argc, argv);
-    if (argc > 1 && std::string_view(argv[1]) == "--window-app")
+    if (options.has("--window-app"))
         return runWindowApp(argc, argv);
-    if (argc > 1 && std::string_view(argv[1]) == "--bare")
+    if (options.has("--bare"))
         return runBare(argc, argv);
-    const bool inWindow = argc > 1 && std::string_view(argv[1]) == "--window";
-    return runBoth(argc, argv, inWindow);
+    return runBoth(argc, argv, options.has("--window"), std::max(1, options.value("--runs", "15").toInt()), pinned);
 }

@@ -1,7 +1,9 @@
 // Cost of saving one profile (ProfileManager::updateProfile) with 20 stored profiles of 300 answered
-// characters (20 answers each): on the interface thread, and until the background writer has it on
-// disk, next to a bare QSaveFile plus folder sync of the same bytes, with the full-screen image blit
-// as the common yardstick. Usage: store_bench [iterations] [folder]
+// characters (20 answers each): on the interface thread (the first save after opening the store
+// too, over 20 openings), and until the background writer has it on disk, next to a bare QSaveFile
+// plus folder sync of the same bytes, with the full-screen image blit as the common yardstick.
+// Usage: store_bench [--iterations N] and the options every bench takes; the store lives in a
+// temporary folder.
 #include "../common/BenchSupport.h"
 #include "foundation/Clock.h"
 #include "model/LearningProfile.h"
@@ -18,11 +20,14 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
+#include <thread>
 #include <vector>
 
 using namespace tessaru;
@@ -75,6 +80,13 @@ LearningProfile makeProfile(int index) {
     return profile;
 }
 
+// The calling thread's processor time: what a call costs the thread itself, whatever else ran meanwhile.
+double threadCpuMs() {
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_nsec) / 1e6;
+}
+
 void syncFolder(const QString& folder) {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -86,13 +98,17 @@ void syncFolder(const QString& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const bench::Options options =
+        bench::parseOptions(argc, argv, {{"--iterations", "N", "saves measured (300, at least 10)"}});
+    std::printf("store_bench: %s\n", bench::pinToCore(options.pin).c_str());
     ProcessMemory::configure(); // the app's allocator settings: a large buffer is fresh memory each time
-    const int iterations = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
+    const int iterations = std::max(10, options.value("--iterations", QStringLiteral("300")).toInt());
     QTemporaryDir temporary;
-    const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : temporary.path();
-    QDir().mkpath(folder);
-    QFile::remove(QDir(folder).filePath("profile_manager.json"));
-    QFile::remove(QDir(folder).filePath("profile_manager.json.bak"));
+    if (!temporary.isValid()) {
+        std::fprintf(stderr, "No temporary folder for the store: %s\n", qPrintable(temporary.errorString()));
+        return 1;
+    }
+    const QString folder = temporary.path();
     LocalStore::setDataDirectory(folder);
 
     LearningProfile profile = makeProfile(0);
@@ -103,15 +119,26 @@ int main(int argc, char** argv) {
         }
     }
 
-    // A fresh start: the first save after opening the store.
-    ProfileManager manager;
+    // Fresh starts: the first save after opening the store, each time on a store just opened.
+    Samples firstCall;
+    Samples firstCallCpu;
+    Samples firstOnDisk;
     QElapsedTimer timer;
-    timer.start();
-    manager.updateProfile(profile);
-    const double firstCall = msSince(timer);
-    manager.waitForPendingWrites();
-    const double firstOnDisk = msSince(timer);
+    for (int i = 0; i < 20; ++i) {
+        ProfileManager opened;
+        // The game saves frames after it opened the store, not in the same time slice: on a
+        // loaded core the opening's reading would otherwise have the thread preempted there.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const double cpuBefore = threadCpuMs();
+        timer.start();
+        opened.updateProfile(profile);
+        firstCall.add(msSince(timer));
+        firstCallCpu.add(threadCpuMs() - cpuBefore);
+        opened.waitForPendingWrites();
+        firstOnDisk.add(msSince(timer));
+    }
 
+    ProfileManager manager;
     Samples toObject;
     for (int i = 0; i < iterations; ++i) {
         timer.start();
@@ -127,15 +154,18 @@ int main(int argc, char** argv) {
     // One save at a time: the call on the interface thread, then the rest of the way to the disk;
     // each followed by a bare write of the same bytes, so that both meet the same disk.
     Samples call;
+    Samples callCpu;
     Samples diskPart;
     Samples filePart;
     Samples onDisk;
     Samples bare;
     for (int i = 0; i < iterations; ++i) {
         profile.markCharacterProficiency(QStringLiteral("3041"), i % 2 == 0);
+        const double cpuBefore = threadCpuMs();
         timer.start();
         manager.updateProfile(profile);
         const double returned = msSince(timer);
+        callCpu.add(threadCpuMs() - cpuBefore);
         manager.waitForPendingWrites();
         const double written = msSince(timer);
         call.add(returned);
@@ -185,6 +215,7 @@ int main(int argc, char** argv) {
         std::printf("%-44s %9.3f %9.3f %12.2f\n", name, median, f.tail(), median / blit);
     };
     row("updateProfile: interface thread", call);
+    row("  its processor time", callCpu);
     row("updateProfile: background part (after the call)", diskPart);
     row("  of which the file: backup, write, syncs, rename", filePart);
     row("updateProfile: until on disk", onDisk);
@@ -197,7 +228,9 @@ int main(int argc, char** argv) {
     std::printf("disk part (the file) / bare: %.2f; the whole background part (encoding the changed profile too) / "
                 "bare: %.2f\n",
                 filePart.median() / bare.median(), diskPart.median() / bare.median());
-    std::printf("first save after opening the store: %.3f ms on the interface thread, %.3f ms until on disk\n",
-                firstCall, firstOnDisk);
+    std::printf("first save after opening the store, 20 openings: interface thread median %.3f ms, worst %.3f ms "
+                "(processor time median %.3f, worst %.3f); until on disk median %.3f ms\n",
+                firstCall.median(), firstCall.at(1.0), firstCallCpu.median(), firstCallCpu.at(1.0),
+                firstOnDisk.median());
     return 0;
 }

@@ -10,6 +10,8 @@
 #include "foundation/Clock.h"
 #include "foundation/Console.h"
 #include "foundation/StringList.h"
+#include "pages/StretchedImages.h"
+#include "ui/ImageLibrary.h"
 #include "ui/RectangleProgressBar.h"
 
 #include <QFileInfo>
@@ -36,6 +38,13 @@ void ApplicationFrame1::setDefaultProperties() {
 void ApplicationFrame1::initialize() {
     ApplicationFrame1Abstract::initialize();
     Console::setUseJS(false);
+    // The menu's wood, upright at the screen's size, is painted on a worker while the data files
+    // load: the launch would otherwise wait frames for it once the menu is built.
+    const int w = screen().stageWidth();
+    const int h = screen().stageHeight();
+    if (w > 0 && h > 0)
+        StretchedImages::prepare(QString::fromLatin1(ImageLibrary::BACKGROUND_WOOD), std::min(w, h), std::max(w, h),
+                                 true);
 }
 
 void ApplicationFrame1::addAssetsToDataLibrary(AssetLibrary& library) {

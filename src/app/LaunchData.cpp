@@ -21,7 +21,9 @@ bool readDocument(const AssetLibrary* library, const QString& name, const QStrin
         QString reason = QStringLiteral("it was not loaded");
         if (record && record->loadingObject && !record->loadingObject->errorText().isEmpty())
             reason = record->loadingObject->errorText();
-        problems.push_back({file, true, reason});
+        // A file that was there but could not be taken (far too large) is damaged, not missing.
+        const bool damaged = record && record->loadingObject && record->loadingObject->failedOnContent();
+        problems.push_back({file, !damaged, reason});
         return false;
     }
     QString message;

@@ -24,10 +24,12 @@
 #include "pages/ScreenPreparation.h"
 #include "pages/StretchedImages.h"
 #include "platform/DataDirectory.h"
+#include "screens/AboutPage.h"
 #include "screens/MainPage.h"
 #include "screens/ProfileSelectorPage.h"
 #include "screens/SettingsPage.h"
 #include "ui/Box.h"
+#include "ui/FontLibrary.h"
 #include "ui/ImageLibrary.h"
 #include "ui/RenderUtils.h"
 #include "ui/RichTextSprite.h"
@@ -78,6 +80,8 @@ Main::~Main() {
     ZTween::remove(m_cover.get());
     RenderUtils::cancelLater(&m_launchKey);
     RenderUtils::cancelLater(&m_prepareKey);
+    if (m_rehearsal)
+        m_rehearsal->dispose();
     // The workers of the screens made ahead use Qt: they end before the application does.
     ScreenPreparation::finishPending();
     if (m_screen)
@@ -153,8 +157,8 @@ void Main::init() {
     if (m_screen) {
         const int sw = m_screen->stageWidth();
         const int sh = m_screen->stageHeight();
-        StretchedImages::prepare(QString::fromLatin1(ImageLibrary::BACKGROUND_WOOD), std::min(sw, sh),
-                                 std::max(sw, sh));
+        StretchedImages::prepare(QString::fromLatin1(ImageLibrary::BACKGROUND_WOOD), std::min(sw, sh), std::max(sw, sh),
+                                 true);
     }
     RenderUtils::addFunctionLater(&m_launchKey, this, &Main::continueLaunch, 1);
     const auto& store = GameState::profileManager;
@@ -201,11 +205,13 @@ void Main::continueLaunch() {
         // The menu's wood is painted on a worker while the cover shows (from init, at the screen's
         // size): the menu's first layout would otherwise paint it in that frame. Nothing new unless
         // the size differs.
-        StretchedImages::prepare(wood, w, h);
+        StretchedImages::prepare(wood, w, h, true);
         if (w > 0 && h > 0 && !StretchedImages::isReady(wood, w, h) && m_launchFrames < MAX_LAUNCH_WAIT_FRAMES) {
             // A frame spent waiting makes the information pages' bars (the wood has had its head
-            // start since init).
+            // start since init), then warms a font.
             ++m_launchFrames;
+            if (m_barsPrepared)
+                warmOneFont();
             prepareInfoPageBars();
             m_launchStep = LaunchStep::WaitingForBackground;
             nextFrame();
@@ -371,6 +377,45 @@ void Main::showNotice(const QString& path, const QString& messageKey, const QStr
 
 void Main::prepareScreens() {
     ScreenPreparation::prepareAhead(_width, _height);
+    RenderUtils::addFunctionLater(&m_prepareKey, this, &Main::warmNextFont, 1);
+}
+
+bool Main::warmOneFont() {
+    const QStringList names = FontLibrary::names();
+    if (m_fontsWarmed >= names.size())
+        return false;
+    FontLibrary::warmUp(names[m_fontsWarmed++]);
+    return true;
+}
+
+void Main::warmNextFont() {
+    // One font a frame while the cover fades (those the launch's waits left): the first page to
+    // use one then finds it ready.
+    if (warmOneFont())
+        RenderUtils::addFunctionLater(&m_prepareKey, this, &Main::warmNextFont, 1);
+    else
+        RenderUtils::addFunctionLater(&m_prepareKey, this, &Main::rehearseInfoPage, 1);
+}
+
+void Main::rehearseInfoPage() {
+    // The first information page shown pays for the font engines at its text sizes, its icons and
+    // their first rasterizations: a page made off the screen while the cover fades, laid out, then
+    // rasterized a part a frame and let go, leaves them ready.
+    if (!m_rehearsal) {
+        m_rehearsal = AbstractPage::make<AboutPage>();
+        m_rehearsal->setWidth(_width);
+        m_rehearsal->setHeight(_height);
+        RenderUtils::addFunctionLater(&m_prepareKey, this, &Main::rehearseInfoPage, 1);
+        return;
+    }
+    QElapsedTimer frame;
+    frame.start();
+    if (!Renderer::prepareSubtreeWithin(*m_rehearsal, QTransform(), frame, REHEARSAL_BUDGET_NS)) {
+        RenderUtils::addFunctionLater(&m_prepareKey, this, &Main::rehearseInfoPage, 1);
+        return;
+    }
+    m_rehearsal->dispose();
+    m_rehearsal.reset();
 }
 
 void Main::redrawWidth() {

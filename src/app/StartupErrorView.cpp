@@ -77,6 +77,10 @@ void StartupErrorView::layout() {
     const double padding = std::round(PADDING_UNITS * d);
     const double textWidth = std::max(1.0, w - 2 * padding);
     m_message->setWidth(textWidth);
+    // The title keeps to one line, made smaller where it is wider than the text.
+    m_title->setScale(1.0);
+    if (m_title->width() > textWidth)
+        m_title->setScale(textWidth / m_title->width());
     const double iconSize = std::round(ICON_UNITS * d);
     const double gap = std::round(20 * d);
     const double total = iconSize + gap + m_title->height() + gap + m_message->height();

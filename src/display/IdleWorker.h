@@ -12,17 +12,23 @@
 namespace tessaru {
 
 // Work for idle time on a thread of its own that runs only when the core has nothing else to run
-// (Linux SCHED_IDLE), so that on a busy or single core it never delays a frame. The result is
-// waited for by get() (a future that is dropped also waits).
+// (Linux SCHED_IDLE), so that on a busy or single core it never delays a frame. Work that the
+// interface already waits for (the launch holding its first screen back) runs at the normal
+// priority instead: on a busy machine an idle thread may not run at all. The result is waited for
+// by get() (a future that is dropped also waits).
 class IdleWorker {
 public:
     IdleWorker() = delete;
 
-    template <class F> static std::future<std::invoke_result_t<F>> run(F work) {
-        return std::async(std::launch::async, [work = std::move(work)]() mutable {
+    enum class Urgency { Idle, Awaited };
+
+    template <class F> static std::future<std::invoke_result_t<F>> run(F work, Urgency urgency = Urgency::Idle) {
+        return std::async(std::launch::async, [work = std::move(work), urgency]() mutable {
 #if defined(__linux__)
-            sched_param param{};
-            pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
+            if (urgency == Urgency::Idle) {
+                sched_param param{};
+                pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
+            }
 #endif
             return work();
         });

@@ -9,6 +9,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tessaru {
 
 namespace {
@@ -24,6 +28,14 @@ void doubleRow(uint32_t* out, const uint32_t* in, int x0, int x1) {
         out[x] = in[x >> 1];
         ++x;
     }
+#if defined(__SSE2__)
+    // Four source pixels to eight: each interleaved with itself.
+    for (; x + 8 <= x1; x += 8) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + (x >> 1)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_unpacklo_epi32(p, p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4), _mm_unpackhi_epi32(p, p));
+    }
+#endif
     for (; x + 1 < x1; x += 2) {
         const uint32_t p = in[x >> 1];
         out[x] = p;

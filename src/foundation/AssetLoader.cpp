@@ -60,6 +60,7 @@ void AssetLoader::close() {
     m_file.reset();
     m_buffer.clear();
     m_error.clear();
+    m_failedOnContent = false;
     m_bytesLoaded = 0;
     m_bytesTotal = 0;
     m_loading = false;
@@ -86,6 +87,8 @@ void AssetLoader::openStep() {
         return;
     }
     m_bytesTotal = m_file->size();
+    if (tooLarge(m_bytesTotal))
+        return;
     post(&AssetLoader::readStep);
     dispatchEvent(LoaderEvent::OPEN);
 }
@@ -96,6 +99,9 @@ void AssetLoader::readStep() {
         fail(m_file->errorString() + QStringLiteral(": ") + m_file->fileName());
         return;
     }
+    // A file that grows while it is read (or reports no size) is held to the same bound.
+    if (tooLarge(m_buffer.size() + chunk.size()))
+        return;
     m_buffer += chunk;
     m_bytesLoaded = m_buffer.size();
     m_bytesTotal = std::max(m_bytesTotal, m_bytesLoaded);
@@ -110,7 +116,7 @@ void AssetLoader::readStep() {
     const bool usable = takeContent(m_buffer, error);
     m_buffer.clear();
     if (!usable) {
-        fail(error);
+        fail(error, true);
         return;
     }
     m_loading = false;
@@ -122,11 +128,19 @@ void AssetLoader::readStep() {
         dispatchEvent(LoaderEvent::COMPLETE);
 }
 
-void AssetLoader::fail(const QString& reason) {
+bool AssetLoader::tooLarge(qint64 bytes) {
+    if (bytes <= maxBytes())
+        return false;
+    fail(QStringLiteral("larger than %1 bytes: %2").arg(maxBytes()).arg(localPath(m_url)), true);
+    return true;
+}
+
+void AssetLoader::fail(const QString& reason, bool onContent) {
     m_file.reset();
     m_buffer.clear();
     m_loading = false;
     m_error = reason;
+    m_failedOnContent = onContent;
     clearContent();
     dispatchEvent(LoaderEvent::IO_ERROR);
 }

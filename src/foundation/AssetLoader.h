@@ -21,6 +21,8 @@ namespace tessaru {
 class AssetLoader : public EventDispatcher {
 public:
     static constexpr qint64 CHUNK_SIZE{qint64{256} * 1024};
+    // The largest file a loader takes unless it says otherwise; larger ones fail unread.
+    static constexpr qint64 DEFAULT_MAX_BYTES{qint64{64} * 1024 * 1024};
 
     ~AssetLoader() override;
 
@@ -37,6 +39,11 @@ public:
     [[nodiscard]] const QString& url() const { return m_url; }
     // Why the last load failed.
     [[nodiscard]] const QString& errorText() const { return m_error; }
+    // Whether the last load failed on the file itself (larger than maxBytes(), or refused by the
+    // loader) rather than on reaching it.
+    [[nodiscard]] bool failedOnContent() const { return m_failedOnContent; }
+    // Files larger than this fail as soon as that is known, without being read further.
+    [[nodiscard]] virtual qint64 maxBytes() const { return DEFAULT_MAX_BYTES; }
     // The loader's kind as log lines name it ("TextLoader", "ImageLoader").
     [[nodiscard]] virtual QString kindName() const = 0;
 
@@ -56,7 +63,8 @@ private:
     void post(void (AssetLoader::*step)());
     void openStep();
     void readStep();
-    void fail(const QString& reason);
+    void fail(const QString& reason, bool onContent = false);
+    [[nodiscard]] bool tooLarge(qint64 bytes);
 
     std::unique_ptr<QObject> m_context; // receives the posted steps; destroying it cancels them
     std::unique_ptr<QFile> m_file;
@@ -69,6 +77,7 @@ private:
     uint64_t m_generation{0};
     bool m_loading{false};
     bool m_loaded{false};
+    bool m_failedOnContent{false};
 };
 
 } // namespace tessaru

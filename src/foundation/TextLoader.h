@@ -4,11 +4,15 @@
 
 namespace tessaru {
 
-// Loads a file as raw bytes (XML, style sheets).
+// Loads a file as raw bytes (XML, style sheets), of at most MAX_BYTES: the data files are a few
+// tens of kilobytes, and a document is held several times over while it is parsed.
 class TextLoader final : public AssetLoader {
 public:
+    static constexpr qint64 MAX_BYTES{4 * 1024 * 1024};
+
     TextLoader() = default;
 
+    [[nodiscard]] qint64 maxBytes() const override { return MAX_BYTES; }
     [[nodiscard]] QString kindName() const override { return QStringLiteral("TextLoader"); }
     // The file's bytes once loaded; empty before.
     [[nodiscard]] const QByteArray& data() const { return m_data; }

@@ -1,5 +1,7 @@
 #include "game/GameField.h"
 
+#include "model/LearningProfile.h"
+
 #include "display/DisplayEvents.h"
 #include "display/Renderer.h"
 #include "display/Stage.h"
@@ -63,6 +65,7 @@ GameField::GameField(GamePage* parentGamePage) : parentGamePage(parentGamePage) 
     }
     addEventListener(StageEvent::ADDED_TO_STAGE, this, [this](const Event&) { schedulePreparingFaces(); });
     updateTypedBoard();
+    updateDrawnBoard();
 }
 
 GameField::~GameField() {
@@ -94,12 +97,20 @@ void GameField::reset() {
 void GameField::pause() {
     if (!m_disposed) {
         m_engine->pause();
+        releaseTyping();
     }
 }
 
 void GameField::resume() {
     if (!m_disposed) {
         m_engine->resume();
+        resumeTyping();
+    }
+}
+
+void GameField::releaseTyping() {
+    if (!m_disposed && m_typedBoard) {
+        m_typedBoard->releaseFocus();
     }
 }
 
@@ -117,6 +128,10 @@ void GameField::dispose() {
     if (m_typedBoard) {
         m_typedBoard->removeEventListeners(this);
         m_typedBoard->dispose();
+    }
+    if (m_drawnBoard) {
+        m_drawnBoard->removeEventListeners(this);
+        m_drawnBoard->dispose();
     }
     m_preparation.stop();
     RenderUtils::cancelLater(&m_faces);
@@ -232,7 +247,50 @@ void GameField::updateTypedBoard() {
         m_typedBoard->removeFromParent();
         m_typedBoard = nullptr;
     }
-    requestRedrawPieces();
+    // Also run by the constructor: this class's own, not a subclass's.
+    GameField::requestRedrawPieces();
+}
+
+void GameField::updateDrawnBoard() {
+    const bool drawn = m_engine->answersByDrawing();
+    if (drawn == (m_drawnBoard != nullptr)) {
+        return;
+    }
+    if (drawn) {
+        m_drawnBoard = addChild(std::make_shared<DrawnAnswerBoard>());
+        m_drawnBoard->addEventListener(DrawnAnswerBoard::EVENT_ANSWER, this, [this](const Event&) { onDrawnAnswer(); });
+    } else {
+        m_drawnBoard->removeEventListeners(this);
+        m_drawnBoard->dispose();
+        m_drawnBoard->removeFromParent();
+        m_drawnBoard = nullptr;
+    }
+    // Also run by the constructor: this class's own, not a subclass's.
+    GameField::requestRedrawPieces();
+}
+
+void GameField::onDrawnAnswer() {
+    if (m_disposed || !m_drawnBoard) {
+        return;
+    }
+    const RoundEngine::CharacterPtr character = m_engine->currentCharacter();
+    const std::shared_ptr<DrawnAnswerBoard> board = m_drawnBoard;
+    const bool isRight = board->isRight();
+    if (!character || !m_engine->answerDrawn(isRight)) {
+        // Not taken now (a tip is open): the pad is cleared for the drawing to count next time.
+        if (character && !m_disposed) {
+            board->startRound(character->symbol, character->roman, true);
+        }
+        return;
+    }
+    if (m_disposed) {
+        return;
+    }
+    if (isRight) {
+        board->showRight(character->symbol, character->roman);
+    } else {
+        board->showWrong(character->symbol);
+    }
 }
 
 void GameField::onTypedAnswer() {
@@ -265,7 +323,20 @@ void GameField::onEntryStarted() {
     }
     updateTypedBoard();
     if (m_typedBoard) {
-        m_typedBoard->startRound();
+        const RoundEngine::CharacterPtr& character = m_engine->currentCharacter();
+        if (character && m_engine->typedAnswerShownFirst()) {
+            m_typedBoard->startRound(character->symbol, character->roman);
+        } else {
+            m_typedBoard->startRound();
+        }
+    }
+    updateDrawnBoard();
+    if (m_drawnBoard) {
+        if (const RoundEngine::CharacterPtr& character = m_engine->currentCharacter()) {
+            // A character's first few drawings have its outline to follow.
+            const bool guide = profile().getCharacterTimesPlayed(character->id()) < DrawnAnswerBoard::GUIDED_DRAWINGS;
+            m_drawnBoard->startRound(character->symbol, character->roman, guide);
+        }
     }
     // The prompt arrives first; of the answers, the last in display order does.
     std::vector<std::weak_ptr<DisplayObject>> order;
@@ -326,13 +397,15 @@ void GameField::redrawPieces() {
             const auto column = static_cast<double>(i % 3);
             const std::size_t rowIndex = i / 3;
             const auto row = static_cast<double>(rowIndex);
+            // A board of fewer than three answers is centred; a short second row keeps to the left.
+            const auto inRow = static_cast<double>(std::min<std::size_t>(3, count));
             // A higher power keeps a piece near its destination longer: the last one arrives first.
             const double travel = std::pow(Equations::quadIn(p), 6.0 - static_cast<double>(i));
             piece->setWidth(w);
             piece->setHeight(h);
             piece->setY(H - h * (2 - row));
-            piece->setX(
-                MathUtils::roundHalfUp(MathUtils::map(travel, 0, 1, W / 2, destination, true) - w * (1.5 - column)));
+            piece->setX(MathUtils::roundHalfUp(MathUtils::map(travel, 0, 1, W / 2, destination, true) -
+                                               w * (inRow / 2 - column)));
             showUnlessGone(*piece, e);
         }
         limit = H - h * 2;
@@ -344,7 +417,12 @@ void GameField::redrawPieces() {
         QSizeF size = first ? promptSize(QSizeF(first->width(), first->height()),
                                          QSizeF(first->originalWidth(), first->originalHeight()), natural)
                             : QSizeF(MathUtils::roundHalfUp(natural.width()), MathUtils::roundHalfUp(natural.height()));
-        if (m_typedBoard && natural.width() > 0) {
+        if (m_drawnBoard && natural.height() > 0) {
+            // A small prompt over a pad as large as the board leaves room for.
+            const double scale = std::min(H * 0.15, W * 0.3) / natural.height();
+            size = QSizeF(MathUtils::roundHalfUp(natural.width() * scale),
+                          MathUtils::roundHalfUp(natural.height() * scale));
+        } else if (m_typedBoard && natural.width() > 0) {
             // As big as beside answers that are a third of the width wide.
             const double scale = std::floor(W / 3) / (natural.width() * GamePiece::SMALL_SCALE);
             size = QSizeF(MathUtils::roundHalfUp(natural.width() * scale),
@@ -363,6 +441,16 @@ void GameField::redrawPieces() {
             top->setY(blockTop);
             m_typedBoard->setWidth(std::round(std::min(W - 2 * m, width * 1.2)));
             m_typedBoard->setPosition(std::round((W - m_typedBoard->width()) / 2), blockTop + height + gapBelow);
+        }
+        if (m_drawnBoard) {
+            const double gapBelow = std::round(height * 0.12);
+            const double verdict = m_drawnBoard->height() - m_drawnBoard->width();
+            const double side = std::round(std::max(0.0, std::min(W - 2 * m, H - 2 * m - height - gapBelow - verdict)));
+            m_drawnBoard->setWidth(side);
+            const double block = height + gapBelow + m_drawnBoard->height();
+            const double blockTop = std::max(0.0, std::round((H - block) / 2));
+            top->setY(blockTop);
+            m_drawnBoard->setPosition(std::round((W - side) / 2), blockTop + height + gapBelow);
         }
         const double q = MathUtils::map(std::abs(e), 0.5, 1, 0, 1, true);
         top->setX(MathUtils::roundHalfUp(MathUtils::map(Equations::quartIn(q), 0, 1, W / 2, destination) - width / 2));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/DrawnAnswerBoard.h"
 #include "game/GamePiece.h"
 #include "game/PiecePreparation.h"
 #include "game/TypedAnswerBoard.h"
@@ -26,7 +27,8 @@ class Stage;
 // (through the page viewer's KeyboardNavigator, so only while nothing covers them). The page
 // drives it through start(), reset(), pause(), resume() and dispose(); after dispose() it does
 // nothing and nothing calls into it. When the profile's answers are typed, a round has the prompt
-// only, with a TypedAnswerBoard under it that sends what was typed to the engine.
+// only, with a TypedAnswerBoard under it that sends what was typed to the engine; when they are
+// drawn, a DrawnAnswerBoard takes its place and sends whether the kana was drawn right.
 class GameField final : public ResizableSprite, public RoundPresentation {
 public:
     static inline const QString EVENT_GRADE_CHANGED{QStringLiteral("onGradeChanged")};
@@ -43,8 +45,11 @@ public:
     void start();
     // Ends the running round at once, without analytics and without a next round.
     void reset();
+    // Also let go of the keyboard (a typed answer keeps its text), and take it back.
     void pause();
     void resume();
+    // Lets go of the keyboard of a typed answer until the next resume() or round.
+    void releaseTyping();
     // Saves the profile, takes the pieces off, lets go of the page viewer and of the page.
     void dispose();
     [[nodiscard]] bool isDisposed() const { return m_disposed; }
@@ -66,6 +71,8 @@ public:
     [[nodiscard]] std::size_t numBottomPieces() const { return m_engine->bottomPieces().size(); }
     // The typed-answer board while the profile's answers are typed, else null.
     [[nodiscard]] const std::shared_ptr<TypedAnswerBoard>& typedBoard() const { return m_typedBoard; }
+    // The drawing pad while the profile's answers are drawn, else null.
+    [[nodiscard]] const std::shared_ptr<DrawnAnswerBoard>& drawnBoard() const { return m_drawnBoard; }
 
     // The tip chains' steps, each showing one balloon and naming what follows it.
     void showTooltipGameIntroWelcome();
@@ -73,10 +80,12 @@ public:
     void showTooltipGameIntroBottom1();
     void showTooltipGameIntroBottom2();
     void showTooltipGameIntroTyped();
+    void showTooltipGameIntroDrawn();
     void showTooltipGamePieceFontStyle();
     void showTooltipGamePiecesMore();
     void showTooltipGameCharacterNew1();
     void showTooltipGameCharacterNew2();
+    void showTooltipGameSmallKana();
     void showTooltipGamePiecesHidden(PieceModel* piece);
     void showTooltipGameMatchWrong(PieceModel* piece);
     void showTooltipGameMatchRight1(PieceModel* piece);
@@ -132,6 +141,9 @@ private:
     void schedulePreparingFaces();
     // Makes or drops the typed-answer board as the profile's method asks (settings may change it).
     void updateTypedBoard();
+    // Makes or drops the drawing pad likewise.
+    void updateDrawnBoard();
+    void onDrawnAnswer();
     void onTypedAnswer();
     // Gives the board the keyboard again once nothing else waits for the learner.
     void resumeTyping();
@@ -143,6 +155,7 @@ private:
     PiecePreparation m_preparation;
     std::unique_ptr<RoundEngine> m_engine;
     std::shared_ptr<TypedAnswerBoard> m_typedBoard;
+    std::shared_ptr<DrawnAnswerBoard> m_drawnBoard;
     // The page viewer whose tooltip events the open step listens to.
     std::weak_ptr<DisplayObject> m_tooltipViewer;
     // The answer a tap on the lifted piece picks once its tip chain has closed.

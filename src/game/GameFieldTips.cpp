@@ -53,6 +53,8 @@ void GameField::showTipChain(RoundEngine& engine, const QString& tipId, PieceMod
         showTooltipGamePiecesMore();
     } else if (tipId == TipTypes::GAME_CHARACTER_NEW) {
         showTooltipGameCharacterNew1();
+    } else if (tipId == TipTypes::GAME_SMALL_KANA) {
+        showTooltipGameSmallKana();
     } else if (tipId == TipTypes::GAME_PIECES_HIDDEN) {
         showTooltipGamePiecesHidden(piece);
     } else if (tipId == TipTypes::GAME_MATCH_WRONG) {
@@ -171,7 +173,9 @@ void GameField::showTooltipGameIntroWelcome() {
 void GameField::showTooltipGameIntroTop() {
     showStep(QStringLiteral("message-intro-top"), true, QStringLiteral("message-intro-top-button"), false, topPiece(),
              BELOW, [this] {
-                 if (m_typedBoard) {
+                 if (m_drawnBoard) {
+                     showTooltipGameIntroDrawn();
+                 } else if (m_typedBoard) {
                      showTooltipGameIntroTyped();
                  } else {
                      showTooltipGameIntroBottom1();
@@ -182,6 +186,11 @@ void GameField::showTooltipGameIntroTop() {
 void GameField::showTooltipGameIntroTyped() {
     showStep(QStringLiteral("message-intro-typed"), false, QStringLiteral("message-intro-typed-button"), true,
              m_typedBoard, BELOW, [this] { onClosedTooltipMarkAsReadAndContinueGame(); });
+}
+
+void GameField::showTooltipGameIntroDrawn() {
+    showStep(QStringLiteral("message-intro-drawn"), false, QStringLiteral("message-intro-drawn-button"), true,
+             m_drawnBoard, ABOVE, [this] { onClosedTooltipMarkAsReadAndContinueGame(); });
 }
 
 void GameField::showTooltipGameIntroBottom1() {
@@ -226,9 +235,16 @@ void GameField::showTooltipGameCharacterNew1() {
 
 void GameField::showTooltipGameCharacterNew2() {
     // Typed answers have no dimmed answers to speak of.
-    showStep(m_typedBoard ? QStringLiteral("message-character-new-2-typed") : QStringLiteral("message-character-new-2"),
-             false, QStringLiteral("message-character-new-2-button"), true, nullptr, {},
+    const QString message = m_drawnBoard   ? QStringLiteral("message-character-new-2-drawn")
+                            : m_typedBoard ? QStringLiteral("message-character-new-2-typed")
+                                           : QStringLiteral("message-character-new-2");
+    showStep(message, false, QStringLiteral("message-character-new-2-button"), true, nullptr, {},
              [this] { onClosedTooltipMarkAsReadAndContinueGame(); });
+}
+
+void GameField::showTooltipGameSmallKana() {
+    showStep(QStringLiteral("message-small-kana"), true, QStringLiteral("message-small-kana-button"), true, topPiece(),
+             BELOW, [this] { onClosedTooltipMarkAsReadAndContinueGame(); });
 }
 
 void GameField::showTooltipGamePiecesHidden(PieceModel* piece) {

@@ -106,6 +106,12 @@ void GamePage::onPostShow() {
     game->start();
 }
 
+void GamePage::onPreHide() {
+    AbstractPage::onPreHide();
+    // Keys go to the page coming in, not to a typed answer under it.
+    game->releaseTyping();
+}
+
 void GamePage::onPostHide() {
     AbstractPage::onPostHide();
     game->pause();

@@ -45,6 +45,7 @@ protected:
 
     void onPreShow() override;
     void onPostShow() override;
+    void onPreHide() override;
     void onPostHide() override;
     void onPause() override;
     void onResume() override;

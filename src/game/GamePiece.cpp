@@ -15,6 +15,8 @@
 #include <QTextLine>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace tessaru {
 
@@ -55,6 +57,21 @@ QRectF glyphOutlineBounds(const TextSprite& text) {
         }
     }
     return ink;
+}
+
+// The first line's baseline and its font's cap height, in the text node's own coordinates (before
+// its scale); nullopt without glyphs.
+std::optional<std::pair<double, double>> baselineAndCapHeight(const TextSprite& text) {
+    for (const auto& node : text.lines()) {
+        const QTextLine line = node->line();
+        if (!line.isValid() || line.glyphRuns().isEmpty())
+            continue;
+        const QRawFont font = line.glyphRuns().front().rawFont();
+        const QList<quint32> h = font.glyphIndexesForString(QStringLiteral("H"));
+        const double capHeight = h.isEmpty() ? font.ascent() * 0.7 : -font.pathForGlyph(h.front()).boundingRect().top();
+        return std::make_pair(text.textContainer()->y() + node->y() + line.ascent(), capHeight);
+    }
+    return std::nullopt;
 }
 
 // How far to move the span [lo, hi] so that it lies within [areaLo, areaHi]; a span as long as
@@ -111,11 +128,16 @@ GamePiece::GamePiece(bool isBig, std::shared_ptr<const ScriptCharacter> characte
 
     m_content = addChildAt(std::make_shared<Sprite>(), 1);
     const double k = m_k;
+    // A small kana takes the size and place of its full-size twin, so that it shows as small as the
+    // font draws it (ゃ beside や) instead of being fitted up to the piece.
+    const bool small = _isSymbol && _character->isSmallKana();
     if (_isSymbol) {
         const double compound = _character->symbol.size() > 1 ? 0.78 : 1.0;
-        m_caption = makeCaption(QStringLiteral("MSMincho"), _character->symbol, k * 1.45 * compound, -3.0 * k, -200.0);
+        const QString sizing =
+            small ? QString(ScriptCharacter::fullSizeKana(_character->symbol[0])) : _character->symbol;
+        m_caption = makeCaption(QStringLiteral("MSMincho"), sizing, k * 1.45 * compound, -3.0 * k, -200.0);
         m_alternateCaption =
-            makeCaption(QStringLiteral("DroidSansJapanese"), _character->symbol, k * 1.45 * compound, 2.0 * k, -200.0);
+            makeCaption(QStringLiteral("DroidSansJapanese"), sizing, k * 1.45 * compound, 2.0 * k, -200.0);
     } else {
         const double tracking = MathUtils::map(static_cast<double>(_character->roman.size()), 2, 3, -10, -90, true);
         m_caption = makeCaption(QStringLiteral("DroidSans"), _character->roman, k * 1.1, 10.0 * k, tracking);
@@ -123,6 +145,12 @@ GamePiece::GamePiece(bool isBig, std::shared_ptr<const ScriptCharacter> characte
     fitCaption(*m_caption);
     if (m_alternateCaption)
         fitCaption(*m_alternateCaption);
+    if (!_isSymbol)
+        centreOnBaseline(*m_caption);
+    if (small) {
+        m_caption->setText(_character->symbol);
+        m_alternateCaption->setText(_character->symbol);
+    }
 
     addChild(border);
     _width = _originalWidth;
@@ -199,6 +227,21 @@ void GamePiece::fitCaption(TextSprite& caption) const {
     }
     caption.setPosition(caption.x() + shiftInside(ink.left(), ink.right(), area.left(), area.right()),
                         caption.y() + shiftInside(ink.top(), ink.bottom(), area.top(), area.bottom()));
+}
+
+void GamePiece::centreOnBaseline(TextSprite& caption) const {
+    // Romanizations sit on one baseline, their capital height centred, whatever their ascenders
+    // and descenders; the ink is centred across.
+    const auto metrics = baselineAndCapHeight(caption);
+    const QRectF ink = captionInk(caption);
+    if (!metrics || ink.isEmpty())
+        return;
+    const QRectF area = captionArea();
+    const double middle = caption.y() + (metrics->first - metrics->second / 2.0) * caption.scaleY();
+    caption.setPosition(caption.x() + area.center().x() - ink.center().x(), caption.y() + area.center().y() - middle);
+    const QRectF moved = captionInk(caption);
+    caption.setPosition(caption.x() + shiftInside(moved.left(), moved.right(), area.left(), area.right()),
+                        caption.y() + shiftInside(moved.top(), moved.bottom(), area.top(), area.bottom()));
 }
 
 std::shared_ptr<DisplayObject> GamePiece::makeMark(const char* icon, int32_t color) const {

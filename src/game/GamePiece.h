@@ -118,6 +118,7 @@ private:
     // Shrinks the caption (about its anchor) until its outline fits captionArea(), then moves it
     // in where it still crosses an edge; a caption that spans the area is centred on that axis.
     void fitCaption(TextSprite& caption) const;
+    void centreOnBaseline(TextSprite& caption) const;
 
     double m_k{1.0};
     std::shared_ptr<PieceFace> m_face;

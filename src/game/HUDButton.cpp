@@ -4,6 +4,7 @@
 #include "ui/MainMenuButton.h"
 #include "ui/TextSpriteAlign.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tessaru {
@@ -44,7 +45,11 @@ void HUDButton::setContentScale(double value) {
 
 void HUDButton::redrawContentScale() {
     iconContainer->setScale(_contentScale * m_density * 0.7);
-    captionField->setScale(_contentScale);
+    // The caption keeps clear of the button's sides (the window's edge, the divider beside it).
+    const double natural = captionField->scaleX() > 0 ? captionField->width() / captionField->scaleX() : 0.0;
+    const double room = _width - 2 * std::round(3 * m_density);
+    const double fit = natural > 0 && room > 0 ? std::min(1.0, room / natural) : 1.0;
+    captionField->setScale(_contentScale * fit);
 }
 
 void HUDButton::redrawState() {
@@ -58,6 +63,7 @@ void HUDButton::redrawWidth() {
     iconContainer->setX(std::round(_width / 2));
     captionField->setX(std::round(_width / 2));
     hitter->setWidth(_width);
+    redrawContentScale();
 }
 
 void HUDButton::redrawHeight() {

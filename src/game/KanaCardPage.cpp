@@ -7,10 +7,12 @@
 #include "foundation/StringList.h"
 #include "foundation/StringUtils.h"
 #include "foundation/ZTween.h"
+#include "game/DrawingPad.h"
 #include "model/GameState.h"
 #include "model/LearningProfile.h"
 #include "model/ScriptInformation.h"
 #include "pages/PageViewer.h"
+#include "ui/FormButton.h"
 #include "ui/KanaStrokesSprite.h"
 #include "ui/StrokeLibrary.h"
 #include "ui/SymbolLibrary.h"
@@ -34,28 +36,10 @@ const CharacterProficiency* recordOf(const LearningProfile& profile, const QStri
     return nullptr;
 }
 
-// Paints the writing square: paper, a thin frame and dashed guides through the middle.
-void paintSquare(Graphics& g, double side, double density) {
-    g.clear();
-    g.lineStyle(std::max(1.0, std::round(density)), 0xD2C3AA);
-    g.beginFill(0xFCF8F0);
-    g.drawRoundRect(0, 0, side, side, side * 0.04);
-    g.endFill();
-    g.lineStyle(std::max(1.0, std::round(density * 0.75)), 0xE6DAC6);
-    const double dash = side / 40.0;
-    for (int i = 0; dash * (1 + 2 * i) < side - dash; ++i) {
-        const double at = dash * (1 + 2 * i);
-        g.moveTo(at, side / 2);
-        g.lineTo(std::min(at + dash, side - dash), side / 2);
-        g.moveTo(side / 2, at);
-        g.lineTo(side / 2, std::min(at + dash, side - dash));
-    }
-    g.lineStyle();
-}
-
 } // namespace
 
-KanaCardPage::KanaCardPage(QString symbol) : m_symbol(std::move(symbol)) {}
+KanaCardPage::KanaCardPage(QString symbol, std::shared_ptr<LearningProfile> profile)
+    : m_symbol(std::move(symbol)), m_profile(profile ? std::move(profile) : GameState::currentProfile) {}
 
 KanaCardPage::~KanaCardPage() {
     if (m_strokes)
@@ -80,7 +64,12 @@ void KanaCardPage::init() {
     m_square->setUseHandCursor(true);
     m_square->addEventListener(MouseEvent::CLICK, this, [this](const Event&) { stepForward(); });
     m_answers = container->addChild(std::make_shared<Sprite>());
-    m_description->setText(describe(m_symbol));
+    m_pad = container->addChild(std::make_shared<DrawingPad>());
+    m_pad->setVisible(false);
+    m_drawButton =
+        container->addChild(std::make_shared<FormButton>(text(QStringLiteral("pages/kana-card/button-draw"))));
+    m_drawButton->addEventListener(MobileButton::EVENT_TOUCH_CLICK, this, [this](const Event&) { startDrawing(); });
+    m_description->setText(describe(m_symbol, m_profile.get()));
 
     if (Stage* stage = Stage::current())
         stage->addEventListener(StageEvent::KEY_DOWN, this, [this](const Event&) { onKeyDown(); });
@@ -89,6 +78,8 @@ void KanaCardPage::init() {
 
 void KanaCardPage::dispose() {
     m_disposed = true;
+    m_pad->dispose();
+    m_drawButton->removeEventListeners(this);
     if (m_strokes)
         ZTween::remove(m_strokes.get());
     m_square->removeEventListeners(this);
@@ -116,7 +107,16 @@ void KanaCardPage::onClickFooterButtonRight() {
 }
 
 void KanaCardPage::replay() {
+    m_pad->setVisible(false);
+    m_strokes->setVisible(true);
     animateFrom(0.0);
+}
+
+void KanaCardPage::startDrawing() {
+    ZTween::remove(m_strokes.get());
+    m_strokes->setVisible(false);
+    m_pad->setVisible(true);
+    m_pad->start(m_strokes->drawing(), true);
 }
 
 void KanaCardPage::animateFrom(double from) {
@@ -127,7 +127,7 @@ void KanaCardPage::animateFrom(double from) {
         return;
     // One tween a stroke, each after the one before, so every stroke starts from rest.
     double delay = 0.3;
-    for (auto index = static_cast<int>(std::floor(from)); index < count; ++index) {
+    for (auto index = static_cast<int>(std::floor(from)); index < static_cast<int>(count); ++index) {
         const double stroke = index;
         const double start = std::max(from, stroke);
         const double time = TIME_STROKE * (stroke + 1.0 - start);
@@ -143,6 +143,8 @@ void KanaCardPage::showStrokes(double count) {
 }
 
 void KanaCardPage::stepForward() {
+    if (m_pad->visible())
+        return;
     const double count = double(m_strokes->strokeCount());
     const double progress = m_strokes->progress();
     // Past the last stroke a step starts again from the first.
@@ -155,9 +157,8 @@ void KanaCardPage::stepBack() {
     showStrokes(std::max(0.0, whole));
 }
 
-QString KanaCardPage::describe(const QString& symbol) {
+QString KanaCardPage::describe(const QString& symbol, const LearningProfile* profile) {
     QStringList lines;
-    const LearningProfile* profile = GameState::currentProfile.get();
     if (const ScriptInformation* script = GameState::script.get()) {
         // The profile's system first, then the others in script order.
         std::vector<const ScriptSystem*> systems;
@@ -200,19 +201,22 @@ void KanaCardPage::redrawDescription() {
     const double available = _height - m_header->height() - m_footer->height();
     const double side = std::round(std::min(_width - 2 * pad, available * 0.58));
     m_square->setPosition(std::round((_width - side) / 2), top);
-    paintSquare(m_square->graphics(), side, AppUtils::getScreenDensityScale());
+    DrawingPad::paintSquare(m_square->graphics(), side);
     const double inset = std::round(side * 0.04);
     m_strokes->setPosition(m_square->x() + inset, top + inset);
     m_strokes->setSize(side - 2 * inset, side - 2 * inset);
+    m_pad->setPosition(m_square->x(), top);
+    m_pad->setSide(side);
 
     m_description->setX(pad);
     m_description->setWidth(_width - 2 * pad);
     m_description->setY(top + side + PADDING_EXTERNAL_V());
+    m_drawButton->setPosition(std::round(_width - pad - m_drawButton->width()), m_description->y());
 
     // The latest answers as a row of dots after the text, the newest last: full for right, a ring for wrong.
     Graphics& g = m_answers->graphics();
     g.clear();
-    const LearningProfile* profile = GameState::currentProfile.get();
+    const LearningProfile* profile = m_profile.get();
     const CharacterProficiency* record = profile ? recordOf(*profile, ScriptCharacter::idOf(m_symbol)) : nullptr;
     if (record && record->timesPlayed() > 0) {
         const double density = AppUtils::getScreenDensityScale();

@@ -1,6 +1,7 @@
 #include "game/KanaChartPage.h"
 
 #include "foundation/AppUtils.h"
+#include "foundation/Clock.h"
 #include "foundation/StringList.h"
 #include "foundation/StringUtils.h"
 #include "game/KanaCardPage.h"
@@ -13,6 +14,7 @@
 #include "ui/ScrollView.h"
 #include "ui/TextSprite.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <array>
@@ -26,38 +28,37 @@ QString text(const QString& path) {
     return StringList::getList().getString(path);
 }
 
-// A row of swatches, one a state, each with its name; the due state only where reviews are spaced.
+// The states' swatches, each with its name, side by side and wrapped to more lines on a narrow
+// screen; the due state only where reviews are spaced.
 class ChartLegend : public DisplayObject {
 public:
     explicit ChartLegend(std::vector<KanaState> states) : m_states(std::move(states)) {}
 
     void setLegendWidth(double width) {
         m_width = width;
+        layout();
         invalidateContent();
     }
-    [[nodiscard]] double legendHeight() const { return std::round(22 * AppUtils::getScreenDensityScale()); }
+    [[nodiscard]] double legendHeight() const { return m_lines * lineHeight(); }
 
 protected:
     void paintContent(QPainter& painter) const override {
-        static const std::array<const char*, 4> names{"pages/kana-chart/state-never-seen",
-                                                      "pages/kana-chart/state-learning",
-                                                      "pages/kana-chart/state-learned", "pages/kana-chart/state-due"};
         const double d = AppUtils::getScreenDensityScale();
-        const double h = legendHeight();
+        const double h = lineHeight();
         const double swatch = std::round(12 * d);
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setFont(FontLibrary::font(QString::fromLatin1(FontLibrary::DROID_SANS), std::round(11 * d)));
-        const double slot = m_width / double(std::max<std::size_t>(1, m_states.size()));
+        painter.setFont(font());
         for (std::size_t i = 0; i < m_states.size(); ++i) {
             const auto colors = KanaTableSprite::colorsOf(m_states[i]);
-            const double x = slot * double(i);
+            const QPointF at = m_places[i];
             painter.setPen(QPen(QColor::fromRgb(colors.edge), std::max(1.0, d)));
             painter.setBrush(QColor::fromRgb(colors.fill));
-            painter.drawRoundedRect(QRectF(x, (h - swatch) / 2, swatch, swatch), swatch * 0.2, swatch * 0.2);
+            painter.drawRoundedRect(QRectF(at.x(), at.y() + (h - swatch) / 2, swatch, swatch), swatch * 0.2,
+                                    swatch * 0.2);
             painter.setPen(QColor::fromRgb(0x4A3A2C));
-            painter.drawText(QRectF(x + swatch + 5 * d, 0, slot - swatch - 5 * d, h), Qt::AlignVCenter | Qt::AlignLeft,
-                             text(QLatin1String(names[std::size_t(m_states[i])])));
+            painter.drawText(QRectF(at.x() + swatch + 5 * d, at.y(), m_width, h), Qt::AlignVCenter | Qt::AlignLeft,
+                             label(i));
         }
         painter.restore();
     }
@@ -65,13 +66,45 @@ protected:
     [[nodiscard]] bool prefersRasterCache(const QTransform&) const override { return true; }
 
 private:
+    [[nodiscard]] static QFont font() {
+        return FontLibrary::paintFont(QString::fromLatin1(FontLibrary::DROID_SANS),
+                                      std::round(13 * AppUtils::getScreenDensityScale()));
+    }
+    [[nodiscard]] static double lineHeight() { return std::round(22 * AppUtils::getScreenDensityScale()); }
+    [[nodiscard]] QString label(std::size_t i) const {
+        static const std::array<const char*, 4> names{"pages/kana-chart/state-never-seen",
+                                                      "pages/kana-chart/state-learning",
+                                                      "pages/kana-chart/state-learned", "pages/kana-chart/state-due"};
+        return text(QString::fromLatin1(names[std::size_t(m_states[i])]));
+    }
+    // Each entry where it starts, the next on the same line while it fits.
+    void layout() {
+        const double d = AppUtils::getScreenDensityScale();
+        const QFontMetricsF metrics(font());
+        m_places.clear();
+        m_lines = 1;
+        double x = 0;
+        for (std::size_t i = 0; i < m_states.size(); ++i) {
+            const double width = std::round(12 * d) + 5 * d + metrics.horizontalAdvance(label(i));
+            if (x > 0 && x + width > m_width) {
+                x = 0;
+                ++m_lines;
+            }
+            m_places.emplace_back(x, (m_lines - 1) * lineHeight());
+            x += width + std::round(14 * d);
+        }
+    }
+
     std::vector<KanaState> m_states;
+    std::vector<QPointF> m_places;
+    int m_lines{1};
     double m_width{0};
 };
 
 } // namespace
 
-KanaChartPage::KanaChartPage() = default;
+KanaChartPage::KanaChartPage(std::shared_ptr<LearningProfile> profile)
+    : m_profile(profile ? std::move(profile) : GameState::currentProfile) {}
 
 KanaChartPage::~KanaChartPage() {
     for (const auto& table : m_tables)
@@ -86,10 +119,11 @@ void KanaChartPage::init() {
     m_scroll->addChildScroll(m_description);
     m_description->setText(text(QStringLiteral("pages/kana-chart/description")));
 
-    LearningProfile* profile = GameState::currentProfile.get();
+    LearningProfile* profile = m_profile.get();
     const ScriptInformation* script = GameState::script.get();
+    const double now = Clock::wallMs();
     std::vector<KanaState> legendStates{KanaState::NeverSeen, KanaState::Learning, KanaState::Learned};
-    if (KanaChart::hasDueCheck())
+    if (profile && profile->usesSpacedReview())
         legendStates.push_back(KanaState::Due);
     m_legend = m_scroll->addChildScroll(std::make_shared<ChartLegend>(legendStates));
     if (!profile || !script)
@@ -100,7 +134,7 @@ void KanaChartPage::init() {
         std::vector<KanaState> states;
         QStringList romans;
         for (const auto& cell : table.cells) {
-            states.push_back(cell ? KanaChart::stateOf(*profile, *cell) : KanaState::NeverSeen);
+            states.push_back(cell ? KanaChart::stateOf(*profile, *cell, now) : KanaState::NeverSeen);
             romans << (cell ? cell->roman : QString());
         }
         auto title = m_scroll->addChildScroll(std::make_shared<TextSprite>(
@@ -131,7 +165,7 @@ void KanaChartPage::openCard(const KanaTableSprite& table) {
     if (cell < 0 || cell >= int(table.table().cells.size()) || !table.table().cells[std::size_t(cell)])
         return;
     if (PageViewer* viewer = PageViewer::getInstance())
-        viewer->addPage(AbstractPage::make<KanaCardPage>(table.table().cells[std::size_t(cell)]->symbol));
+        viewer->addPage(AbstractPage::make<KanaCardPage>(table.table().cells[std::size_t(cell)]->symbol, m_profile));
 }
 
 void KanaChartPage::redrawDescription() {

@@ -8,20 +8,24 @@
 namespace tessaru {
 
 class KanaTableSprite;
+class LearningProfile;
 class ScrollView;
 class TextSprite;
 class DisplayObject;
 
-// The current profile's kana chart: a legend of the states, then for each of its alphabets the
+// A profile's kana chart: a legend of the states, then for each of its alphabets the
 // gojūon, dakuten, handakuten and yōon tables, each cell coloured by the learner's state of that
 // kana. It scrolls between header and footer; a tap on a cell opens the kana's card.
 class KanaChartPage : public AbstractInfoDescriptionPage {
 public:
-    KanaChartPage();
+    // The chart of `profile`, or of the current profile when none is given.
+    explicit KanaChartPage(std::shared_ptr<LearningProfile> profile = {});
     ~KanaChartPage() override;
 
     [[nodiscard]] const std::shared_ptr<ScrollView>& scrollView() const { return m_scroll; }
     [[nodiscard]] const std::vector<std::shared_ptr<KanaTableSprite>>& tables() const { return m_tables; }
+    [[nodiscard]] const std::vector<std::shared_ptr<TextSprite>>& titles() const { return m_titles; }
+    [[nodiscard]] const std::shared_ptr<DisplayObject>& legend() const { return m_legend; }
 
     void dispose() override;
 
@@ -32,6 +36,7 @@ protected:
 private:
     void openCard(const KanaTableSprite& table);
 
+    std::shared_ptr<LearningProfile> m_profile;
     std::shared_ptr<ScrollView> m_scroll;
     std::shared_ptr<DisplayObject> m_legend;
     std::vector<std::shared_ptr<TextSprite>> m_titles;

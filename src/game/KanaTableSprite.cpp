@@ -14,6 +14,31 @@ namespace {
 // Cells of a five-column table are a little taller than wide; other tables keep that height.
 constexpr double CELL_HEIGHT_OF_WIDTH = 1.08;
 constexpr double GAP_OF_WIDTH = 0.012;
+
+// One row of a table, drawn by the table and kept as an image of its own.
+class KanaRowSprite : public DisplayObject {
+public:
+    KanaRowSprite(const KanaTableSprite& table, int row) : m_table(table), m_row(row) {}
+    void changed() { invalidateContent(); }
+
+protected:
+    void paintContent(QPainter& painter) const override {
+        painter.save();
+        painter.translate(-x(), -y());
+        m_table.paintRow(painter, m_row);
+        painter.restore();
+    }
+    [[nodiscard]] QRectF contentBounds(bool) const override {
+        const QRectF first = m_table.cellRect(m_row * m_table.table().columns);
+        return {0.0, 0.0, m_table.tableWidth(), first.height()};
+    }
+    [[nodiscard]] bool prefersRasterCache(const QTransform&) const override { return true; }
+
+private:
+    const KanaTableSprite& m_table;
+    int m_row;
+};
+
 } // namespace
 
 KanaTableSprite::Colors KanaTableSprite::colorsOf(KanaState state) {
@@ -36,6 +61,10 @@ KanaTableSprite::KanaTableSprite(KanaTable table, std::vector<KanaState> states,
     while (m_romanizations.size() < qsizetype(m_table.cells.size()))
         m_romanizations << QString();
     setUseHandCursor(true);
+    for (int row = 0; row < m_table.rows(); ++row) {
+        auto node = addChild(std::make_shared<KanaRowSprite>(*this, row));
+        node->setMouseEnabled(false);
+    }
     addEventListener(MouseEvent::CLICK, this, [this](const Event&) {
         const int cell = cellAt(QPointF(mouseX(), mouseY()));
         if (cell < 0)
@@ -54,6 +83,11 @@ void KanaTableSprite::setTableWidth(double width) {
         return;
     m_width = width;
     invalidateContent();
+    for (int row = 0; row < int(children().size()); ++row) {
+        auto* node = static_cast<KanaRowSprite*>(children()[std::size_t(row)].get());
+        node->setPosition(0.0, cellRect(row * std::max(1, m_table.columns)).top());
+        node->changed();
+    }
 }
 
 double KanaTableSprite::gap() const {
@@ -103,21 +137,17 @@ bool KanaTableSprite::hitTestContent(QPointF local, bool shape) const {
     return contentBounds(false).contains(local);
 }
 
-bool KanaTableSprite::prefersRasterCache(const QTransform& toDevice) const {
-    (void)toDevice;
-    return true;
-}
-
-void KanaTableSprite::paintContent(QPainter& painter) const {
+void KanaTableSprite::paintRow(QPainter& painter, int row) const {
     if (m_width <= 0.0)
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const double h = cellHeight();
-    const QFont kanaFont = FontLibrary::font(QString::fromLatin1(FontLibrary::MS_MINCHO), h * 0.44);
-    const QFont romanFont = FontLibrary::font(QString::fromLatin1(FontLibrary::DROID_SANS), h * 0.19);
+    const QFont kanaFont = FontLibrary::paintFont(QString::fromLatin1(FontLibrary::MS_MINCHO), h * 0.56);
+    const QFont romanFont = FontLibrary::paintFont(QString::fromLatin1(FontLibrary::DROID_SANS), h * 0.24);
     const double edge = std::max(1.0, h * 0.02);
-    for (int i = 0; i < int(m_table.cells.size()); ++i) {
+    const int columns = std::max(1, m_table.columns);
+    for (int i = row * columns; i < std::min(int(m_table.cells.size()), (row + 1) * columns); ++i) {
         const auto& character = m_table.cells[std::size_t(i)];
         if (!character)
             continue;

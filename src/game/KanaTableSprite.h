@@ -11,9 +11,9 @@
 namespace tessaru {
 
 // One table of the kana chart drawn as a grid of rounded cells, each with its kana and its
-// romanization on the colour of the learner's state; gaps stay empty. The whole table is one node
-// painted at once and kept as an image, so a long chart costs a few images to scroll. A tap on a
-// cell dispatches EVENT_CELL_TAPPED; tappedCell() names it.
+// romanization on the colour of the learner's state; gaps stay empty. Each row is a node of its own,
+// painted once and kept as an image, so a long chart scrolls as images and rasterizes a row only as
+// it comes into view. A tap on a cell dispatches EVENT_CELL_TAPPED; tappedCell() names it.
 class KanaTableSprite : public Sprite {
 public:
     static constexpr const char* EVENT_CELL_TAPPED = "OnCellTapped";
@@ -31,6 +31,7 @@ public:
     // Lays the cells out across that width; the height follows.
     void setTableWidth(double width);
     [[nodiscard]] double tableHeight() const;
+    [[nodiscard]] double tableWidth() const { return m_width; }
     [[nodiscard]] const KanaTable& table() const { return m_table; }
     // The cell under a point of this node's space, or -1 (outside or a gap).
     [[nodiscard]] int cellAt(QPointF local) const;
@@ -38,11 +39,12 @@ public:
     [[nodiscard]] QRectF cellRect(int index) const;
     [[nodiscard]] KanaState stateOfCell(int index) const;
 
+    // Paints the cells of one row, in this table's space.
+    void paintRow(QPainter& painter, int row) const;
+
 protected:
-    void paintContent(QPainter& painter) const override;
     [[nodiscard]] QRectF contentBounds(bool withStrokes) const override;
     [[nodiscard]] bool hitTestContent(QPointF local, bool shape) const override;
-    [[nodiscard]] bool prefersRasterCache(const QTransform& toDevice) const override;
 
 private:
     [[nodiscard]] double cellWidth() const;

@@ -30,11 +30,14 @@ QString percentage(double n, double total) {
     return QString::number(total > 0 ? n / total * 100 : 0.0, 'f', 1);
 }
 
+// The groups the learner left out: not included, or excluded. A group without any character of the
+// profile's alphabets and system was never offered, so it is not named.
 QString groupsLine(const LearningProfile& profile) {
     QStringList names;
     if (GameState::script) {
         for (const ScriptGroup& group : GameState::script->groups) {
-            if (!profile.includeGroups.contains(group.id) || profile.excludeGroups.contains(group.id))
+            const bool leftOut = !profile.includeGroups.contains(group.id) || profile.excludeGroups.contains(group.id);
+            if (leftOut && profile.getNumberOfCharactersOnAGroup(group.id) > 0)
                 names << group.name;
         }
     }
@@ -100,6 +103,11 @@ StatsPage::StatsPage() {
     RenderUtils::addFunctionLater(&m_descriptionPending, this, &StatsPage::showDescription, 2);
 }
 
+void StatsPage::init() {
+    ScrollingInfoPage::init();
+    redrawDescription();
+}
+
 StatsPage::~StatsPage() {
     RenderUtils::cancelLater(&m_descriptionPending);
 }
@@ -107,7 +115,7 @@ StatsPage::~StatsPage() {
 void StatsPage::dispose() {
     RenderUtils::cancelLater(&m_descriptionPending);
     m_descriptionPending = false;
-    AbstractInfoDescriptionPage::dispose();
+    ScrollingInfoPage::dispose();
 }
 
 void StatsPage::onClickFooterButtonRight() {
@@ -121,6 +129,7 @@ void StatsPage::showDescription() {
     m_descriptionPending = false;
     m_description->setText(m_pendingDescription);
     m_pendingDescription.clear();
+    relayout();
 }
 
 QString StatsPage::describe(LearningProfile& profile) {

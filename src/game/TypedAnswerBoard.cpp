@@ -3,11 +3,9 @@
 #include "foundation/AppUtils.h"
 #include "foundation/StringList.h"
 #include "foundation/StringUtils.h"
-#include "foundation/ZTween.h"
 #include "ui/FontLibrary.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace tessaru {
 
@@ -16,7 +14,6 @@ namespace {
 constexpr uint32_t kHintColor = 0xE8D9C4;
 constexpr uint32_t kRightColor = 0xB8F08A;
 constexpr uint32_t kWrongColor = 0xFFB09A;
-const QString SHAKE = QStringLiteral("shake");
 
 QString typedText(const char* key) {
     return StringList::getList().getString(QStringLiteral("pages/game/typed/") + QLatin1String(key));
@@ -67,8 +64,7 @@ QString TypedAnswerBoard::text() const {
 void TypedAnswerBoard::layout() {
     if (!m_input)
         return;
-    const double offset = m_shake == 0 ? 0 : std::sin((1 - m_shake) * 6 * std::numbers::pi) * units(8) * m_shake;
-    m_input->setPosition(std::round(offset), 0);
+    m_input->setPosition(0, 0);
     m_input->setWidth(_width);
     m_verdict->setWidth(_width);
     m_verdict->setPosition(0, std::round(m_input->height() + units(10)));
@@ -80,13 +76,11 @@ void TypedAnswerBoard::setVerdict(const QString& content, uint32_t color) {
     layout();
 }
 
-void TypedAnswerBoard::startRound() {
+void TypedAnswerBoard::startRound(const QString& newKana, const QString& newSpelling) {
     if (m_disposed)
         return;
-    ZTween::remove(this, SHAKE);
-    setShake(0);
     m_input->setText(QString());
-    setVerdict(typedText("hint"), kHintColor);
+    setVerdict(newSpelling.isEmpty() ? typedText("hint") : verdictText("new", newKana, newSpelling), kHintColor);
     takeFocus();
 }
 
@@ -101,11 +95,7 @@ void TypedAnswerBoard::showWrong(const QString& kana, const QString& spelling) {
     setVerdict(verdictText("wrong", kana, spelling), kWrongColor);
     if (const auto& box = m_input->box())
         box->selectAll();
-    ZTween::remove(this, SHAKE);
-    setShake(1);
-    ZTweenParams params;
-    params.time = 0.45;
-    ZTween::add(this, {{SHAKE, 0.0}}, std::move(params));
+    m_input->shake();
 }
 
 void TypedAnswerBoard::takeFocus() {
@@ -128,27 +118,8 @@ void TypedAnswerBoard::dispose() {
     if (m_disposed)
         return;
     m_disposed = true;
-    ZTween::remove(this, SHAKE);
     m_input->removeEventListeners(this);
     m_input->dispose();
-}
-
-void TypedAnswerBoard::setShake(double value) {
-    if (m_shake == value)
-        return;
-    m_shake = value;
-    layout();
-}
-
-double TypedAnswerBoard::tweenValue(const QString& name) const {
-    return name == SHAKE ? m_shake : ResizableSprite::tweenValue(name);
-}
-
-void TypedAnswerBoard::setTweenValue(const QString& name, double value) {
-    if (name == SHAKE)
-        setShake(value);
-    else
-        ResizableSprite::setTweenValue(name, value);
 }
 
 } // namespace tessaru

@@ -27,8 +27,9 @@ public:
     [[nodiscard]] const std::shared_ptr<TextSprite>& verdict() const { return m_verdict; }
     [[nodiscard]] QString text() const;
 
-    // A new round: empties the input and the verdict and gives the input the keyboard.
-    void startRound();
+    // A new round: empties the input, gives it the keyboard and shows the hint, or, for a character
+    // new to the learner, its sound.
+    void startRound(const QString& newKana = {}, const QString& newSpelling = {});
     // Right: the verdict gives the spelling of the profile's system (which the learner may not have
     // typed). Wrong: it gives the right answer, the input shakes and its text is selected, so that
     // the next try replaces it.
@@ -38,11 +39,6 @@ public:
     void takeFocus();
     void releaseFocus();
     void dispose();
-
-    [[nodiscard]] double shake() const { return m_shake; }
-    void setShake(double value);
-    [[nodiscard]] double tweenValue(const QString& name) const override;
-    void setTweenValue(const QString& name, double value) override;
 
 protected:
     void redrawWidth() override { layout(); }
@@ -54,8 +50,6 @@ private:
 
     std::shared_ptr<StageInputField> m_input;
     std::shared_ptr<TextSprite> m_verdict;
-    // 0 at rest; a shake runs it from 1 down to 0.
-    double m_shake{0.0};
     bool m_disposed{false};
 };
 

@@ -9,10 +9,11 @@ namespace tessaru {
 
 namespace {
 
-constexpr std::array<LearningMethodInfo, 3> kMethods{{
+constexpr std::array<LearningMethodInfo, 4> kMethods{{
     {LearningMethod::Read, LearningProfile::METHOD_READ, true, AnswerInput::Pick},
     {LearningMethod::Write, LearningProfile::METHOD_WRITE, false, AnswerInput::Pick},
     {LearningMethod::Type, LearningProfile::METHOD_TYPE, true, AnswerInput::Type},
+    {LearningMethod::Draw, LearningProfile::METHOD_DRAW, false, AnswerInput::Draw},
 }};
 
 } // namespace

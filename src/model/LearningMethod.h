@@ -7,11 +7,12 @@
 
 namespace tessaru {
 
-// How the learner gives an answer: by picking one of the answer pieces, or by typing its sound.
-enum class AnswerInput { Pick, Type };
+// How the learner gives an answer: by picking one of the answer pieces, by typing its sound, or by
+// drawing the kana stroke by stroke.
+enum class AnswerInput { Pick, Type, Draw };
 
 // The ways a profile can be played, in the order the screens offer them.
-enum class LearningMethod { Read, Write, Type };
+enum class LearningMethod { Read, Write, Type, Draw };
 
 // What a method means to the game. `id` is the value stored in a profile's "method" key; texts
 // are keyed by it ("language/methods/<id>", tutorial messages ending in "-<id>", the wizard's

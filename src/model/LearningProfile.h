@@ -38,6 +38,7 @@ public:
     static constexpr QLatin1StringView METHOD_READ{"read"};
     static constexpr QLatin1StringView METHOD_WRITE{"write"};
     static constexpr QLatin1StringView METHOD_TYPE{"type"};
+    static constexpr QLatin1StringView METHOD_DRAW{"draw"};
 
     // Stored keys; "groups" is only read.
     static constexpr QLatin1StringView KEY_NAME{"name"};

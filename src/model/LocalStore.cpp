@@ -107,8 +107,9 @@ void LocalStore::load() {
     const StoreFiles::Identity identity = StoreFiles::identify(path);
     const bool hasFile = StoreFiles::hasEntry(path);
     if (hasFile) {
-        if (readDocument(path, m_data)) {
-            m_writer->expectFile(identity);
+        QByteArray bytes;
+        if (readDocument(path, m_data, &bytes)) {
+            m_writer->expectFile(identity, bytes);
             return;
         }
         m_hadUnreadableData = true;
@@ -119,7 +120,7 @@ void LocalStore::load() {
         }
     }
     // The file is gone (moved aside), or was not there.
-    m_writer->expectFile(StoreFiles::identify(path));
+    m_writer->expectFile(StoreFiles::identify(path), {});
 
     const QString backup = backupPath();
     if (StoreFiles::hasEntry(backup)) {
@@ -171,13 +172,16 @@ bool LocalStore::parseDocument(const QString& path, QJsonObject& result, QByteAr
     return true;
 }
 
-bool LocalStore::readDocument(const QString& path, QJsonObject& result) {
+bool LocalStore::readDocument(const QString& path, QJsonObject& result, QByteArray* read) {
     QByteArray bytes;
     if (!parseDocument(path, result, bytes)) {
         return false;
     }
     m_sizeInBytes = bytes.size();
     keepEncodings(bytes);
+    if (read) {
+        *read = bytes;
+    }
     return true;
 }
 

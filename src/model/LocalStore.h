@@ -120,7 +120,7 @@ private:
 
     void load();
     void removeStaleTemporaries() const;
-    [[nodiscard]] bool readDocument(const QString& path, QJsonObject& result);
+    [[nodiscard]] bool readDocument(const QString& path, QJsonObject& result, QByteArray* bytes = nullptr);
     [[nodiscard]] bool parseDocument(const QString& path, QJsonObject& result, QByteArray& bytes) const;
     void keepEncodings(const QByteArray& bytes);
     [[nodiscard]] bool moveAside(const QString& path);

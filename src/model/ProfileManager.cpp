@@ -99,8 +99,9 @@ void ProfileManager::indexEntries() {
     m_entries.clear();
     m_entries.reserve(static_cast<size_t>(list.size()));
     for (const QJsonValue entry : list) {
-        m_entries.push_back(
-            {entry.isObject(), entry.isObject() ? recordText(entry, LearningProfile::KEY_ID) : QString()});
+        m_entries.push_back({entry.isObject(),
+                             entry.isObject() ? recordText(entry, LearningProfile::KEY_ID) : QString(),
+                             entry.isObject() ? lastPlayOf(entry.toObject()) : 0.0});
     }
 }
 
@@ -115,7 +116,7 @@ void ProfileManager::takeChangedFile(const QString& keptAs, const QJsonObject& c
             continue; // this store's own version of the profile is kept; the other one stays in that file
         }
         m_store.appendToList(LIST_NAME, entry);
-        m_entries.push_back({true, id});
+        m_entries.push_back({true, id, lastPlayOf(entry.toObject())});
         ++added;
     }
     if (added > 0) {
@@ -156,7 +157,7 @@ bool ProfileManager::addProfile(const LearningProfile& profile) {
         return false;
     }
     m_store.appendMade(LIST_NAME, recordMaker(profile));
-    m_entries.push_back({true, profile.id});
+    m_entries.push_back({true, profile.id, lastPlayOf(profile)});
     m_store.writeInBackground();
     if (AppUtils::isDebugBuild()) {
         log("Adding profile to list:",
@@ -171,6 +172,7 @@ void ProfileManager::updateProfile(const LearningProfile& profile) {
         return;
     }
     m_store.replaceMade(LIST_NAME, index, recordMaker(profile));
+    m_entries[static_cast<size_t>(index)].lastPlay = lastPlayOf(profile);
     m_store.writeInBackground();
 }
 
@@ -217,36 +219,46 @@ int32_t ProfileManager::numProfiles() const {
         std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.isProfile; }));
 }
 
-QStringList ProfileManager::idsByLastPlay() const {
-    struct Entry {
-        QString id;
+double ProfileManager::lastPlayOf(const QJsonObject& record) {
+    // Only the moments are read, not the whole profile.
+    double lastPlay = 0.0;
+    for (const QJsonValue proficiency : record.value(LearningProfile::KEY_PROFICIENCIES).toArray()) {
+        lastPlay = std::max(lastPlay, RecordFields::wholeMs(RecordFields::readTime(
+                                          proficiency.toObject(), CharacterProficiency::KEY_LAST_TIME_PLAYED_MS)));
+    }
+    if (lastPlay == 0.0)
+        lastPlay = ProfileStatistics::fromObject(record.value(LearningProfile::KEY_STATISTICS)).firstPlayTime;
+    return std::isfinite(lastPlay) ? lastPlay : 0.0;
+}
+
+double ProfileManager::lastPlayOf(const LearningProfile& profile) {
+    double lastPlay = 0.0;
+    for (const CharacterProficiency& proficiency : profile.proficiencies)
+        lastPlay = std::max(lastPlay, proficiency.lastTimePlayedMs());
+    if (lastPlay == 0.0)
+        lastPlay = profile.statistics.firstPlayTime;
+    return std::isfinite(lastPlay) ? lastPlay : 0.0;
+}
+
+std::vector<ProfileManager::Listed> ProfileManager::profilesByLastPlay() const {
+    struct Ranked {
+        Listed listed;
         double lastPlay;
     };
-    std::vector<Entry> entries;
-    const QJsonArray list = m_store.value(LIST_NAME).toArray();
-    entries.reserve(static_cast<std::size_t>(list.size()));
-    for (const QJsonValue value : list) {
-        if (!value.isObject())
-            continue;
-        const QJsonObject record = value.toObject();
-        // Only the moments are read, not whole profiles: the selector asks for this with any number of them.
-        double lastPlay = 0.0;
-        for (const QJsonValue proficiency : record.value(LearningProfile::KEY_PROFICIENCIES).toArray()) {
-            const double moment = RecordFields::wholeMs(
-                RecordFields::readTime(proficiency.toObject(), CharacterProficiency::KEY_LAST_TIME_PLAYED_MS));
-            lastPlay = std::max(lastPlay, moment);
-        }
-        if (lastPlay == 0.0)
-            lastPlay = ProfileStatistics::fromObject(record.value(LearningProfile::KEY_STATISTICS)).firstPlayTime;
-        entries.push_back({recordText(value, LearningProfile::KEY_ID), std::isfinite(lastPlay) ? lastPlay : 0.0});
+    std::vector<Ranked> ranked;
+    ranked.reserve(m_entries.size());
+    int32_t index = 0;
+    for (const Entry& entry : m_entries) {
+        if (entry.isProfile)
+            ranked.push_back({{entry.id, index++}, entry.lastPlay});
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.lastPlay > b.lastPlay; });
-    QStringList ids;
-    ids.reserve(static_cast<qsizetype>(entries.size()));
-    for (const Entry& entry : entries)
-        ids.append(entry.id);
-    return ids;
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const Ranked& a, const Ranked& b) { return a.lastPlay > b.lastPlay; });
+    std::vector<Listed> listed;
+    listed.reserve(ranked.size());
+    for (Ranked& r : ranked)
+        listed.push_back(std::move(r.listed));
+    return listed;
 }
 
 } // namespace tessaru

@@ -45,10 +45,16 @@ public:
     // The first record whose name equals `name` regardless of letter case, or null.
     [[nodiscard]] std::shared_ptr<LearningProfile> getProfileByName(const QString& name) const;
     [[nodiscard]] int32_t numProfiles() const;
-    // The ids of every profile, the one answered last first; profiles never answered keep the store's
-    // order after the others. A profile's last play is its latest answered character (or, before any
-    // answer, the moment it was first played).
-    [[nodiscard]] QStringList idsByLastPlay() const;
+    // A stored profile as the selector lists it: its id and its place among the profiles
+    // (getProfileAt), valid until the store changes.
+    struct Listed {
+        QString id;
+        int32_t index;
+    };
+    // Every profile, the one answered last first; profiles never answered keep the store's order after
+    // the others. A profile's last play is its latest answered character (or, before any answer, the
+    // moment it was first played).
+    [[nodiscard]] std::vector<Listed> profilesByLastPlay() const;
 
     // `callback` runs on this thread once every change made so far is on disk (true) or its write
     // failed (false).
@@ -84,7 +90,11 @@ private:
     struct Entry {
         bool isProfile{false};
         QString id;
+        // The moment the profile was last played (see profilesByLastPlay), kept with every change.
+        double lastPlay{0.0};
     };
+    [[nodiscard]] static double lastPlayOf(const QJsonObject& record);
+    [[nodiscard]] static double lastPlayOf(const LearningProfile& profile);
 
     LocalStore m_store;
     std::vector<Entry> m_entries;

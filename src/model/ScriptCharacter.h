@@ -24,6 +24,11 @@ struct ScriptCharacter {
     [[nodiscard]] QString id() const { return idOf(symbol); }
     [[nodiscard]] static QString idOf(const QString& symbol);
 
+    // A small kana on its own (ゃ, ャ, っ, ぁ…), which is never read alone but joins the kana before it.
+    [[nodiscard]] bool isSmallKana() const { return symbol.size() == 1 && fullSizeKana(symbol[0]) != symbol[0]; }
+    // The full-size kana of a small one (や for ゃ); any other character is returned as it is.
+    [[nodiscard]] static QChar fullSizeKana(QChar c);
+
     // True when `systemId` is in `systems` or `systems` is empty.
     [[nodiscard]] bool appliesToSystem(const QString& systemId) const;
 };

@@ -10,6 +10,10 @@
 #include <cerrno>
 #include <unistd.h>
 #endif
+#if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
+#endif
 
 namespace tessaru {
 
@@ -23,11 +27,26 @@ QString ownCopy(const QString& text) {
     return QString(text.constData(), text.size());
 }
 
+// While on, the calling thread does not take the core from the thread running when it wakes
+// (Linux SCHED_BATCH: no wake-up preemption), yet gets its fair share: woken by a save, the
+// writer encodes without delaying the interface thread on a busy or single core.
+void yieldOnWakeUp(bool on) {
+#if defined(__linux__)
+    const sched_param param{};
+    pthread_setschedparam(pthread_self(), on ? SCHED_BATCH : SCHED_OTHER, &param);
+#else
+    (void)on;
+#endif
+}
+
 } // namespace
 
 StoreWriter::StoreWriter(const QString& directory, const QString& filePath)
     : m_directory(ownCopy(directory)), m_filePath(ownCopy(filePath)) {
     m_thread = std::thread([this] { run(); });
+    // Until the thread has set its scheduling, it could take the core from the first save.
+    std::unique_lock lock(m_mutex);
+    m_settled.wait(lock, [this] { return m_started; });
 }
 
 StoreWriter::~StoreWriter() {
@@ -39,9 +58,9 @@ StoreWriter::~StoreWriter() {
     m_thread.join();
 }
 
-void StoreWriter::expectFile(const StoreFiles::Identity& identity) {
+void StoreWriter::expectFile(const StoreFiles::Identity& identity, const QByteArray& bytes) {
     const std::lock_guard lock(m_mutex);
-    m_known = identity;
+    m_known = Known{identity, bytes};
 }
 
 uint64_t StoreWriter::submit(std::vector<StorePartPtr> parts, std::vector<StorePartPtr> retired) {
@@ -93,7 +112,10 @@ uint64_t StoreWriter::lastGeneration() const {
 }
 
 void StoreWriter::run() {
+    yieldOnWakeUp(true);
     std::unique_lock lock(m_mutex);
+    m_started = true;
+    m_settled.notify_all();
     for (;;) {
         m_wake.wait(lock, [this] { return m_stopping || m_pendingGeneration != 0 || !m_retired.empty(); });
         std::vector<StorePartPtr> retired;
@@ -112,7 +134,7 @@ void StoreWriter::run() {
         const uint64_t generation = m_pendingGeneration;
         m_pendingGeneration = 0;
         m_writing = true;
-        StoreFiles::Identity known = m_known;
+        Known known = std::move(m_known);
         lock.unlock();
 
         Outcome outcome;
@@ -124,14 +146,14 @@ void StoreWriter::run() {
         retired.clear();
 
         lock.lock();
-        m_known = known;
+        m_known = std::move(known);
         m_writing = false;
         m_outcomes.push_back(std::move(outcome));
         m_settled.notify_all();
     }
 }
 
-StoreWriter::Outcome StoreWriter::write(const std::vector<StorePartPtr>& parts, StoreFiles::Identity& known) const {
+StoreWriter::Outcome StoreWriter::write(const std::vector<StorePartPtr>& parts, Known& known) const {
     // Joining the parts encodes the ones that changed.
     qsizetype size = 0;
     for (const StorePartPtr& part : parts) {
@@ -142,8 +164,11 @@ StoreWriter::Outcome StoreWriter::write(const std::vector<StorePartPtr>& parts, 
     for (const StorePartPtr& part : parts) {
         bytes += part->bytes();
     }
+    // The file's steps each wait for the disk: once one is done, the rest follows at once.
+    yieldOnWakeUp(false);
     const auto started = std::chrono::steady_clock::now();
     Outcome outcome = writeFile(bytes, known);
+    yieldOnWakeUp(true);
     g_lastFileWriteNs.store(
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count(),
         std::memory_order_relaxed);
@@ -154,12 +179,28 @@ int64_t StoreWriter::lastFileWriteNs() {
     return g_lastFileWriteNs.load(std::memory_order_relaxed);
 }
 
-StoreWriter::Outcome StoreWriter::writeFile(const QByteArray& bytes, StoreFiles::Identity& known) const {
+bool StoreWriter::isKnownFile(const StoreFiles::Identity& found, Known& known) const {
+    if (found == known.identity) {
+        return true;
+    }
+    if (!found.sameContentAs(known.identity)) {
+        return false;
+    }
+    // Only the inode changed (a link made to it, its mode): the file is the same when its bytes are.
+    QFile file(m_filePath);
+    if (!file.open(QIODevice::ReadOnly) || file.readAll() != known.bytes) {
+        return false;
+    }
+    known.identity = found;
+    return true;
+}
+
+StoreWriter::Outcome StoreWriter::writeFile(const QByteArray& bytes, Known& known) const {
     Outcome outcome;
     // A file that is not the one last read or written came from elsewhere (replaced, restored,
     // synced): it is kept, and the store is told so that it can read it. A missing one is recreated.
     const StoreFiles::Identity found = StoreFiles::identify(m_filePath);
-    if (found.exists && found != known) {
+    if (found.exists && !isKnownFile(found, known)) {
         outcome.keptAside = StoreFiles::moveAside(m_filePath, QStringLiteral(".changed-"),
                                                   static_cast<double>(QDateTime::currentMSecsSinceEpoch()));
         if (outcome.keptAside.isEmpty()) {
@@ -168,7 +209,7 @@ StoreWriter::Outcome StoreWriter::writeFile(const QByteArray& bytes, StoreFiles:
                                 .arg(m_filePath);
             return outcome;
         }
-        known = StoreFiles::Identity{};
+        known = Known{};
     }
     // Nothing changes on disk until the new generation is there in full.
     const QString temporary = StoreFiles::writeTemporary(m_filePath, bytes, outcome.error);
@@ -183,13 +224,13 @@ StoreWriter::Outcome StoreWriter::writeFile(const QByteArray& bytes, StoreFiles:
     if (!StoreFiles::syncFolder(m_directory)) {
         outcome.warnings.append(QStringLiteral("Could not sync the store folder %1.").arg(m_directory));
     }
-    known = StoreFiles::identify(m_filePath);
+    known = Known{StoreFiles::identify(m_filePath), bytes};
     outcome.written = true;
     outcome.bytes = bytes.size();
     return outcome;
 }
 
-void StoreWriter::keepBackup(StoreFiles::Identity& known, QStringList& warnings) const {
+void StoreWriter::keepBackup(Known& known, QStringList& warnings) const {
     const QString backup = m_filePath + QStringLiteral(".bak");
     if (!StoreFiles::hasEntry(m_filePath)) {
         return; // no current generation: the backup stays as it is
@@ -211,8 +252,8 @@ void StoreWriter::keepBackup(StoreFiles::Identity& known, QStringList& warnings)
             StoreFiles::removeEntry(staging);
             // The new link changed the file's inode: the same file, as this writer knows it.
             const StoreFiles::Identity now = StoreFiles::identify(m_filePath);
-            if (now.sameContentAs(known)) {
-                known = now;
+            if (now.sameContentAs(known.identity)) {
+                known.identity = now;
             }
             return;
         }

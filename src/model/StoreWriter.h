@@ -17,8 +17,9 @@ namespace tessaru {
 
 // The background thread that writes one store file. Each submitted document gets a generation
 // number; a document submitted while an older one waits replaces it (only the newest is written).
-// A write first checks that the file is still the one last read or written (StoreFiles::Identity):
-// one that another program put there is moved aside as <file>.changed-<time>, never overwritten.
+// A write first checks that the file is still the one last read or written (StoreFiles::Identity;
+// when only its inode's change time differs, by its bytes): one that another program put there is
+// moved aside as <file>.changed-<time>, never overwritten.
 // It then writes the bytes to a temporary file and syncs them, keeps the current file as
 // <file>.bak (a hard link, or a copy when the file is a symbolic link), renames the temporary
 // over the file (a link there is replaced, its target left alone) and syncs the folder. The
@@ -45,8 +46,8 @@ public:
     StoreWriter(const StoreWriter&) = delete;
     StoreWriter& operator=(const StoreWriter&) = delete;
 
-    // The file as the store read it (or its absence): the next write expects to find it.
-    void expectFile(const StoreFiles::Identity& identity);
+    // The file as the store read it (or its absence) and its bytes: the next write expects to find it.
+    void expectFile(const StoreFiles::Identity& identity, const QByteArray& bytes);
     // Queues the document, given as the parts to join; returns its generation. `retired` are parts
     // the store no longer uses: they are let go of on the writer thread.
     uint64_t submit(std::vector<StorePartPtr> parts, std::vector<StorePartPtr> retired = {});
@@ -64,9 +65,15 @@ public:
 
 private:
     void run();
-    [[nodiscard]] Outcome write(const std::vector<StorePartPtr>& parts, StoreFiles::Identity& known) const;
-    [[nodiscard]] Outcome writeFile(const QByteArray& bytes, StoreFiles::Identity& known) const;
-    void keepBackup(StoreFiles::Identity& known, QStringList& warnings) const;
+    // The file last read or written, as the writer thread knows it: its identity and bytes.
+    struct Known {
+        StoreFiles::Identity identity;
+        QByteArray bytes;
+    };
+    [[nodiscard]] Outcome write(const std::vector<StorePartPtr>& parts, Known& known) const;
+    [[nodiscard]] Outcome writeFile(const QByteArray& bytes, Known& known) const;
+    [[nodiscard]] bool isKnownFile(const StoreFiles::Identity& found, Known& known) const;
+    void keepBackup(Known& known, QStringList& warnings) const;
 
     // The writer thread's own copies, made before it starts.
     const QString m_directory;
@@ -79,9 +86,10 @@ private:
     std::vector<StorePartPtr> m_retired;
     uint64_t m_pendingGeneration{0};
     uint64_t m_lastGeneration{0};
+    bool m_started{false};
     bool m_writing{false};
     bool m_stopping{false};
-    StoreFiles::Identity m_known;
+    Known m_known;
     std::vector<Outcome> m_outcomes;
     std::thread m_thread;
 };

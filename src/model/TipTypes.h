@@ -18,6 +18,7 @@ public:
     static constexpr QLatin1StringView GAME_PIECE_FONT_STYLE{"tooltipGamePieceFontStyle"};
     static constexpr QLatin1StringView GAME_CHARACTER_PROFICIENCY{"tooltipCharacterProficiency"};
     static constexpr QLatin1StringView GAME_CHARACTER_NEW{"tooltipCharacterNew"};
+    static constexpr QLatin1StringView GAME_SMALL_KANA{"tooltipGameSmallKana"};
 };
 
 } // namespace tessaru

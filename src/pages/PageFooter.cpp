@@ -1,9 +1,13 @@
 #include "pages/PageFooter.h"
 
 #include "pages/PageServices.h"
+#include "pages/PageViewer.h"
 #include "pages/StretchedImages.h"
+#include "pages/TooltipViewer.h"
 
 #include "display/DisplayEvents.h"
+#include "display/Stage.h"
+#include "foundation/StringList.h"
 #include "foundation/ZTween.h"
 #include "ui/ImageLibrary.h"
 #include "ui/SymbolLibrary.h"
@@ -14,9 +18,26 @@ namespace tessaru {
 
 PageFooter::PageFooter() {
     m_background = addChild(std::make_shared<Bitmap>());
+    // A disabled button takes no pointer: its press comes to the bar.
+    addEventListener(MouseEvent::MOUSE_DOWN, this, [this](const Event&) { onPress(); });
+}
+
+void PageFooter::onPress() {
+    PageViewer* viewer = PageViewer::getInstance();
+    const Stage* on = stage();
+    // A button fading in after a choice is not greyed any more.
+    const bool greyed = m_rightWillBeEnabled ? !*m_rightWillBeEnabled : m_buttonRight && m_buttonRight->enabled() < 1;
+    if (!m_buttonRight || !greyed || m_rightDisabledReason.isEmpty() || viewer == nullptr || on == nullptr ||
+        m_buttonRight->visibility() == 0.0 || !m_buttonRight->visible())
+        return;
+    if (!m_buttonRight->getBounds(on).contains(on->pointerPosition()))
+        return;
+    viewer->showTooltip(m_rightDisabledReason, StringList::getList().getString(QStringLiteral("generic/button-ok")),
+                        true, m_buttonRight, QString::fromLatin1(TooltipViewer::POSITION_ABOVE));
 }
 
 PageFooter::~PageFooter() {
+    removeEventListeners(this);
     removeButton(m_buttonLeft);
     removeButton(m_buttonRight);
 }
@@ -68,9 +89,11 @@ void PageFooter::disableButtonLeft(bool immediate) {
     setButtonState(m_buttonLeft, "enabled", 0, immediate);
 }
 void PageFooter::enableButtonRight(bool immediate) {
+    m_rightWillBeEnabled = true;
     setButtonState(m_buttonRight, "enabled", 1, immediate);
 }
 void PageFooter::disableButtonRight(bool immediate) {
+    m_rightWillBeEnabled = false;
     setButtonState(m_buttonRight, "enabled", 0, immediate);
 }
 void PageFooter::hideButtonLeft(bool immediate) {

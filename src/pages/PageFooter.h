@@ -5,6 +5,7 @@
 #include "ui/ResizableSprite.h"
 
 #include <memory>
+#include <optional>
 
 namespace tessaru {
 
@@ -12,6 +13,8 @@ namespace tessaru {
 // button at the left edge ("OnClickButtonLeft" on a tap) and one at the right edge
 // ("OnClickButtonRight"), both above the bottom safe area. Enabling, disabling and hiding fade the
 // button's state over 0.3 s unless asked to be immediate; a hidden button is never shown again.
+// A press on the right button while it is disabled shows, in a tip above it, why it is (when the
+// page has said why).
 class PageFooter : public ResizableSprite {
 public:
     static constexpr double RATIO = 6.4;
@@ -33,6 +36,10 @@ public:
     void hideButtonLeft(bool immediate = false);
     void hideButtonRight(bool immediate = false);
 
+    // What the tip says when the disabled right button is pressed; empty for no tip.
+    void setButtonRightDisabledReason(const QString& reason) { m_rightDisabledReason = reason; }
+    [[nodiscard]] const QString& buttonRightDisabledReason() const { return m_rightDisabledReason; }
+
     [[nodiscard]] const std::shared_ptr<IconTextButton>& buttonLeft() const { return m_buttonLeft; }
     [[nodiscard]] const std::shared_ptr<IconTextButton>& buttonRight() const { return m_buttonRight; }
 
@@ -50,11 +57,15 @@ private:
     static void setButtonState(const std::shared_ptr<IconTextButton>& button, const char* property, double value,
                                bool immediate);
     void placeButtons();
+    void onPress();
     void redrawBackground();
 
     std::shared_ptr<Bitmap> m_background;
     std::shared_ptr<IconTextButton> m_buttonLeft;
     std::shared_ptr<IconTextButton> m_buttonRight;
+    QString m_rightDisabledReason;
+    // What the latest enable or disable asked of the right button (it may still be fading there).
+    std::optional<bool> m_rightWillBeEnabled;
 };
 
 } // namespace tessaru

@@ -2,6 +2,7 @@
 
 #include "pages/DialogViewer.h"
 #include "pages/MenuViewer.h"
+#include "pages/PageFooter.h"
 #include "pages/PageServices.h"
 #include "pages/TooltipViewer.h"
 
@@ -81,6 +82,9 @@ PageViewer::PageViewer() {
         m_keyboard = std::make_unique<KeyboardNavigator>(*stage);
         // Enter and Space go on from a tip without Tab first.
         m_keyboard->setDefaultControl([this] { return m_tooltipViewer->waitingButton(); });
+        // Tab visits a page's own controls before its Back and Next.
+        m_keyboard->setLastInOrder(
+            [](const DisplayObject& node) { return dynamic_cast<const PageFooter*>(&node) != nullptr; });
     }
     requestRedrawPosition();
 }

@@ -1,5 +1,6 @@
 #include "pages/ScreenPreparation.h"
 
+#include "model/LearningMethod.h"
 #include "pages/AbstractInfoPage.h"
 #include "pages/StretchedImages.h"
 #include "ui/ImageLibrary.h"
@@ -24,6 +25,9 @@ void ScreenPreparation::prepareAhead(double width, double height) {
     for (const char* face : {ImageLibrary::BACKGROUND_PIECE_BIG, ImageLibrary::BACKGROUND_PIECE_SMALL_A,
                              ImageLibrary::BACKGROUND_PIECE_SMALL_B, ImageLibrary::BACKGROUND_PIECE_SMALL_C})
         ImageLibrary::prepare(QString::fromLatin1(face));
+    // The new-game wizard's first page shows a picture of each method.
+    for (const LearningMethodInfo& method : LearningMethods::all())
+        ImageLibrary::prepare(ImageLibrary::methodThumbnail(method.id));
 }
 
 } // namespace tessaru

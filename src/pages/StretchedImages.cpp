@@ -124,7 +124,7 @@ std::shared_ptr<BitmapData> StretchedImages::get(const QString& name, int width,
     return data;
 }
 
-void StretchedImages::prepare(const QString& name, int width, int height) {
+void StretchedImages::prepare(const QString& name, int width, int height, bool awaited) {
     if (width <= 0 || height <= 0 || find(name, width, height) != entries().end())
         return;
     if (!ImageLibrary::isPaintedTexture(name)) {
@@ -133,7 +133,9 @@ void StretchedImages::prepare(const QString& name, int width, int height) {
         return;
     }
     std::shared_future<QImage> painting =
-        IdleWorker::run([name, width, height] { return paint(name, width, height); }).share();
+        IdleWorker::run([name, width, height] { return paint(name, width, height); },
+                        awaited ? IdleWorker::Urgency::Awaited : IdleWorker::Urgency::Idle)
+            .share();
     insert({name, width, height, ImageLibrary::generation(), nullptr, std::move(painting), true});
 }
 

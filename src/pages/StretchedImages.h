@@ -24,8 +24,9 @@ public:
     [[nodiscard]] static std::shared_ptr<BitmapData> get(const QString& name, int width, int height);
     // Makes the picture ahead of its first get(): a texture (tens of milliseconds at screen size)
     // is painted on a worker thread, anything else at once. For idle moments such as the start-up
-    // cover's fade.
-    static void prepare(const QString& name, int width, int height);
+    // cover's fade; `awaited` when the interface is to wait for it (the worker then runs at the
+    // normal priority, see IdleWorker).
+    static void prepare(const QString& name, int width, int height, bool awaited = false);
     // Waits for the paintings under way (before the application ends).
     static void finishPreparations();
     // Whether get() would return without painting or waiting.

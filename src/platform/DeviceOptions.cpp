@@ -89,6 +89,12 @@ DeviceOptions DeviceOptions::parse(const QStringList& arguments) {
             break;
         }
     }
+    if (o.errors.isEmpty() && o.headless && !o.dataDir.isEmpty()) {
+        // The pictures play the game: on a learner's folder they would change its progress.
+        o.errors.append(QStringLiteral("--data-dir cannot be used with --headless: the pictures are made with "
+                                       "profiles of their own in a temporary folder, so that no saved progress "
+                                       "changes"));
+    }
     return o;
 }
 

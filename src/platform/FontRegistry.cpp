@@ -26,10 +26,12 @@ constexpr FontSpec kFonts[] = {
     {"DroidSansEditable", "Roboto-Regular.ttf", QFont::Normal},
     {"HelveticaLightCondensed", "RobotoCondensed-Light.ttf", QFont::Light},
     {"HelveticaBoldCondensed", "RobotoCondensed-Bold.ttf", QFont::Bold},
+    {"NotoColorEmoji", "NotoColorEmoji.ttf", QFont::Normal},
 };
 
 constexpr const char* kDefaultName = "DroidSans";
-constexpr const char* kFallbackName = "DroidSansJapanese";
+// Characters a font lacks come from these, in order: emoji in colour, then everything else.
+constexpr const char* kFallbackNames[] = {"NotoColorEmoji", "DroidSansJapanese"};
 
 struct Registered {
     QString family;
@@ -110,10 +112,12 @@ QFont FontRegistry::font(const QString& name, double pixelSize) {
     QFont f;
     if (it != registry().end()) {
         QStringList families{it->second.family};
-        // Characters missing from a font come from the embedded Japanese font, not the system's.
-        const auto fallback = registry().find(QString::fromLatin1(kFallbackName));
-        if (fallback != registry().end() && fallback->second.family != it->second.family)
-            families.append(fallback->second.family);
+        // Characters missing from a font come from the embedded fallbacks, never from the system's.
+        for (const char* name : kFallbackNames) {
+            const auto fallback = registry().find(QString::fromLatin1(name));
+            if (fallback != registry().end() && !families.contains(fallback->second.family))
+                families.append(fallback->second.family);
+        }
         f.setFamilies(families);
         f.setWeight(it->second.weight);
     }

@@ -10,8 +10,9 @@ namespace tessaru {
 
 // The application's embedded fonts, registered from the asset folder under the names the interface
 // asks for: "MSMincho", "DroidSansJapanese", "DroidSans", "DroidSansEditable",
-// "HelveticaLightCondensed", "HelveticaBoldCondensed". Only these files are used: a name that is
-// not registered falls back to "DroidSans" (with a warning), never to a system font.
+// "HelveticaLightCondensed", "HelveticaBoldCondensed", and "NotoColorEmoji". Only these files are
+// used: a name that is not registered falls back to "DroidSans" (with a warning), never to a system
+// font, and a character a font lacks comes from the colour emoji font, then "DroidSansJapanese".
 class FontRegistry {
 public:
     FontRegistry() = delete;

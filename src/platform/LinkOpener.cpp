@@ -20,6 +20,10 @@ bool LinkOpener::open(const QString& url, const QString& target) {
         warn("Not opening the link: not a valid absolute address:", url);
         return false;
     }
+    if (isPlaceholder(url)) {
+        warn("Not opening the link: a placeholder address:", url);
+        return false;
+    }
     if (handler())
         return handler()(url, target);
     if (!QDesktopServices::openUrl(parsed)) {
@@ -27,6 +31,23 @@ bool LinkOpener::open(const QString& url, const QString& target) {
         return false;
     }
     return true;
+}
+
+bool LinkOpener::isPlaceholder(const QString& url) {
+    const QString host = QUrl(url).host().toLower();
+    if (host.isEmpty())
+        return false;
+    for (const char* domain : {"example.com", "example.net", "example.org"}) {
+        const QString name = QLatin1String(domain);
+        if (host == name || host.endsWith(QLatin1Char('.') + name))
+            return true;
+    }
+    for (const char* top : {"example", "test", "invalid", "localhost"}) {
+        const QString name = QLatin1String(top);
+        if (host == name || host.endsWith(QLatin1Char('.') + name))
+            return true;
+    }
+    return false;
 }
 
 void LinkOpener::setHandler(Handler h) {

@@ -31,8 +31,8 @@ QSize StageFit::atLeast(QSize size, QSizeF minimum) {
     return {static_cast<int>(std::ceil(w * k - 1e-9)), static_cast<int>(std::ceil(h * k - 1e-9))};
 }
 
-StageFit StageFit::fit(QSizeF window, double baseScale, QSize lastStage, double density) {
-    const QSizeF minimum(MIN_WIDTH * density, MIN_HEIGHT * density);
+StageFit StageFit::fit(QSizeF window, double baseScale, QSize lastStage, double pixelsPerPoint) {
+    const QSizeF minimum(MIN_WIDTH * pixelsPerPoint, MIN_HEIGHT * pixelsPerPoint);
     StageFit f;
     if (isPhoneShaped(window)) {
         f.stage = QSize(std::max(1, static_cast<int>(std::lround(window.width() / baseScale))),

@@ -9,8 +9,10 @@ void AboutPage::init() {
     ScrollingInfoPage::init();
     m_header->setText(StringList::getList().getString(QStringLiteral("pages/about/title")));
     const StringList& strings = StringList::getList();
+    // Each phone system's own store asks for the review; a desktop asks for none.
     const QString body = strings.getString(AppUtils::isAndroid() ? QStringLiteral("pages/about/body-android")
-                                                                 : QStringLiteral("pages/about/body-ios"));
+                                           : AppUtils::isIOS()   ? QStringLiteral("pages/about/body-ios")
+                                                                 : QStringLiteral("pages/about/body-desktop"));
     m_description->setText(body + QStringLiteral("\n\n") +
                            strings.getString(QStringLiteral("pages/about/credits/body")));
     m_footer->hideButtonRight(true);

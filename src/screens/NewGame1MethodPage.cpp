@@ -20,8 +20,12 @@ namespace tessaru {
 
 void NewGame1MethodPage::init() {
     AbstractInfoDescriptionPage::init();
+    // A new wizard: nothing chosen yet.
+    NewGameWizard::forgetChoices();
     m_header->setText(StringList::getList().getString(QStringLiteral("pages/new-1-method/title")));
     m_description->setText(StringList::getList().getString(QStringLiteral("pages/new-1-method/description")));
+    m_footer->setButtonRightDisabledReason(
+        StringList::getList().getString(QStringLiteral("pages/new-1-method/next-disabled")));
 
     for (const LearningMethodInfo& method : LearningMethods::all()) {
         auto option = container->addChild(std::make_shared<OptionButton>(
@@ -60,27 +64,42 @@ void NewGame1MethodPage::redrawDescription() {
     const std::size_t count = m_options.size();
     const std::size_t columns = count <= 3 ? std::max<std::size_t>(count, 1) : 2;
     const auto n = static_cast<double>(columns);
-    const double pictureWidth = std::round(w * (columns >= 3 ? 0.28 : 0.4));
-    const double pictureGap = (w - n * pictureWidth) / (n + 1);
-
-    double rowY = m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription();
-    for (std::size_t first = 0; first < count; first += columns) {
-        double optionsHeight = 0;
-        double pictureHeight = 0;
-        for (std::size_t i = first; i < std::min(count, first + columns); ++i)
-            optionsHeight = std::max(optionsHeight, m_options[i]->height());
-        const double picturesY = std::round(rowY + optionsHeight + 10 * d);
-        for (std::size_t i = first; i < std::min(count, first + columns); ++i) {
-            const auto column = static_cast<double>(i - first);
-            const double centre = pictureGap + column * (pictureWidth + pictureGap) + pictureWidth / 2;
-            // Each option stands centred over its picture, within the page.
-            const double optionX = std::clamp(centre - m_options[i]->width() / 2, 0.0, w - m_options[i]->width());
-            m_options[i]->setPosition(std::round(optionX), rowY);
-            m_pictures[i]->setWidth(pictureWidth);
-            m_pictures[i]->setPosition(std::round(centre - pictureWidth / 2), picturesY);
-            pictureHeight = std::max(pictureHeight, m_pictures[i]->height());
+    const double startY = m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription();
+    // Lays the rows out with pictures of that width; returns where the last row ends.
+    const auto layOut = [&](double pictureWidth) {
+        const double pictureGap = (w - n * pictureWidth) / (n + 1);
+        double rowY = startY;
+        for (std::size_t first = 0; first < count; first += columns) {
+            double optionsHeight = 0;
+            double pictureHeight = 0;
+            for (std::size_t i = first; i < std::min(count, first + columns); ++i)
+                optionsHeight = std::max(optionsHeight, m_options[i]->height());
+            const double picturesY = std::round(rowY + optionsHeight + 10 * d);
+            for (std::size_t i = first; i < std::min(count, first + columns); ++i) {
+                const auto column = static_cast<double>(i - first);
+                const double centre = pictureGap + column * (pictureWidth + pictureGap) + pictureWidth / 2;
+                // Each option stands centred over its picture, within the page.
+                const double optionX =
+                    std::clamp(centre - m_options[i]->width() / 2, 0.0, std::max(0.0, w - m_options[i]->width()));
+                m_options[i]->setPosition(std::round(optionX), rowY);
+                m_pictures[i]->setWidth(pictureWidth);
+                m_pictures[i]->setPosition(std::round(centre - pictureWidth / 2), picturesY);
+                pictureHeight = std::max(pictureHeight, m_pictures[i]->height());
+            }
+            rowY = picturesY + pictureHeight + NewGameWizard::gapAfterControl();
         }
-        rowY = picturesY + pictureHeight + NewGameWizard::gapAfterControl();
+        return rowY;
+    };
+    const double fullWidth = std::round(w * (columns >= 3 ? 0.28 : 0.4));
+    const double end = layOut(fullWidth);
+    // On a short screen the pictures shrink so that every option stays above the footer.
+    const double bottom = m_footer->y() - container->y();
+    double picturesHeight = 0;
+    for (std::size_t first = 0; first < count; first += columns)
+        picturesHeight += m_pictures[first]->height();
+    if (end > bottom && picturesHeight > 0) {
+        const double shrink = std::clamp(1.0 - (end - bottom) / picturesHeight, 0.4, 1.0);
+        layOut(std::round(fullWidth * shrink));
     }
 }
 
@@ -101,6 +120,8 @@ void NewGame1MethodPage::onClickFooterButtonRight() {
 }
 
 void NewGame1MethodPage::dispose() {
+    // The wizard has ended, or the learner left it.
+    NewGameWizard::forgetChoices();
     for (const auto& option : m_options) {
         option->removeEventListeners(this);
         option->dispose();

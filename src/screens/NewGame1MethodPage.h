@@ -23,6 +23,7 @@ public:
     [[nodiscard]] std::shared_ptr<OptionButton> optionRead() const { return option(LearningMethod::Read); }
     [[nodiscard]] std::shared_ptr<OptionButton> optionWrite() const { return option(LearningMethod::Write); }
     [[nodiscard]] std::shared_ptr<OptionButton> optionType() const { return option(LearningMethod::Type); }
+    [[nodiscard]] std::shared_ptr<OptionButton> optionDraw() const { return option(LearningMethod::Draw); }
     [[nodiscard]] std::shared_ptr<SmartBitmap> pictureRead() const { return m_pictures.at(0); }
     [[nodiscard]] std::shared_ptr<SmartBitmap> pictureWrite() const { return m_pictures.at(1); }
 

@@ -15,6 +15,8 @@ void NewGame2AlphabetsPage::init() {
     AbstractInfoDescriptionPage::init();
     m_header->setText(StringList::getList().getString(QStringLiteral("pages/new-2-alphabets/title")));
     m_description->setText(StringList::getList().getString(QStringLiteral("pages/new-2-alphabets/description")));
+    m_footer->setButtonRightDisabledReason(
+        StringList::getList().getString(QStringLiteral("pages/new-2-alphabets/next-disabled")));
     if (GameState::script) {
         for (const ScriptAlphabet& alphabet : GameState::script->alphabets) {
             auto box = container->addChild(std::make_shared<CheckBox>(alphabet.name, alphabet.id));
@@ -24,6 +26,7 @@ void NewGame2AlphabetsPage::init() {
             m_boxes.push_back(box);
         }
     }
+    NewGameWizard::recallSelections(QStringLiteral("alphabets"), m_boxes);
     evaluateNext(true);
 }
 
@@ -42,8 +45,8 @@ void NewGame2AlphabetsPage::evaluateNext(bool immediate) {
 
 void NewGame2AlphabetsPage::redrawDescription() {
     AbstractInfoDescriptionPage::redrawDescription();
-    NewGameWizard::placeInColumn(m_boxes,
-                                 m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription());
+    NewGameWizard::placeInColumn(
+        m_boxes, m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription(), _width);
 }
 
 void NewGame2AlphabetsPage::onClickFooterButtonRight() {
@@ -57,6 +60,7 @@ void NewGame2AlphabetsPage::onClickFooterButtonRight() {
 }
 
 void NewGame2AlphabetsPage::dispose() {
+    NewGameWizard::rememberSelections(QStringLiteral("alphabets"), m_boxes);
     for (const auto& box : m_boxes) {
         box->removeEventListeners(this);
         box->dispose();

@@ -18,6 +18,8 @@ void NewGame3SystemPage::init() {
     AbstractInfoDescriptionPage::init();
     m_header->setText(StringList::getList().getString(QStringLiteral("pages/new-3-system/title")));
     m_description->setText(StringList::getList().getString(QStringLiteral("pages/new-3-system/description")));
+    m_footer->setButtonRightDisabledReason(
+        StringList::getList().getString(QStringLiteral("pages/new-3-system/next-disabled")));
     if (GameState::script) {
         const QString recommended =
             StringList::getList().getString(QStringLiteral("pages/new-3-system/system-recommended"));
@@ -29,13 +31,14 @@ void NewGame3SystemPage::init() {
             m_options.push_back(option);
         }
     }
+    NewGameWizard::recallSelections(QStringLiteral("system"), m_options);
     m_footer->enableButtonRight(true);
 }
 
 void NewGame3SystemPage::redrawDescription() {
     AbstractInfoDescriptionPage::redrawDescription();
-    NewGameWizard::placeInColumn(m_options,
-                                 m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription());
+    NewGameWizard::placeInColumn(
+        m_options, m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription(), _width);
 }
 
 void NewGame3SystemPage::onClickFooterButtonRight() {
@@ -53,6 +56,7 @@ void NewGame3SystemPage::onClickFooterButtonRight() {
 }
 
 void NewGame3SystemPage::dispose() {
+    NewGameWizard::rememberSelections(QStringLiteral("system"), m_options);
     for (const auto& option : m_options)
         option->dispose();
     AbstractInfoDescriptionPage::dispose();

@@ -1,5 +1,6 @@
 #include "screens/NewGame4Groups.h"
 
+#include "screens/GroupBoxes.h"
 #include "screens/NewGame5Learning.h"
 #include "screens/NewGameWizard.h"
 
@@ -10,6 +11,8 @@
 #include "model/GameState.h"
 #include "model/LearningProfile.h"
 #include "model/ScriptInformation.h"
+
+#include <algorithm>
 
 namespace tessaru {
 
@@ -28,6 +31,8 @@ void NewGame4Groups::init() {
     ScrollingInfoPage::init();
     m_header->setText(StringList::getList().getString(QStringLiteral("pages/new-4-groups/title")));
     m_description->setText(StringList::getList().getString(QStringLiteral("pages/new-4-groups/description-include")));
+    m_footer->setButtonRightDisabledReason(
+        StringList::getList().getString(QStringLiteral("pages/new-4-groups/next-disabled")));
 
     const LearningProfile* profile = NewGameWizard::profile();
     const QString label = StringList::getList().getString(QStringLiteral("pages/new-4-groups/item-label"));
@@ -48,14 +53,22 @@ void NewGame4Groups::init() {
     for (const auto& [group, caption] : listed)
         m_excludeBoxes.push_back(makeBox(caption, group->id, !group->isDefault));
     m_bottomText = makeText({});
+    NewGameWizard::recallSelections(QStringLiteral("groups-include"), m_includeBoxes);
+    NewGameWizard::recallSelections(QStringLiteral("groups-exclude"), m_excludeBoxes);
     update(true);
 }
 
 std::shared_ptr<CheckBox> NewGame4Groups::makeBox(const QString& caption, const QString& groupId, bool checked) {
     auto box = addContent(std::make_shared<CheckBox>(caption, groupId));
     box->setSelected(checked);
-    for (const char* type : {CheckBox::EVENT_SELECTED, CheckBox::EVENT_DESELECTED})
-        box->addEventListener(type, this, [this](const Event&) { update(false); });
+    for (const char* type : {CheckBox::EVENT_SELECTED, CheckBox::EVENT_DESELECTED}) {
+        box->addEventListener(type, this, [this, b = box.get()](const Event&) {
+            const bool include = std::find_if(m_includeBoxes.begin(), m_includeBoxes.end(),
+                                              [b](const auto& own) { return own.get() == b; }) != m_includeBoxes.end();
+            GroupBoxes::untickOther(*b, include, m_includeBoxes, m_excludeBoxes);
+            update(false);
+        });
+    }
     return box;
 }
 
@@ -85,11 +98,12 @@ double NewGame4Groups::layoutContent(double descriptionBottom) {
     const double textX = PADDING_EXTERNAL_H();
     const double textWidth = _width - 2 * PADDING_EXTERNAL_H();
     double y =
-        NewGameWizard::placeInColumn(m_includeBoxes, descriptionBottom + NewGameWizard::gapAfterDescription()) + 4 * d;
+        NewGameWizard::placeInColumn(m_includeBoxes, descriptionBottom + NewGameWizard::gapAfterDescription(), _width) +
+        4 * d;
     m_excludeText->setPosition(textX, y);
     m_excludeText->setWidth(textWidth);
-    y = NewGameWizard::placeInColumn(m_excludeBoxes,
-                                     y + m_excludeText->height() + NewGameWizard::gapAfterDescription()) +
+    y = NewGameWizard::placeInColumn(m_excludeBoxes, y + m_excludeText->height() + NewGameWizard::gapAfterDescription(),
+                                     _width) +
         4 * d;
     m_bottomText->setPosition(textX, y);
     m_bottomText->setWidth(textWidth);
@@ -105,6 +119,8 @@ void NewGame4Groups::onClickFooterButtonRight() {
 }
 
 void NewGame4Groups::dispose() {
+    NewGameWizard::rememberSelections(QStringLiteral("groups-include"), m_includeBoxes);
+    NewGameWizard::rememberSelections(QStringLiteral("groups-exclude"), m_excludeBoxes);
     for (const auto* boxes : {&m_includeBoxes, &m_excludeBoxes}) {
         for (const auto& box : *boxes) {
             box->removeEventListeners(this);

@@ -22,6 +22,8 @@ void NewGame5Learning::init() {
     ScrollingInfoPage::init();
     m_header->setText(text("title"));
     m_description->setText(text("description"));
+    m_footer->setButtonRightDisabledReason(
+        StringList::getList().getString(QStringLiteral("pages/new-5-learning/next-disabled")));
 
     m_optionLearn = addContent(std::make_shared<OptionButton>(text("item-learn"), QStringLiteral("learn")));
     m_optionPractice = addContent(std::make_shared<OptionButton>(text("item-practice"), QStringLiteral("practice")));
@@ -37,6 +39,19 @@ void NewGame5Learning::init() {
     m_boxHideAnswers = addContent(std::make_shared<CheckBox>(text("item-hide-answers")));
     m_boxSpacedReview = addContent(std::make_shared<CheckBox>(text("item-spaced-review")));
     m_boxSpacedReview->setSelected(true);
+
+    NewGameWizard::recallSelections(QStringLiteral("learning-mode"), modeOptions());
+    NewGameWizard::recallSelections(QStringLiteral("learning-options"), optionBoxes());
+    if (m_optionLearn->selected() || m_optionPractice->selected())
+        m_footer->enableButtonRight(true);
+}
+
+std::vector<std::shared_ptr<OptionButton>> NewGame5Learning::modeOptions() const {
+    return {m_optionLearn, m_optionPractice};
+}
+
+std::vector<std::shared_ptr<CheckBox>> NewGame5Learning::optionBoxes() const {
+    return {m_boxDisableTips, m_boxCalligraphic, m_boxHideAnswers, m_boxSpacedReview};
 }
 
 double NewGame5Learning::layoutContent(double descriptionBottom) {
@@ -44,6 +59,9 @@ double NewGame5Learning::layoutContent(double descriptionBottom) {
     const double x = NewGameWizard::controlsX();
     const double gap = NewGameWizard::gapAfterControl();
     double y = descriptionBottom + NewGameWizard::gapAfterDescription();
+    const double maxWidth = _width - x - PADDING_EXTERNAL_H();
+    for (const auto& option : {m_optionLearn, m_optionPractice})
+        option->setMaxWidth(maxWidth);
     m_optionLearn->setPosition(x, y);
     y += m_optionLearn->height() + gap;
     m_optionPractice->setPosition(x, y);
@@ -52,6 +70,7 @@ double NewGame5Learning::layoutContent(double descriptionBottom) {
     m_optionsText->setWidth(_width - 2 * PADDING_EXTERNAL_H());
     y += m_optionsText->height() + 20 * d;
     for (const auto& box : {m_boxDisableTips, m_boxCalligraphic, m_boxHideAnswers, m_boxSpacedReview}) {
+        box->setMaxWidth(maxWidth);
         box->setPosition(x, y);
         y += box->height() + gap;
     }
@@ -63,8 +82,12 @@ void NewGame5Learning::onClickFooterButtonRight() {
     const bool practice = m_optionPractice->selected();
     if (!NewGameWizard::isTopPage(*this) || !profile || (!practice && !m_optionLearn->selected()))
         return;
+    // The learner may come back to this page and choose again: start from a profile that has played
+    // nothing and read no tip.
+    profile->tipsRead.clear();
+    profile->statistics = ProfileStatistics();
+    profile->hasCompleted = practice;
     if (practice) {
-        profile->hasCompleted = true;
         const double now = Clock::wallMs();
         profile->statistics.firstPlayTime = now;
         profile->statistics.finishedTime = now;
@@ -78,7 +101,7 @@ void NewGame5Learning::onClickFooterButtonRight() {
         for (const QLatin1StringView tip :
              {TipTypes::GAME_INTRO, TipTypes::GAME_MATCH_WRONG, TipTypes::GAME_MATCH_RIGHT, TipTypes::GAME_PIECES_MORE,
               TipTypes::GAME_PIECES_MORE_RIGHT, TipTypes::GAME_PIECES_HIDDEN, TipTypes::GAME_PIECE_FONT_STYLE,
-              TipTypes::GAME_CHARACTER_PROFICIENCY, TipTypes::GAME_CHARACTER_NEW})
+              TipTypes::GAME_CHARACTER_PROFICIENCY, TipTypes::GAME_CHARACTER_NEW, TipTypes::GAME_SMALL_KANA})
             profile->markTipAsRead(tip);
     }
     const bool calligraphic = m_boxCalligraphic->selected();
@@ -90,6 +113,8 @@ void NewGame5Learning::onClickFooterButtonRight() {
 }
 
 void NewGame5Learning::dispose() {
+    NewGameWizard::rememberSelections(QStringLiteral("learning-mode"), modeOptions());
+    NewGameWizard::rememberSelections(QStringLiteral("learning-options"), optionBoxes());
     for (const auto& option : {m_optionLearn, m_optionPractice}) {
         option->removeEventListeners(this);
         option->dispose();

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "screens/ScrollingInfoPage.h"
+#include "pages/ScrollingInfoPage.h"
 #include "ui/CheckBox.h"
 #include "ui/OptionButton.h"
 #include "ui/StyledTextSprite.h"
 
 #include <memory>
+#include <vector>
 
 namespace tessaru {
 
@@ -30,6 +31,10 @@ protected:
     void onClickFooterButtonRight() override;
 
 private:
+    // What the wizard remembers of the page when the learner steps back.
+    [[nodiscard]] std::vector<std::shared_ptr<OptionButton>> modeOptions() const;
+    [[nodiscard]] std::vector<std::shared_ptr<CheckBox>> optionBoxes() const;
+
     std::shared_ptr<OptionButton> m_optionLearn;
     std::shared_ptr<OptionButton> m_optionPractice;
     std::shared_ptr<StyledTextSprite> m_optionsText;

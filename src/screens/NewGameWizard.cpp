@@ -41,6 +41,36 @@ void NewGameWizard::enableNext(PageFooter& footer, bool enabled, bool immediate)
         footer.disableButtonRight(immediate);
 }
 
+namespace {
+QHash<QString, QString>& texts() {
+    static QHash<QString, QString> remembered;
+    return remembered;
+}
+} // namespace
+
+QHash<QString, bool>& NewGameWizard::selections() {
+    static QHash<QString, bool> remembered;
+    return remembered;
+}
+
+QString NewGameWizard::controlKey(const QString& page, const QString& value, std::size_t index) {
+    return value.isEmpty() ? page + QStringLiteral("/#") + QString::number(index) : page + u'/' + value;
+}
+
+void NewGameWizard::rememberText(const QString& page, const QString& text) {
+    texts().insert(page, text);
+}
+
+std::optional<QString> NewGameWizard::recalledText(const QString& page) {
+    const auto found = texts().constFind(page);
+    return found != texts().cend() ? std::optional<QString>(*found) : std::nullopt;
+}
+
+void NewGameWizard::forgetChoices() {
+    selections().clear();
+    texts().clear();
+}
+
 QString NewGameWizard::limitName(const QString& name) {
     if (name.size() <= NAME_MAX_CHARS)
         return name;

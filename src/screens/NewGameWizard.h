@@ -1,12 +1,15 @@
 #pragma once
 
+#include "pages/AbstractInfoPage.h"
 #include "pages/AbstractPage.h"
 #include "pages/PageFooter.h"
 #include "pages/PageViewer.h"
 
+#include <QHash>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tessaru {
@@ -35,8 +38,10 @@ public:
     // Places the controls one under the other at controlsX(), the first at `y`, each followed by
     // gapAfterControl(); returns the y after the last gap.
     template <class Control>
-    static double placeInColumn(const std::vector<std::shared_ptr<Control>>& controls, double y) {
+    static double placeInColumn(const std::vector<std::shared_ptr<Control>>& controls, double y, double pageWidth) {
         for (const auto& control : controls) {
+            // Clear of the page's right padding, where the scroll bar runs.
+            control->setMaxWidth(pageWidth - controlsX() - AbstractInfoPage::PADDING_EXTERNAL_H());
             control->setPosition(controlsX(), y);
             y += control->height() + gapAfterControl();
         }
@@ -54,6 +59,31 @@ public:
     // Enables or disables "Next"; `immediate` while the page is being built.
     static void enableNext(PageFooter& footer, bool enabled, bool immediate = false);
 
+    // The wizard's memory of what was chosen on each page, from the first page's start until the
+    // wizard ends: a page made again after the learner stepped back shows the same choices. A
+    // control is known by `page` and its value (its place in the list when it has none).
+    template <class Control>
+    static void rememberSelections(const QString& page, const std::vector<std::shared_ptr<Control>>& controls) {
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            selections().insert(controlKey(page, controls[i]->value(), i), controls[i]->selected());
+    }
+    // Sets the remembered controls as they were; true when any was remembered.
+    template <class Control>
+    static bool recallSelections(const QString& page, const std::vector<std::shared_ptr<Control>>& controls) {
+        bool recalled = false;
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const auto found = selections().constFind(controlKey(page, controls[i]->value(), i));
+            if (found != selections().cend()) {
+                controls[i]->setSelected(*found);
+                recalled = true;
+            }
+        }
+        return recalled;
+    }
+    static void rememberText(const QString& page, const QString& text);
+    [[nodiscard]] static std::optional<QString> recalledText(const QString& page);
+    static void forgetChoices();
+
     // The name with at most NAME_MAX_CHARS code units, never ending in half a surrogate pair.
     [[nodiscard]] static QString limitName(const QString& name);
     // The default text, else the numbered text with 2, 3, … : the first that no stored profile has
@@ -61,6 +91,10 @@ public:
     // are tried (the numbered text only once when it has no number); when all are taken the last
     // is proposed, since names may repeat.
     [[nodiscard]] static QString defaultName();
+
+private:
+    [[nodiscard]] static QHash<QString, bool>& selections();
+    [[nodiscard]] static QString controlKey(const QString& page, const QString& value, std::size_t index);
 };
 
 } // namespace tessaru

@@ -8,6 +8,7 @@
 #include "foundation/Console.h"
 #include "foundation/StringList.h"
 #include "foundation/StringUtils.h"
+#include "game/KanaChartPage.h"
 #include "model/GameState.h"
 #include "model/ProfileManager.h"
 #include "pages/PageViewer.h"
@@ -45,12 +46,16 @@ void ProfileList::fill() {
     isPreparing = true;
     m_order.clear();
     if (GameState::profileManager)
-        m_order = GameState::profileManager->idsByLastPlay();
+        m_order = GameState::profileManager->profilesByLastPlay();
     else
         warn("No profile store: the list stays empty");
     setRows(static_cast<int>(m_order.size()), [this](int row) {
         const auto& manager = GameState::profileManager;
-        auto profile = manager ? manager->getProfile(m_order.value(row)) : nullptr;
+        const ProfileManager::Listed& listed = m_order.at(static_cast<std::size_t>(row));
+        std::shared_ptr<LearningProfile> profile = manager ? manager->getProfileAt(listed.index) : nullptr;
+        // The store may have changed since the list was filled: the id decides.
+        if (manager && (!profile || profile->id != listed.id))
+            profile = manager->getProfile(listed.id);
         auto item = std::make_shared<ProfileItem>(std::move(profile));
         item->setAllowLongClick(true);
         item->setAllowHorizontalSwipe(true);
@@ -120,8 +125,10 @@ void ProfileList::onItemLongClick(MobileButton& button) {
     // The menu says whose profile it deletes: the entry may be hidden behind it.
     const auto* item = dynamic_cast<const ProfileItem*>(&button);
     const QString name = item && item->profile() ? item->profile()->name : QString();
-    viewer->showMenu({StringUtils::fillPlaceholders(text("menu-delete"), {{u"[[name]]", name}}), text("menu-cancel")},
-                     {MENU_DELETE, MENU_CANCEL}, true);
+    m_contextualProfile = item ? item->profile() : nullptr;
+    viewer->showMenu({StringUtils::fillPlaceholders(text("menu-delete"), {{u"[[name]]", name}}), text("menu-chart"),
+                      text("menu-cancel")},
+                     {MENU_DELETE, MENU_CHART, MENU_CANCEL}, true);
 }
 
 void ProfileList::onClosedMenu() {
@@ -129,10 +136,14 @@ void ProfileList::onClosedMenu() {
     if (!viewer)
         return;
     viewer->removeEventListener(QString::fromLatin1(PageViewer::EVENT_CLOSED_MENU), this);
-    if (pressed(viewer->getClickedMenuButtonValue(), MENU_DELETE))
+    if (pressed(viewer->getClickedMenuButtonValue(), MENU_DELETE)) {
         askToDelete(_selectedProfileContextual);
-    else
-        m_asking = false;
+        return;
+    }
+    m_asking = false;
+    if (pressed(viewer->getClickedMenuButtonValue(), MENU_CHART) && m_contextualProfile)
+        viewer->addPage(AbstractPage::make<KanaChartPage>(m_contextualProfile));
+    m_contextualProfile.reset();
 }
 
 void ProfileList::onItemSwipeHorizontal(MobileButton& button) {

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "model/ProfileManager.h"
 #include "ui/MobileButtonList.h"
 
 #include <QString>
-#include <QStringList>
+
+#include <memory>
 
 namespace tessaru {
+
+class LearningProfile;
 
 class ProfileItem;
 
@@ -22,6 +26,7 @@ public:
     static constexpr const char* EVENT_SELECTED_PROFILE = "onSelectedProfile";
     static constexpr int MENU_DELETE = 0;
     static constexpr int MENU_CANCEL = 1;
+    static constexpr int MENU_CHART = 2;
 
     ProfileList();
     ~ProfileList() override;
@@ -57,10 +62,12 @@ private:
 
     [[nodiscard]] const void* keyOwner() const { return &m_order; }
 
-    // Profile ids in the order of the rows.
-    QStringList m_order;
+    // The profiles in the order of the rows.
+    std::vector<ProfileManager::Listed> m_order;
     QString _selectedProfile;
     QString _selectedProfileContextual;
+    // The profile of the entry whose menu is open, for its kana chart.
+    std::shared_ptr<LearningProfile> m_contextualProfile;
     QString _profileToBeActedUpon;
     // A menu or dialog of the list is open (from its request until it has closed).
     bool m_asking{false};

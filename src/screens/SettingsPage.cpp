@@ -1,5 +1,7 @@
 #include "screens/SettingsPage.h"
 
+#include "screens/GroupBoxes.h"
+
 #include "analytics/AnalyticsEvents.h"
 #include "foundation/AppUtils.h"
 #include "foundation/Console.h"
@@ -8,6 +10,7 @@
 #include "model/LearningProfile.h"
 #include "model/ProfileManager.h"
 #include "model/ScriptInformation.h"
+#include "ui/MarkCaptionButton.h"
 #include "ui/RichTextSprite.h"
 
 #include <cmath>
@@ -131,7 +134,7 @@ void SettingsPage::buildGroups() {
         for (const Listed& entry : listed) {
             auto box = addControl(std::make_shared<CheckBox>(entry.caption, entry.group->id));
             box->setSelected(checked.contains(entry.group->id));
-            const auto changed = [this, include](const Event&) { onGroupChanged(include); };
+            const auto changed = [this, include, b = box.get()](const Event&) { onGroupChanged(include, *b); };
             box->addEventListener(CheckBox::EVENT_SELECTED, this, changed);
             box->addEventListener(CheckBox::EVENT_DESELECTED, this, changed);
             boxes.push_back(box);
@@ -189,6 +192,9 @@ void SettingsPage::layoutContent() {
             row.node->setX(padH);
             row.node->setWidth(_width - 2 * padH);
         } else {
+            // Clear of the right padding, where the scroll bar runs.
+            if (auto* control = dynamic_cast<MarkCaptionButton*>(row.node.get()))
+                control->setMaxWidth(_width - 3 * padH);
             row.node->setX(2 * padH);
         }
         row.node->setY(y);
@@ -266,7 +272,8 @@ void SettingsPage::onSystemSelected(const OptionButton& option) {
     AnalyticsEvents::settingsSystemSelected(m_profile->system);
 }
 
-void SettingsPage::onGroupChanged(bool include) {
+void SettingsPage::onGroupChanged(bool include, const CheckBox& changed) {
+    GroupBoxes::untickOther(changed, include, m_includeBoxes, m_excludeBoxes);
     m_profile->includeGroups = checkedValues(m_includeBoxes);
     m_profile->excludeGroups = checkedValues(m_excludeBoxes);
     applyGroupRule();

@@ -73,7 +73,7 @@ private:
     void onMethodSelected(const OptionButton& option);
     void onAlphabetChanged();
     void onSystemSelected(const OptionButton& option);
-    void onGroupChanged(bool include);
+    void onGroupChanged(bool include, const CheckBox& changed);
     void onCalligraphicChanged();
     void onHideAnswersChanged();
     void onSpacedReviewChanged();

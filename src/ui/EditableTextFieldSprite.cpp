@@ -104,6 +104,18 @@ double EditableTextFieldSprite::lineHeight(const QString& font, double size) {
     return line.height();
 }
 
+double EditableTextFieldSprite::lineWidth(const QString& font, double size, const QString& text) {
+    CharacterFormat format;
+    format.fontName = font;
+    format.fontSize = size;
+    QTextLayout layout(text, format.font());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(kUnboundedWidth);
+    layout.endLayout();
+    return line.naturalTextWidth();
+}
+
 void EditableTextFieldSprite::setFont(const QString& font) {
     if (font == m_format.fontName)
         return;
@@ -216,8 +228,11 @@ void EditableTextFieldSprite::userEdited(bool changed) {
     if (m_focused)
         m_blinkTimer.restart(kBlinkMs);
     requestRedraw();
+    const bool cut = m_edit.takeCutByLimit();
     if (changed)
         dispatchEvent(EVENT_CHANGED);
+    if (cut)
+        dispatchEvent(EVENT_LIMIT);
 }
 
 void EditableTextFieldSprite::inputMethodCommit(const QString& commit, const QString& preedit, int replaceStart,

@@ -25,19 +25,23 @@ namespace tessaru {
 // editing (Tab is left to the keyboard navigation, which moves on). Width and height size the
 // box (node units); a new box is one line of its font high × 1.2. Events: EVENT_GOT_FOCUS,
 // EVENT_CHANGED (the user changed the text; setting `text` sends none), EVENT_LOST_FOCUS, and
-// EVENT_ENTER (Enter in a single line, which then ends editing unless keepsFocusOnEnter).
+// EVENT_ENTER (Enter in a single line, which then ends editing unless keepsFocusOnEnter) and
+// EVENT_LIMIT (the user's text was cut to maxChars).
 class EditableTextFieldSprite : public ResizableSprite, public InputFocusTarget {
 public:
     static constexpr const char* EVENT_GOT_FOCUS = "onGotFocus";
     static constexpr const char* EVENT_CHANGED = "onChanged";
     static constexpr const char* EVENT_LOST_FOCUS = "onLostFocus";
     static constexpr const char* EVENT_ENTER = "onEnter";
+    static constexpr const char* EVENT_LIMIT = "onLimit";
 
     explicit EditableTextFieldSprite(const QString& font = {}, double size = 10, uint32_t color = 0);
     ~EditableTextFieldSprite() override;
 
     // The height of one line of text in a font at a size (device pixels).
     [[nodiscard]] static double lineHeight(const QString& font, double size);
+    // The width of `text` on one line in a font at a size (device pixels).
+    [[nodiscard]] static double lineWidth(const QString& font, double size, const QString& text);
 
     [[nodiscard]] const QString& font() const { return m_format.fontName; }
     void setFont(const QString& font);

@@ -4,6 +4,11 @@
 #include "ui/AssetPaths.h"
 
 #include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
 
 namespace tessaru {
 
@@ -29,8 +34,24 @@ QFont FontLibrary::font(const QString& name, double pixelSize) {
     return FontRegistry::font(name, pixelSize);
 }
 
+QFont FontLibrary::paintFont(const QString& name, double pixelSize) {
+    QFont f = font(name, pixelSize);
+    f.setPixelSize(std::max(1, qRound(pixelSize)));
+    return f;
+}
+
 QPaintDevice* FontLibrary::layoutDevice() {
     return FontRegistry::layoutDevice();
+}
+
+void FontLibrary::warmUp(const QString& name) {
+    QTextLayout layout(QStringLiteral("Ag 1 \u3042\u30A2"), font(name, 40), layoutDevice());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QImage image(8, 8, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    layout.draw(&painter, QPointF(0, 0));
 }
 
 } // namespace tessaru

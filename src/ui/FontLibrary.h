@@ -36,6 +36,12 @@ public:
     // The font of a registered name at a size in device pixels; lay text out on layoutDevice().
     [[nodiscard]] static QFont font(const QString& name, double pixelSize);
     [[nodiscard]] static QPaintDevice* layoutDevice();
+    // The same font sized in whole pixels, for drawText straight on a QPainter (whatever the DPI of
+    // the image painted on) and QFontMetricsF without a device.
+    [[nodiscard]] static QFont paintFont(const QString& name, double pixelSize);
+    // Lays out and draws a few characters (Latin and kana) in the font of `name`, so that the
+    // first text a page sets in it pays no font look-up or glyph cache set-up. Idle-time work.
+    static void warmUp(const QString& name);
 };
 
 } // namespace tessaru

@@ -20,6 +20,7 @@ public:
     const double TEXT_MARGIN;
 
     [[nodiscard]] QString caption() const { return captionField->text(); }
+    [[nodiscard]] double captionFontSize() const { return captionField->format().fontSize; }
 
 protected:
     void redrawState() override;

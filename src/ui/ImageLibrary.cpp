@@ -1,6 +1,7 @@
 #include "ui/ImageLibrary.h"
 
 #include "display/IdleWorker.h"
+#include "display/Stage.h"
 #include "foundation/AppUtils.h"
 #include "foundation/Console.h"
 #include "ui/AssetPaths.h"
@@ -49,6 +50,7 @@ constexpr Asset kAssets[] = {
     {ImageLibrary::THUMB_METHOD_READ, Source::Method, {200, 150}, ThumbnailPainter::Method::Read},
     {ImageLibrary::THUMB_METHOD_WRITE, Source::Method, {200, 150}, ThumbnailPainter::Method::Write},
     {ImageLibrary::THUMB_METHOD_TYPE, Source::Method, {200, 150}, ThumbnailPainter::Method::Type},
+    {ImageLibrary::THUMB_METHOD_DRAW, Source::Method, {200, 150}, ThumbnailPainter::Method::Draw},
 };
 
 const Asset* find(const QString& name) {
@@ -63,10 +65,24 @@ double densityScale() {
     return std::clamp(AppUtils::getScreenDensityScale(), 1.0, 4.0);
 }
 
+// The wizard shows a method's picture at most 0.4 of the screen's width across: made for that
+// width (drawn at identity scale, a fifth of the pixels of one at the density), and never at more
+// than the density.
+constexpr double kMethodShownWidth = 0.4;
+
+double methodScale(const Asset& a) {
+    const Stage* stage = Stage::current();
+    if (stage == nullptr || stage->stageWidth() <= 0 || stage->stageHeight() <= 0)
+        return densityScale();
+    const double shown = kMethodShownWidth * std::min(stage->stageWidth(), stage->stageHeight());
+    return std::clamp(std::ceil(shown) / a.natural.width(), 1.0, densityScale());
+}
+
 double pixelScale(const Asset& a) {
     switch (a.source) {
-    case Source::SvgAtDensity:
     case Source::Method:
+        return methodScale(a);
+    case Source::SvgAtDensity:
         return densityScale();
     case Source::SvgStretched:
         return 2.0;
@@ -211,25 +227,62 @@ void ImageLibrary::finishPreparations() {
             image.wait();
 }
 
+namespace {
+
+QString svgPath(const char* name) {
+    return AssetPaths::path(QStringLiteral("images/%1.svg").arg(QString::fromLatin1(name)));
+}
+
+// image(name) of a picture drawn from SVG at the screen's density, made where it runs: the worker
+// reads the file with a renderer of its own, since the shared ones belong to the interface thread.
+QImage renderSvgFile(const QString& path, QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QSvgRenderer renderer(path);
+    if (renderer.isValid()) {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&p, QRectF(image.rect()));
+    }
+    return image;
+}
+
+// A method's picture made where it runs, with renderers of its own for the faces; the game's
+// background is the one already made, or painted here (textures share no state).
+QImage paintMethod(const Asset& a, QSize size, double scale, QImage background) {
+    QSvgRenderer big(svgPath(ImageLibrary::BACKGROUND_PIECE_BIG));
+    QSvgRenderer smallA(svgPath(ImageLibrary::BACKGROUND_PIECE_SMALL_A));
+    QSvgRenderer smallB(svgPath(ImageLibrary::BACKGROUND_PIECE_SMALL_B));
+    QSvgRenderer smallC(svgPath(ImageLibrary::BACKGROUND_PIECE_SMALL_C));
+    ThumbnailPainter::Faces faces;
+    faces.big = &big;
+    faces.small[0] = &smallA;
+    faces.small[1] = &smallB;
+    faces.small[2] = &smallC;
+    if (background.isNull())
+        background = TexturePainter::gameBackground(find(QString::fromLatin1(ImageLibrary::BACKGROUND_GAME))->natural);
+    return ThumbnailPainter::method(a.method, size, scale, background, faces);
+}
+
+} // namespace
+
 void ImageLibrary::prepare(const QString& name) {
     const Asset* a = find(name);
-    if (a == nullptr || a->source != Source::SvgAtDensity)
+    if (a == nullptr || (a->source != Source::SvgAtDensity && a->source != Source::Method))
         return;
     const QString key = cacheKey(name, *a);
     if (cache().count(key) != 0 || pending().count(key) != 0)
         return;
-    // The worker reads the file with a renderer of its own: the shared ones belong to this thread.
-    const QString path = AssetPaths::path(QStringLiteral("images/%1.svg").arg(name));
-    pending().emplace(key, IdleWorker::run([path, size = pixelSize(*a)] {
-                          QImage image(size, QImage::Format_ARGB32_Premultiplied);
-                          image.fill(Qt::transparent);
-                          QSvgRenderer renderer(path);
-                          if (renderer.isValid()) {
-                              QPainter p(&image);
-                              p.setRenderHint(QPainter::Antialiasing);
-                              renderer.render(&p, QRectF(image.rect()));
-                          }
-                          return image;
+    const QSize size = pixelSize(*a);
+    if (a->source == Source::SvgAtDensity) {
+        pending().emplace(key, IdleWorker::run([path = svgPath(a->name), size] { return renderSvgFile(path, size); }));
+        return;
+    }
+    const QString game = QString::fromLatin1(BACKGROUND_GAME);
+    const auto made = cache().find(cacheKey(game, *find(game)));
+    QImage background = made != cache().end() ? made->second : QImage();
+    pending().emplace(key, IdleWorker::run([a, size, scale = pixelScale(*a), background = std::move(background)] {
+                          return paintMethod(*a, size, scale, background);
                       }));
 }
 
@@ -273,7 +326,12 @@ uint64_t ImageLibrary::generation() {
 }
 
 void ImageLibrary::releaseUnused() {
-    std::erase_if(cache(), [](const auto& entry) { return entry.second.isDetached(); });
+    // The methods' pictures stay (a few hundred kilobytes each): the wizard opened again would
+    // otherwise paint them in its tap's handler.
+    std::erase_if(cache(), [](const auto& entry) {
+        const Asset* a = find(entry.first.section(QLatin1Char('@'), 0, 0));
+        return entry.second.isDetached() && (a == nullptr || a->source != Source::Method);
+    });
 }
 
 void ImageLibrary::clearCache() {

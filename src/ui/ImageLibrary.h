@@ -38,6 +38,7 @@ public:
     static constexpr const char* THUMB_METHOD_READ = "method_read";
     static constexpr const char* THUMB_METHOD_WRITE = "method_write";
     static constexpr const char* THUMB_METHOD_TYPE = "method_type";
+    static constexpr const char* THUMB_METHOD_DRAW = "method_draw";
     [[nodiscard]] static QString methodThumbnail(QLatin1StringView methodId);
 
     // A new picture of the named asset; null (and an error line) for a name the library lacks.
@@ -47,8 +48,9 @@ public:
     [[nodiscard]] static QSize naturalSize(const QString& name);
     // The pixels behind create(name) at the current density (made on first use).
     [[nodiscard]] static QImage image(const QString& name);
-    // Makes image(name) ahead in idle time on a worker thread, for the pictures drawn from SVG at
-    // the screen's density (the piece faces); image(name) then takes it, waiting if need be.
+    // Makes image(name) ahead in idle time on a worker thread, for the pictures drawn at the
+    // screen's density (the piece faces, the methods' pictures); image(name) then takes it,
+    // waiting if need be.
     static void prepare(const QString& name);
     // Waits for the pictures being prepared; before the application ends, while Qt is still there
     // for the workers.

@@ -159,7 +159,7 @@ void KanaStrokesSprite::paintContent(QPainter& painter) const {
 void KanaStrokesSprite::paintMarks(QPainter& painter, const QTransform& map, double ink) const {
     const double radius = ink * 1.05;
     const QColor mark = QColor::fromRgb(MARK);
-    QFont font = FontLibrary::font(QString::fromLatin1(FontLibrary::HELVETICA_BOLD_CONDENSED), radius * 1.45);
+    QFont font = FontLibrary::paintFont(QString::fromLatin1(FontLibrary::HELVETICA_BOLD_CONDENSED), radius * 1.8);
     painter.setFont(font);
     for (std::size_t i = 0; i < m_states.size(); ++i) {
         const StrokeState& state = m_states[i];
@@ -171,7 +171,10 @@ void KanaStrokesSprite::paintMarks(QPainter& painter, const QTransform& map, dou
         const QPointF normal(-direction.y(), direction.x());
         if (m_numbers) {
             // Back from the start and to the stroke's left, clear of the ink's round end.
-            const QPointF centre = start - direction * (radius * 1.6) - normal * (radius * 0.9);
+            // Kept within the node, where its pixels are.
+            QPointF centre = start - direction * (radius * 1.6) - normal * (radius * 0.9);
+            centre.setX(std::clamp(centre.x(), radius * 1.1, std::max(radius * 1.1, m_width - radius * 1.1)));
+            centre.setY(std::clamp(centre.y(), radius * 1.1, std::max(radius * 1.1, m_height - radius * 1.1)));
             painter.setPen(Qt::NoPen);
             painter.setBrush(colorOf(0xFFFFFF, 0.85 * state.alpha));
             painter.drawEllipse(centre, radius, radius);

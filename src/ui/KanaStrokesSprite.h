@@ -45,6 +45,7 @@ public:
     void setShowsArrows(bool on);
     // The whole kana under the strokes in a faint colour; alpha 0 hides it.
     void setOutline(uint32_t rgb, double alpha);
+    [[nodiscard]] double outlineAlpha() const { return m_outlineAlpha; }
     // Ink width as a share of the box's height (INK_WIDTH unless set).
     void setInkWidth(double share);
 

@@ -109,6 +109,16 @@ std::vector<DisplayObject*> KeyboardNavigator::reachableControls() const {
         }
         return true;
     });
+    if (m_isLast) {
+        const auto insideLast = [this](const DisplayObject* node) {
+            for (const DisplayObject* above = node->parent(); above != nullptr; above = above->parent())
+                if (m_isLast(*above))
+                    return true;
+            return false;
+        };
+        std::stable_partition(controls.begin(), controls.end(),
+                              [&](const DisplayObject* node) { return !insideLast(node); });
+    }
     return controls;
 }
 

@@ -50,6 +50,9 @@ public:
     // What Enter and Space tap when no focused control takes them (null, or a provider giving null,
     // for none). The provider is asked at each key.
     void setDefaultControl(std::function<DisplayObject*()> provider) { m_defaultControl = std::move(provider); }
+    // Controls inside a node for which `isLast` holds come after all the others, each group in
+    // display order (a page's own controls before its footer's Back and Next).
+    void setLastInOrder(std::function<bool(const DisplayObject&)> isLast) { m_isLast = std::move(isLast); }
     // Scrolls for a navigation key; false when the key is not one or no view can scroll.
     bool scroll(int key, Qt::KeyboardModifiers modifiers);
     // Takes the focus and the ring away.
@@ -70,6 +73,7 @@ private:
     std::weak_ptr<DisplayObject> m_focused;
     std::shared_ptr<RoundedBox> m_ring;
     std::function<DisplayObject*()> m_defaultControl;
+    std::function<bool(const DisplayObject&)> m_isLast;
     bool m_tapping{false};
 };
 

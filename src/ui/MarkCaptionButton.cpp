@@ -49,6 +49,14 @@ void MarkCaptionButton::setSelected(bool selected) {
     showMark();
 }
 
+void MarkCaptionButton::setMaxWidth(double value) {
+    if (value == m_maxWidth)
+        return;
+    m_maxWidth = value;
+    redrawWidth();
+    redrawHeight();
+}
+
 void MarkCaptionButton::showMark() {
     iconOn->setVisible(_selected);
     iconOff->setVisible(!_selected);
@@ -67,6 +75,10 @@ void MarkCaptionButton::redrawWidth() {
     iconOn->setX(0.0);
     iconOff->setX(0.0);
     captionField->setX(markWidth + MARGIN_ITEMS);
+    captionField->setAutoSize(true);
+    const double room = m_maxWidth - markWidth - MARGIN_ITEMS;
+    if (m_maxWidth > 0 && captionField->width() > room)
+        captionField->setWidth(std::max(room, 1.0));
     _width = markWidth + MARGIN_ITEMS + captionField->width();
     MobileButton::redrawWidth();
     hitter->setX(-HIT_MARGIN);

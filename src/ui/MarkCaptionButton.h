@@ -24,6 +24,9 @@ public:
     [[nodiscard]] const QString& value() const { return _value; }
     void setValue(const QString& value) { _value = value; }
     [[nodiscard]] QString caption() const { return captionField->text(); }
+    // The widest the control may be (0: no limit); a longer caption wraps.
+    [[nodiscard]] double maxWidth() const { return m_maxWidth; }
+    void setMaxWidth(double value);
 
 protected:
     MarkCaptionButton(const QString& caption, const QString& value, const char* iconOnName, const char* iconOffName);
@@ -45,6 +48,8 @@ protected:
 
 private:
     void showMark();
+
+    double m_maxWidth{0.0};
 };
 
 } // namespace tessaru

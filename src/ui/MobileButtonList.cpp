@@ -12,6 +12,7 @@ MobileButtonList::MobileButtonList() {
 }
 
 MobileButtonList::~MobileButtonList() {
+    RenderUtils::cancelLater(&m_rowsAhead);
     for (const auto& item : items)
         item->removeEventListeners(this);
 }
@@ -95,6 +96,7 @@ void MobileButtonList::removeAllItems() {
 }
 
 void MobileButtonList::dispose() {
+    RenderUtils::cancelLater(&m_rowsAhead);
     removeAllItems();
     ScrollView::dispose();
 }
@@ -200,12 +202,23 @@ void MobileButtonList::redrawRows() {
     const int anchor = count > 0 && m_estimate > 0.0 ? rowAt(top) : 0;
     const double anchorOffset = count > 0 ? m_rowTops[static_cast<std::size_t>(anchor)] - top : 0.0;
     const double margin = std::max(_height, 1.0);
+    // A few rows are made a frame, those in view first, then those below and above it, so that
+    // opening or a jump costs a row or two in its frame, whatever the length of the list. The first
+    // layout makes one: its frame also shows the new page.
+    int spare = m_estimate > 0.0 ? ROWS_PER_FRAME : 1;
+    bool deferred = false;
     for (int pass = 0; pass < 8 && count > 0; ++pass) {
         bool measured = false;
         auto measure = [&](int r) {
             Row& row = m_rows[static_cast<std::size_t>(r)];
-            if (!row.item)
+            if (!row.item) {
+                if (m_estimate > 0.0 && spare <= 0) {
+                    deferred = true;
+                    return;
+                }
+                --spare;
                 makeRow(r);
+            }
             row.item->setWidth(_width);
             const double h = std::max(1.0, row.item->height());
             if (h != row.height) {
@@ -219,9 +232,14 @@ void MobileButtonList::redrawRows() {
             measure(std::clamp(anchor, 0, count - 1));
         if (measured)
             placeRowTops();
-        for (int r = rowAt(top - margin); r < count && m_rowTops[static_cast<std::size_t>(r)] < top + _height + margin;
-             ++r)
-            measure(r);
+        const auto visit = [&](int from, double untilY) {
+            for (int r = from; r < count && m_rowTops[static_cast<std::size_t>(r)] < untilY; ++r)
+                measure(r);
+        };
+        const int firstInView = rowAt(top);
+        visit(firstInView, top + _height);
+        visit(rowAt(top + _height), top + _height + margin);
+        visit(rowAt(top - margin), m_rowTops[static_cast<std::size_t>(firstInView)]);
         if (!measured)
             break;
         placeRowTops();
@@ -249,6 +267,8 @@ void MobileButtonList::redrawRows() {
     if (travel > 0.0)
         setListPosition(top / travel);
     m_layingOut = false;
+    if (deferred)
+        RenderUtils::addFunctionLater(&m_rowsAhead, this, &MobileButtonList::requestRedrawList, 1);
 }
 
 void MobileButtonList::forward(const Event& event, void (MobileButtonList::*hook)(MobileButton&)) {

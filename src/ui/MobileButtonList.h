@@ -21,9 +21,10 @@ public:
     ~MobileButtonList() override;
 
     // Replaces the content with `count` rows made on demand: `make(row)` is asked for a row once it
-    // comes within a view's height of the viewport, and rows further than ROWS_KEPT_VIEWS views away
-    // are let go (disposed). Rows not yet measured count as tall as the first one measured; the rows
-    // in view keep their place on screen when a measure above them changes the content's height.
+    // comes within a view's height of the viewport (ROWS_PER_FRAME a frame, those in view first), and
+    // rows further than ROWS_KEPT_VIEWS views away are let go (disposed). Rows not yet measured count as tall as the
+    // first one measured; the rows in view keep their place on screen when a measure above them changes the content's
+    // height.
     void setRows(int count, RowMaker make);
     [[nodiscard]] int rowCount() const { return static_cast<int>(m_rows.size()); }
     // The row a button made by setRows stands for, or -1.
@@ -31,6 +32,9 @@ public:
     // The top of a row in the content (its measured or estimated place); lays the list out first.
     [[nodiscard]] double rowTop(int row);
     static constexpr double ROWS_KEPT_VIEWS = 2.0;
+    // Rows made in one frame, at most (one in the first layout; the rows of a view come in over the next
+    // frames).
+    static constexpr int ROWS_PER_FRAME = 2;
 
     // Adds the button at the end (a button already in the list moves there).
     void addItem(const std::shared_ptr<MobileButton>& button);
@@ -79,6 +83,8 @@ private:
     double m_estimate{0.0};
     double m_measuredWidth{-1.0};
     bool m_layingOut{false};
+    // The key of the request for the next frame's rows around the view.
+    bool m_rowsAhead{false};
 };
 
 } // namespace tessaru

@@ -20,6 +20,8 @@ RichTextSprite::RichTextSprite(const QString& font, double size, uint32_t color,
 }
 
 RichTextSprite::~RichTextSprite() {
+    for (const auto& key : m_linkKeys)
+        key->dispose();
     removeEventListeners(this);
     Stage::removeListenersOfOwner(pressOwner());
 }
@@ -74,12 +76,65 @@ TextContent RichTextSprite::getTextElement(const QString& text) const {
                 }
             }
         }
+        // A placeholder address makes no link, and the text shows as the text around it.
+        if (style && piece.element &&
+            LinkOpener::isPlaceholder(piece.element->attributes.value(QStringLiteral("href")))) {
+            content.push_back({piece.text, m_format, std::nullopt});
+            continue;
+        }
         if (style)
             content.push_back({piece.text, styleFormat(*style), piece.element});
         else
             content.push_back({piece.text, m_format, std::nullopt});
     }
     return content;
+}
+
+void RichTextSprite::setLinksReachableByKeys(bool on) {
+    if (on == m_keysReachLinks)
+        return;
+    m_keysReachLinks = on;
+    onLaidOut();
+}
+
+void RichTextSprite::removeLinkKeys() {
+    for (const auto& key : m_linkKeys) {
+        key->dispose();
+        removeChild(key.get());
+    }
+    m_linkKeys.clear();
+}
+
+void RichTextSprite::onLaidOut() {
+    removeLinkKeys();
+    if (!m_keysReachLinks)
+        return;
+    int begin = 0;
+    for (const TextRun& run : laidContent()) {
+        const int end = begin + static_cast<int>(run.text.size());
+        const QString href = run.data ? run.data->attributes.value(QStringLiteral("href")) : QString();
+        const QRectF box = href.isEmpty() ? QRectF() : firstLineBox(begin, end);
+        if (!box.isEmpty()) {
+            auto key = addChild(std::make_shared<LinkKey>(href, box.width(), box.height()));
+            key->setPosition(box.x(), box.y());
+            m_linkKeys.push_back(std::move(key));
+        }
+        begin = end;
+    }
+}
+
+QRectF RichTextSprite::firstLineBox(int begin, int end) const {
+    for (const auto& node : lines()) {
+        const QTextLine line = node->line();
+        const int from = std::max(begin, line.textStart());
+        const int to = std::min(end, line.textStart() + line.textLength());
+        if (from >= to)
+            continue;
+        const QPointF topLeft = globalToLocal(node->localToGlobal(QPointF(line.cursorToX(from), 0)));
+        const QPointF bottomRight = globalToLocal(node->localToGlobal(QPointF(line.cursorToX(to), line.height())));
+        return QRectF(topLeft, bottomRight).normalized();
+    }
+    return {};
 }
 
 void RichTextSprite::onPointerOver() {

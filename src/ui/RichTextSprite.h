@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/Shape.h"
+#include "ui/LinkKey.h"
 #include "ui/RichTextSpriteEvent.h"
 #include "ui/TextSprite.h"
 #include "ui/TextStyle.h"
@@ -13,7 +14,8 @@ namespace tessaru {
 // Text with a light markup: each top-level element whose name matches a style shows its text
 // in that style, and an element with an "href" attribute among those is a link. A tap on a link
 // dispatches RichTextSpriteEvent::LINK ("onClickLink"); linkEvent() names the link; a link
-// held down shows a tint behind it until the release. Markup does
+// held down shows a tint behind it until the release. An element whose address is only a
+// placeholder (LinkOpener::isPlaceholder) is shown as plain text, not as a link. Markup does
 // not nest (an element holding elements shows its markup as text). White space is kept as
 // written and line feeds break lines. An "&" that starts no XML character reference is a literal
 // ampersand. Text that is not well-formed markup is shown literally, as plain text.
@@ -47,6 +49,10 @@ public:
     [[nodiscard]] bool opensLinks() const { return m_opensLinks; }
     void setOpensLinks(bool on) { m_opensLinks = on; }
 
+    // When on, each link carries a LinkKey over its first line, so that Tab and Enter reach it.
+    void setLinksReachableByKeys(bool on);
+    [[nodiscard]] const std::vector<std::shared_ptr<LinkKey>>& linkKeys() const { return m_linkKeys; }
+
     // While a link is held down it is underlaid with a tint of its colour at this opacity.
     static constexpr double PRESSED_LINK_ALPHA = 0.2;
     // The tint under the pressed link, or null when no link is held.
@@ -54,6 +60,7 @@ public:
 
 protected:
     [[nodiscard]] TextContent getTextElement(const QString& text) const override;
+    void onLaidOut() override;
     [[nodiscard]] CharacterFormat styleFormat(const TextStyle& style) const;
 
     std::vector<TextStyle> m_styles;
@@ -67,11 +74,17 @@ private:
     void onClick();
     void pressLink();
     void releaseLink();
+    void removeLinkKeys();
+    // The text's box, in this node's coordinates, of characters [begin, end) on the first line that
+    // holds any of them; empty when none is laid out.
+    [[nodiscard]] QRectF firstLineBox(int begin, int end) const;
     [[nodiscard]] const void* pressOwner() const { return &m_pressedLink; }
 
     RichTextSpriteEvent m_linkEvent;
     std::shared_ptr<Shape> m_pressedLink;
     bool m_opensLinks{false};
+    bool m_keysReachLinks{false};
+    std::vector<std::shared_ptr<LinkKey>> m_linkKeys;
 };
 
 } // namespace tessaru

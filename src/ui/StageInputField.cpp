@@ -2,11 +2,17 @@
 
 #include "foundation/AppUtils.h"
 #include "foundation/Console.h"
+#include "foundation/ZTween.h"
 #include "ui/SymbolLibrary.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace tessaru {
+
+namespace {
+const QString kShaking = QStringLiteral("shaking");
+} // namespace
 
 double StageInputField::PADDING_H() {
     return 3 * AppUtils::getScreenDensityScale();
@@ -18,6 +24,7 @@ double StageInputField::PADDING_V() {
 
 StageInputField::StageInputField() {
     const double fontSize = 22 * AppUtils::getScreenDensityScale();
+    m_fontSize = fontSize;
     // The box is as high as a new editable text node in the input font.
     m_originalTextHeight = EditableTextFieldSprite(FONT, fontSize, 0x000000).height();
     _height = m_originalTextHeight * 1.2 + 2 * PADDING_V();
@@ -29,12 +36,17 @@ StageInputField::StageInputField() {
     m_box = std::make_shared<EditableTextFieldSprite>(FONT, fontSize, 0x000000);
     m_box->setWordWrap(false);
     m_box->setEditable(true);
-    for (const char* type : {EVENT_GOT_FOCUS, EVENT_CHANGED, EVENT_LOST_FOCUS, EVENT_ENTER})
-        m_box->addEventListener(type, this, [this, type](const Event&) { forward(type); });
+    for (const char* type : {EVENT_GOT_FOCUS, EVENT_CHANGED, EVENT_LOST_FOCUS, EVENT_ENTER, EVENT_LIMIT})
+        m_box->addEventListener(type, this, [this, type](const Event&) {
+            if (type == EVENT_CHANGED)
+                fitText();
+            forward(type);
+        });
     placeBox();
 }
 
 StageInputField::~StageInputField() {
+    ZTween::remove(this, kShaking);
     if (m_box)
         m_box->removeEventListeners(this);
 }
@@ -50,6 +62,18 @@ QString StageInputField::text() const {
 void StageInputField::setText(const QString& text) {
     if (m_box)
         m_box->setText(text);
+    fitText();
+}
+
+void StageInputField::fitText() {
+    if (!m_box)
+        return;
+    // A text wider than the box is drawn smaller, within a limit, rather than cut at the frame.
+    const double room = _width - 2 * PADDING_H() - CARET_ROOM * AppUtils::getScreenDensityScale();
+    const double natural = EditableTextFieldSprite::lineWidth(QString::fromLatin1(FONT), m_fontSize, m_box->text());
+    const double size =
+        natural > room && room > 0 ? std::max(m_fontSize * MIN_TEXT_SCALE, m_fontSize * room / natural) : m_fontSize;
+    m_box->setSize(size);
 }
 
 int StageInputField::maxChars() const {
@@ -97,7 +121,34 @@ void StageInputField::focus() {
         warn("The input field is not on the stage; it cannot take the focus");
 }
 
+void StageInputField::shake() {
+    ZTween::remove(this, kShaking);
+    setShaking(1);
+    ZTweenParams params;
+    params.time = TIME_SHAKE;
+    ZTween::add(this, {{kShaking, 0.0}}, std::move(params));
+}
+
+void StageInputField::setShaking(double value) {
+    if (m_shaking == value)
+        return;
+    m_shaking = value;
+    placeBox();
+}
+
+double StageInputField::tweenValue(const QString& name) const {
+    return name == kShaking ? m_shaking : ResizableSprite::tweenValue(name);
+}
+
+void StageInputField::setTweenValue(const QString& name, double value) {
+    if (name == kShaking)
+        setShaking(value);
+    else
+        ResizableSprite::setTweenValue(name, value);
+}
+
 void StageInputField::dispose() {
+    ZTween::remove(this, kShaking);
     if (!m_box)
         return;
     m_box->removeEventListeners(this);
@@ -114,15 +165,21 @@ QRectF StageInputField::boxRectangle() const {
 }
 
 void StageInputField::placeBox() {
+    // Three swings that die away, 8 units at most.
+    const double offset = m_shaking == 0 ? 0
+                                         : std::round(std::sin((1 - m_shaking) * 6 * std::numbers::pi) * 8 * m_shaking *
+                                                      AppUtils::getScreenDensityScale());
     if (m_background) {
+        m_background->setX(offset);
         m_background->setWidth(_width);
         m_background->setHeight(_height);
     }
     if (!m_box)
         return;
-    m_box->setPosition(PADDING_H(), _height / 2 - m_originalTextHeight / 2);
+    m_box->setPosition(PADDING_H() + offset, _height / 2 - m_originalTextHeight / 2);
     m_box->setWidth(_width - 2 * PADDING_H());
     m_box->setHeight(m_originalTextHeight);
+    fitText();
 }
 
 } // namespace tessaru

@@ -35,14 +35,21 @@ int TextEditState::nextPosition(int pos) const {
 QString TextEditState::acceptable(const QString& typed) const {
     QString out;
     out.reserve(typed.size());
-    for (const QChar c : typed) {
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        const QChar c = typed[i];
         const bool lineBreak = c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
         if (lineBreak && m_multiline) {
             out += u'\n';
             continue;
         }
-        // Control characters (and line breaks in a single line) are never part of the text.
-        if (lineBreak || c.category() == QChar::Other_Control)
+        if (lineBreak) {
+            // A pasted line break joins the lines with a space; CR LF is one break.
+            if (!(c == u'\n' && i > 0 && typed[i - 1] == u'\r'))
+                out += u' ';
+            continue;
+        }
+        // Other control characters are never part of the text.
+        if (c.category() == QChar::Other_Control)
             continue;
         out += c;
     }
@@ -58,6 +65,7 @@ bool TextEditState::insert(const QString& typed) {
     if (m_maxChars > 0) {
         const int room = std::max(0, m_maxChars - static_cast<int>(m_text.size()) + (end - begin));
         if (accepted.size() > room) {
+            m_cutByLimit = true;
             int cut = room;
             if (cut > 0 && accepted[cut - 1].isHighSurrogate())
                 --cut; // never keep half of a character

@@ -5,13 +5,14 @@
 #include <QString>
 
 #include <algorithm>
+#include <utility>
 
 namespace tessaru {
 
 // The text of an editable field with its cursor and selection, and the rules for what the user
 // may type: the character limit (maxChars, 0 = none, counted in UTF-16 code units), the accepted
-// characters, and no line breaks or other control characters in a single-line field. User edits
-// return whether the text changed; setText from code is taken as given. Positions never split a
+// characters, and no control characters in a single-line field, where a line break becomes a
+// space. User edits return whether the text changed; setText from code is taken as given. Positions never split a
 // surrogate pair.
 class TextEditState {
 public:
@@ -39,6 +40,8 @@ public:
     [[nodiscard]] QString acceptable(const QString& typed) const;
     // Replaces the selection by typed text, cut to the room the limit leaves.
     bool insert(const QString& typed);
+    // Whether the last insert had to leave out typed text for the limit; reading it clears it.
+    [[nodiscard]] bool takeCutByLimit() { return std::exchange(m_cutByLimit, false); }
     // Replaces `length` characters starting `start` characters from the cursor, as an input
     // method asks, then inserts the typed text.
     bool replace(int start, int length, const QString& typed);
@@ -60,6 +63,7 @@ private:
     int m_maxChars{0};
     CharacterRestriction m_restriction;
     bool m_multiline{false};
+    bool m_cutByLimit{false};
 };
 
 } // namespace tessaru

@@ -318,6 +318,7 @@ void TextSprite::redrawPosition() {
         graphics().lineStyle(1, 0x000000, 0.5);
         graphics().drawRect(x, y, _width, _height);
     }
+    onLaidOut();
 }
 
 void TextSprite::setTrackingForWidth(double desiredWidth, double step, bool reset) {

@@ -108,6 +108,8 @@ public:
 protected:
     void redraw();
     void redrawPosition();
+    // Called after each layout or placement of the lines; empty in the base.
+    virtual void onLaidOut() {}
     // The content the layout shows: one run of the whole text in the node's format. Rich text
     // builds runs from its markup.
     [[nodiscard]] virtual TextContent getTextElement(const QString& text) const;

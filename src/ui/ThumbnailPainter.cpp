@@ -1,6 +1,8 @@
 #include "ui/ThumbnailPainter.h"
 
 #include "ui/FontLibrary.h"
+#include "ui/KanaStrokesSprite.h"
+#include "ui/StrokeLibrary.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -43,6 +45,32 @@ void drawTypedInput(QPainter& p, double w, double h) {
     p.drawLine(QPointF(caretX, box.top() + box.height() * 0.22), QPointF(caretX, box.bottom() - box.height() * 0.22));
 }
 
+// A writing pad with か half drawn: two strokes in ink, the last one faint.
+void drawPad(QPainter& p, double w, double h) {
+    const double side = h * 0.44;
+    const QRectF box((w - side) / 2, h * 0.545, side, side * 0.92);
+    p.setPen(QPen(QColor(0xD2, 0xC3, 0xAA), 1.0));
+    p.setBrush(QColor(0xFC, 0xF8, 0xF0));
+    p.drawRoundedRect(box, 4, 4);
+    const KanaDrawing drawing = StrokeLibrary::strokes().drawingOf(QString::fromUtf8("\xE3\x81\x8B"));
+    if (drawing.isEmpty())
+        return;
+    const double scale = box.height() / drawing.box.height();
+    const QTransform map(scale, 0, 0, scale, box.center().x() - drawing.box.center().x() * scale,
+                         box.top() - drawing.box.top() * scale);
+    for (std::size_t i = 0; i < drawing.strokes.size(); ++i) {
+        QPainterPath path;
+        const auto& segments = drawing.strokes[i].segments();
+        path.moveTo(map.map(segments.front().p0));
+        for (const CubicSegment& s : segments)
+            path.cubicTo(map.map(s.c1), map.map(s.c2), map.map(s.p3));
+        const QColor ink = i < 2 ? QColor::fromRgb(KanaStrokesSprite::INK) : QColor(0xE4, 0xD8, 0xC4);
+        p.setPen(QPen(ink, box.height() * KanaStrokesSprite::INK_WIDTH, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(path);
+    }
+}
+
 } // namespace
 
 QImage ThumbnailPainter::method(Method method, QSize size, double scale, const QImage& background, const Faces& faces) {
@@ -67,6 +95,12 @@ QImage ThumbnailPainter::method(Method method, QSize size, double scale, const Q
     const double bigSide = h * 0.46;
     const QRectF big((w - bigSide) / 2, h * 0.06, bigSide, bigSide);
     drawFace(p, faces.big, big);
+    if (method == Method::Draw) {
+        drawCaption(p, big, QStringLiteral("ka"), QString::fromLatin1(FontLibrary::DROID_SANS), bigSide * 0.36);
+        drawPad(p, w, h);
+        p.end();
+        return image;
+    }
     if (method == Method::Type) {
         drawCaption(p, big, QString::fromUtf8("\xE3\x81\x82"), QString::fromLatin1(FontLibrary::MS_MINCHO),
                     bigSide * 0.52);

@@ -19,7 +19,7 @@ public:
         QSvgRenderer* small[3]{nullptr, nullptr, nullptr};
     };
     // `size` in pixels; `scale` is pixels per unit of the picture's natural size.
-    enum class Method { Read, Write, Type };
+    enum class Method { Read, Write, Type, Draw };
     [[nodiscard]] static QImage method(Method method, QSize size, double scale, const QImage& background,
                                        const Faces& faces);
 };

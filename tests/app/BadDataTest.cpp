@@ -8,6 +8,7 @@
 #include "app/StartupErrorView.h"
 #include "foundation/AppUtils.h"
 #include "foundation/Console.h"
+#include "foundation/TextLoader.h"
 #include "ui/TextSprite.h"
 
 #include <QDirIterator>
@@ -33,12 +34,12 @@ TEST_F(BadDataTest, EachBadFileShowsItsMessageAndLeavesTheStoreAlone) {
     const struct {
         const char* what;
         const char* file;
-        const char* contents; // null: the file is removed
+        QByteArray contents; // null: the file is removed
         const char* shown;
         const char* logged;
     } cases[] = {
-        {"script missing", ApplicationFrame1::URL_SCRIPT, nullptr, "is missing: data/script.xml", "No such file"},
-        {"strings missing", ApplicationFrame1::URL_STRINGS, nullptr, "is missing: data/strings.xml", "No such file"},
+        {"script missing", ApplicationFrame1::URL_SCRIPT, {}, "is missing: data/script.xml", "No such file"},
+        {"strings missing", ApplicationFrame1::URL_STRINGS, {}, "is missing: data/strings.xml", "No such file"},
         {"script not XML", ApplicationFrame1::URL_SCRIPT, "<root><systems>", "is damaged: data/script.xml",
          "not well-formed"},
         {"strings not XML", ApplicationFrame1::URL_STRINGS, "strings & things", "is damaged: data/strings.xml",
@@ -47,6 +48,8 @@ TEST_F(BadDataTest, EachBadFileShowsItsMessageAndLeavesTheStoreAlone) {
          "is damaged: data/script.xml", "not a script file"},
         {"script declaring a DTD", ApplicationFrame1::URL_SCRIPT, "<!DOCTYPE root [<!ENTITY x \"y\">]><root>&x;</root>",
          "is damaged: data/script.xml", "not well-formed"},
+        {"script far larger than any real one", ApplicationFrame1::URL_SCRIPT,
+         "<root>" + QByteArray(TextLoader::MAX_BYTES, ' ') + "</root>", "is damaged: data/script.xml", "larger than"},
     };
     testing_support::LogCapture log;
     const QStringList& lines = log.lines();
@@ -56,7 +59,7 @@ TEST_F(BadDataTest, EachBadFileShowsItsMessageAndLeavesTheStoreAlone) {
         storeProfiles({playableProfile(QStringLiteral("aaaaaaaa-aaaa-aaaa-aaaa-aaaaaaaaaaa"), "Aiko")});
         const auto before = dataFolder();
         ownDataFiles();
-        if (c.contents)
+        if (!c.contents.isNull())
             writeDataFile(c.file, c.contents);
         else
             removeDataFile(c.file);
@@ -100,6 +103,30 @@ TEST_F(BadDataTest, BothFilesMissingNameBoth) {
     const QString message = app.frame2()->errorView()->message()->text();
     EXPECT_TRUE(message.contains("data/script.xml"));
     EXPECT_TRUE(message.contains("data/strings.xml"));
+}
+
+TEST_F(BadDataTest, TheTitleAndMessageFitTheScreen) {
+    const struct {
+        int width, height;
+        double dpi;
+    } screens[] = {{320, 480, 96}, {1080, 2340, 460}, {720, 1280, 320}, {1080, 1920, 640}};
+    ownDataFiles();
+    removeDataFile(ApplicationFrame1::URL_SCRIPT);
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(QStringLiteral("%1x%2 at %3").arg(screen.width).arg(screen.height).arg(screen.dpi).toStdString());
+        DeviceInfo device = AppUtils::getDeviceInfo();
+        device.dpi = screen.dpi;
+        AppUtils::setDeviceInfo(device);
+        host.stage().resize(screen.width, screen.height);
+        HeadlessLaunch& app = launch();
+        const auto& view = app.frame2()->errorView();
+        ASSERT_NE(view, nullptr);
+        for (const auto& text : {view->title(), view->message()}) {
+            const QRectF bounds = text->getBounds(view.get());
+            EXPECT_GE(bounds.left(), 0) << text->text().toStdString();
+            EXPECT_LE(bounds.right(), view->width()) << text->text().toStdString();
+        }
+    }
 }
 
 TEST_F(BadDataTest, MessageFollowsThePortraitRule) {

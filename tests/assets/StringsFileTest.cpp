@@ -116,18 +116,19 @@ TEST_F(StringsFileTest, TheStringListReadsEveryTextAsExpected) {
 // show as raw tags. Fragments inserted into a styled text are plain too: markup does not nest.
 bool isStyledText(const QString& key) {
     static const QRegularExpression styled(
-        "^(pages/about/(body-ios|body-android|paragraphs/.+|credits/.+)"
+        "^(pages/about/(body-ios|body-android|body-desktop|paragraphs/.+|credits/.+)"
         "|pages/[a-z0-9-]+/description"
-        "|pages/new-3-system/system-recommended"
+        "|pages/kana-card/(romanization|grade|answers)|pages/new-6-name/name-limit"
+        "|pages/new-3-system/system-recommended|pages/stats/description-reviews-later"
         "|pages/new-4-groups/(description-(include|exclude|bottom)|item-label)"
         "|pages/new-5-learning/(description-options|item-.+)"
         "|pages/settings/[a-z-]+-description"
         "|pages/game/tutorial/message-((?!button).)+"
         "|pages/game/hud/bar-title"
+        "|pages/finish/next(-alphabet|-groups|-practice)?"
         "|pages/profile-selector/(profile-title|profile-description|menu-delete-confirm-(title|message))"
-        "|pages/kana-card/(romanization|grade|answers)"
         "|generic/(store-recovery|store-changed)/message-.+"
-        "|generic/(nothing-to-play|save-failed|data-dir-unwritable|already-open|store-changed)/message)$");
+        "|generic/(nothing-to-play|save-failed|data-dir-unwritable|already-open|store-changed|link-failed)/message)$");
     return styled.match(key).hasMatch();
 }
 
@@ -193,6 +194,12 @@ TEST_F(StringsFileTest, AboutTextsHaveFiveParagraphsAndDifferOnlyInTheStoreLink)
     EXPECT_TRUE(androidLinks->filter("https://play.google.com/store/apps/details?id=").size() == 1);
     EXPECT_TRUE(both.contains(QRegularExpression("href=\"[^\"]*\\?[^\"]*&[^\"]*\"")))
         << "addresses with several query parameters keep their bare ampersands";
+
+    // The desktop text is the same without the store paragraph.
+    QStringList desktop = text("pages/about/body-desktop").split("\n\n");
+    QStringList withoutStore = ios;
+    withoutStore.removeAt(3);
+    EXPECT_EQ(desktop, withoutStore);
 }
 
 // Every work of others that the third-party notice lists is credited on the about page by name.
@@ -223,7 +230,8 @@ TEST_F(StringsFileTest, TrackingTextsAreStableEventIdParts) {
     const std::vector<QStringList> distinct = {
         {"pages/new-1-method/tracking/event-method-selected-label-read",
          "pages/new-1-method/tracking/event-method-selected-label-write",
-         "pages/new-1-method/tracking/event-method-selected-label-type"},
+         "pages/new-1-method/tracking/event-method-selected-label-type",
+         "pages/new-1-method/tracking/event-method-selected-label-draw"},
         {"pages/new-4-groups/tracking/event-groups-selected-include-action",
          "pages/new-4-groups/tracking/event-groups-selected-exclude-action"},
         {"pages/new-5-learning/tracking/event-options-selected-learning-action",

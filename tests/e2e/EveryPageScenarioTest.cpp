@@ -8,6 +8,7 @@
 #include "game/HeadsUpDisplay.h"
 #include "model/CharacterProficiency.h"
 #include "pages/DialogViewer.h"
+#include "platform/StageFit.h"
 #include "screens/NewGame1MethodPage.h"
 #include "screens/NewGame5Learning.h"
 #include "screens/ProfileItem.h"
@@ -15,9 +16,84 @@
 #include "screens/ProfileSelectorPage.h"
 #include "screens/SettingsPage.h"
 #include "ui/CheckBox.h"
+#include "ui/MobileButton.h"
+#include "ui/ScrollView.h"
+#include "ui/TextSprite.h"
+
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLine>
 
 namespace tessaru::testing_app {
 namespace {
+
+// The outline bounds of the glyphs a text node draws, in `space`'s coordinates; empty without glyphs.
+QRectF inkIn(const TextSprite& text, const DisplayObject& space) {
+    QRectF ink;
+    const QTransform toSpace = text.textContainer()->concatenatedTransform() * space.concatenatedTransform().inverted();
+    for (const auto& node : text.lines()) {
+        const QTextLine line = node->line();
+        if (!line.isValid() || !node->visible())
+            continue;
+        const QPointF offset = QPointF(node->x(), node->y()) - line.position();
+        for (const QGlyphRun& run : line.glyphRuns()) {
+            const QRawFont font = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+                const QRectF glyph = font.pathForGlyph(glyphs[i]).boundingRect();
+                if (!glyph.isEmpty())
+                    ink = ink.united(toSpace.mapRect(glyph.translated(positions[i] + offset)));
+            }
+        }
+    }
+    return ink;
+}
+
+struct TextOutside {
+    QString text;
+    QRectF ink;
+    QString why;
+};
+
+// Every shown text of `node`'s subtree whose ink leaves `box` (page coordinates) or, inside a
+// scroll view that scrolls, runs under its scroll bar. Text in a scroll view is checked across
+// only (it scrolls up and down).
+void findTextOutside(const DisplayObject& node, const DisplayObject& page, const QRectF& box, const ScrollView* scroll,
+                     std::vector<TextOutside>& found, const MobileButton* button = nullptr) {
+    if (!node.visible() || node.alpha() <= 0.0)
+        return;
+    if (const auto* view = dynamic_cast<const ScrollView*>(&node))
+        scroll = view->canScroll() ? view : scroll;
+    if (const auto* b = dynamic_cast<const MobileButton*>(&node))
+        button = b;
+    if (const auto* text = dynamic_cast<const TextSprite*>(&node)) {
+        const QRectF ink = inkIn(*text, page);
+        if (ink.isEmpty())
+            return;
+        // Half a pixel for antialiasing.
+        const QRectF allowed = box.adjusted(-0.5, -0.5, 0.5, 0.5);
+        if (ink.left() < allowed.left() || ink.right() > allowed.right())
+            found.push_back({text->text(), ink, QStringLiteral("beyond the page's sides")});
+        else if (!scroll && (ink.top() < allowed.top() || ink.bottom() > allowed.bottom()))
+            found.push_back({text->text(), ink, QStringLiteral("beyond the page's top or bottom")});
+        else if (scroll && ink.right() > scroll->indicator()->getBounds(&page).left() + 0.5)
+            found.push_back({text->text(), ink, QStringLiteral("under the scroll bar")});
+        else if (button) {
+            const QRectF frame = QRectF(button->localToGlobal(QPointF(0, 0)),
+                                        button->localToGlobal(QPointF(button->width(), button->height())))
+                                     .normalized();
+            const QRectF inPage = page.concatenatedTransform().inverted().mapRect(frame);
+            if (ink.left() < inPage.left() - 0.5 || ink.right() > inPage.right() + 0.5)
+                found.push_back({text->text(), ink, QStringLiteral("beyond its button's sides")});
+        }
+        return;
+    }
+    if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&node)) {
+        for (int i = 0; i < container->numChildren(); ++i)
+            findTextOutside(*container->getChildAt(i), page, box, scroll, found, button);
+    }
+}
 
 const QString AIKO = QStringLiteral("aaaaaaaa-aaaa-aaaa-aaaa-aaaaaaaaaaaa");
 const QString BEN = QStringLiteral("bbbbbbbb-bbbb-bbbb-bbbb-bbbbbbbbbbbb");
@@ -150,6 +226,68 @@ protected:
         EXPECT_TRUE(viewer().currentGroups().empty());
     }
 };
+
+struct Screen {
+    const char* name;
+    int width, height;
+    double dpi;
+    // The places checked there; all when empty.
+    std::vector<std::string> only;
+};
+
+// The smallest stage the game lays itself out on, at a density.
+Screen smallest(const char* name, double dpi, std::vector<std::string> only) {
+    const double perPoint = StageFit::pixelsPerPoint(dpi / 96.0);
+    return {name, static_cast<int>(std::ceil(StageFit::MIN_WIDTH * perPoint)),
+            static_cast<int>(std::ceil(StageFit::MIN_HEIGHT * perPoint)), dpi, std::move(only)};
+}
+
+void PrintTo(const Screen& screen, std::ostream* out) {
+    *out << screen.name << " " << screen.width << " x " << screen.height << " at " << screen.dpi << " DPI";
+}
+
+class TextFitTest : public EveryPageScenarioTest, public ::testing::WithParamInterface<Screen> {};
+
+// Every page at the narrowest phone the tests play on (320 × 480 at density 1), the default device
+// and a middling one, and the long pages at the smallest stage: no caption leaves its page or runs
+// under a scroll bar.
+TEST_P(TextFitTest, NoTextLeavesItsPage) {
+    const Screen& screen = GetParam();
+    DeviceInfo device = AppUtils::getDeviceInfo();
+    device.dpi = screen.dpi;
+    device.screenWidth = screen.width;
+    device.screenHeight = screen.height;
+    AppUtils::setDeviceInfo(device);
+    host.stage().resize(screen.width, screen.height);
+    for (const Place& place : places()) {
+        if (place.overlay != Overlay::None || (!screen.only.empty() && std::find(screen.only.begin(), screen.only.end(),
+                                                                                 place.name) == screen.only.end()))
+            continue;
+        SCOPED_TRACE(place.name);
+        reach(place);
+        if (HasFatalFailure())
+            return;
+        advance(SETTLE_MS);
+        const auto& page = *viewer().pages().back();
+        // The page's own box, a pixel in from the window's edges.
+        const double edge = std::round(AppUtils::getScreenDensityScale());
+        const QRectF box(edge, 0, viewer().width() - 2 * edge, viewer().height());
+        std::vector<TextOutside> found;
+        findTextOutside(page, page, box, nullptr, found);
+        for (const TextOutside& t : found)
+            ADD_FAILURE() << "\"" << t.text.toStdString() << "\" " << t.why.toStdString() << ": " << t.ink.left()
+                          << ".." << t.ink.right() << " x " << t.ink.top() << ".." << t.ink.bottom() << " in "
+                          << box.width() << " x " << box.height();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TextFitTest,
+                         ::testing::Values(Screen{"narrowest", 320, 480, 96, {}},
+                                           Screen{"default", 1080, 2340, 460, {}},
+                                           Screen{"middling", 720, 1280, 320, {}},
+                                           smallest("smallest", 96, {"statistics", "finish"}),
+                                           smallest("smallest_3x", 288, {"statistics", "finish"})),
+                         [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
 
 TEST_F(EveryPageScenarioTest, TheBackKeyClosesWhatIsOpenOrGoesBackOnePage) {
     for (const Place& place : places()) {

@@ -4,6 +4,7 @@
 
 #include "LearnerTest.h"
 
+#include "foundation/Clock.h"
 #include "game/FinishPage.h"
 #include "game/HeadsUpDisplay.h"
 #include "game/StatsPage.h"
@@ -91,6 +92,7 @@ TEST_F(FreshInstallScenarioTest, TheWizardsProfilePlaysCompletesAndPlaysOnInPrac
             break;
         }
         case 5:
+            EXPECT_TRUE(top<NewGame5Learning>()->boxSpacedReview()->selected());
             tapOn(*top<NewGame5Learning>()->boxDisableTips());
             break;
         }
@@ -107,8 +109,12 @@ TEST_F(FreshInstallScenarioTest, TheWizardsProfilePlaysCompletesAndPlaysOnInPrac
     EXPECT_EQ(stored->system, QStringLiteral("kunrei-shiki"));
     EXPECT_EQ(stored->includeGroups, QStringList{"handakuten"});
     EXPECT_TRUE(stored->hasReadTip(QString(TipTypes::GAME_INTRO)));
+    EXPECT_TRUE(stored->usesSpacedReview());
     const QString id = stored->id;
 
+    // Under spaced review it completes only once its characters were recalled after a day: forty
+    // rounds a day, each answered right.
+    int days = 1;
     for (int round = 0; round < 300 && !showing({"MainPage", "FinishPage"}); ++round) {
         ASSERT_TRUE(advanceUntil([&] {
             return roundReady() || showing({"MainPage", "FinishPage"});
@@ -116,8 +122,13 @@ TEST_F(FreshInstallScenarioTest, TheWizardsProfilePlaysCompletesAndPlaysOnInPrac
             << round << ": " << pageNames().join(' ').toStdString();
         if (roundReady())
             pickRight();
+        if (round % 40 == 39) {
+            Clock::setWallMs(Clock::wallMs() + 86400000.0);
+            ++days;
+        }
     }
     ASSERT_TRUE(showing({"MainPage", "FinishPage"}));
+    EXPECT_GE(days, 2);
     EXPECT_TRUE(GameState::profileManager->getProfile(id)->hasCompleted);
     EXPECT_EQ(GameState::profileManager->getProfile(id)->statistics.pickWrong, 0);
 

@@ -106,5 +106,39 @@ TEST_F(SettingsScenarioTest, LeavingWithoutAChangeKeepsTheRound) {
     EXPECT_EQ(engine().currentCharacter(), m_characterBefore);
 }
 
+TEST_F(SettingsScenarioTest, TypedAnswersComeAndGoWithTheMethod) {
+    playToTheSettings();
+    tapValue(settings()->methodOptions(), QStringLiteral("type"));
+    tapFooterBack();
+    ASSERT_TRUE(arrivesAt({"MainPage", "GamePage"}));
+    ASSERT_TRUE(advanceUntil([&] { return engine().isRoundStarted() && engine().piecesExitState() == 0; }));
+    const auto board = gamePage()->field()->typedBoard();
+    ASSERT_TRUE(board);
+    EXPECT_TRUE(engine().bottomPieces().empty());
+    // The keyboard is up: typing and Enter answer.
+    EXPECT_EQ(host.stage().focus(), board->input()->box().get());
+    const int rightBefore = GameState::currentProfile->statistics.pickRight;
+    host.type(engine().currentCharacter()->roman);
+    EXPECT_TRUE(host.key(Qt::Key_Return));
+    EXPECT_EQ(GameState::currentProfile->statistics.pickRight, rightBefore + 1);
+    ASSERT_TRUE(advanceUntil([&] { return engine().isRoundStarted() && engine().piecesExitState() == 0; }));
+
+    // Over the settings, keys are the settings' own: Enter answers nothing under them.
+    tapOn(*gamePage()->headsUpDisplay()->settingsButton());
+    ASSERT_TRUE(arrivesAt({"MainPage", "GamePage", "SettingsPage"}));
+    EXPECT_EQ(host.stage().focus(), nullptr);
+    host.type(QStringLiteral("xyz"));
+    host.key(Qt::Key_Return);
+    EXPECT_EQ(GameState::currentProfile->statistics.pickWrong, 0);
+
+    tapValue(settings()->methodOptions(), QStringLiteral("read"));
+    EXPECT_TRUE(host.back());
+    ASSERT_TRUE(arrivesAt({"MainPage", "GamePage"}));
+    ASSERT_TRUE(advanceUntil([&] { return roundReady(); }));
+    EXPECT_FALSE(gamePage()->field()->typedBoard());
+    EXPECT_EQ(host.stage().focus(), nullptr);
+    EXPECT_EQ(storedOnDisk().front().method, QStringLiteral("read"));
+}
+
 } // namespace
 } // namespace tessaru::testing_app

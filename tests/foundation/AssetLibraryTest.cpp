@@ -237,6 +237,38 @@ TEST_F(AssetLibraryTest, UnreadableFilesAreDroppedAndTheLibraryStillCompletes) {
     EXPECT_EQ(log.count("Cannot read width for image at " + notAnImage), 1);
 }
 
+// A text file past the loader's bound fails on its content, without being held; one at the bound loads.
+TEST_F(AssetLibraryTest, TextFilesBeyondTheByteLimitFailAsUnusable) {
+    const struct {
+        const char* what;
+        qint64 bytes; // -1: no file
+        bool loads;
+        bool onContent;
+    } cases[] = {
+        {"at the limit", TextLoader::MAX_BYTES, true, false},
+        {"one byte more", TextLoader::MAX_BYTES + 1, false, true},
+        {"no file", -1, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = c.bytes < 0 ? missing(QStringLiteral("absent.xml"))
+                                         : write(QStringLiteral("big.xml"), QByteArray(c.bytes, 'x'));
+        TextLoader loader;
+        bool ended = false;
+        loader.addEventListener(LoaderEvent::COMPLETE, &ended, [&](const Event&) { ended = true; });
+        loader.addEventListener(LoaderEvent::IO_ERROR, &ended, [&](const Event&) { ended = true; });
+        loader.load(path);
+        ASSERT_TRUE(runUntil([&] { return ended; }));
+        EXPECT_EQ(loader.isLoaded(), c.loads);
+        EXPECT_EQ(loader.failedOnContent(), c.onContent);
+        EXPECT_EQ(loader.data().size(), c.loads ? c.bytes : 0);
+        if (c.onContent) {
+            EXPECT_TRUE(loader.errorText().startsWith(QLatin1String("larger than")))
+                << loader.errorText().toStdString();
+        }
+    }
+}
+
 TEST_F(AssetLibraryTest, ProgressCountsEveryFileWithItsSimulatedSize) {
     // Large enough to arrive in several chunks.
     const QByteArray big = "<strings>" + QByteArray(3 * AssetLoader::CHUNK_SIZE, ' ') + "</strings>";

@@ -42,7 +42,8 @@ inline QStringList allTips() {
             TipTypes::GAME_PIECES_HIDDEN,
             TipTypes::GAME_PIECE_FONT_STYLE,
             TipTypes::GAME_CHARACTER_PROFICIENCY,
-            TipTypes::GAME_CHARACTER_NEW};
+            TipTypes::GAME_CHARACTER_NEW,
+            TipTypes::GAME_SMALL_KANA};
 }
 
 // A page below the game page, as the main menu is.
@@ -80,7 +81,9 @@ protected:
     }
 
     // `count` katakana of level 1 with distinct romanizations: a round has min(count, 6) answers.
-    static void useSmallScript(int count) {
+    // `first` is the first symbol's code unit; the next ones follow two code units apart (ア, イ, ウ…
+    // from the default; ァ, ィ, ゥ… small kana from 0x30A1).
+    static void useSmallScript(int count, char16_t first = 0x30A2) {
         auto script = std::make_shared<ScriptInformation>();
         script->id = QStringLiteral("kana");
         script->systems = {{QStringLiteral("hepburn"), QStringLiteral("Revised Hepburn"), true, {}}};
@@ -89,7 +92,7 @@ protected:
         static const char* const romans[] = {"a", "i", "u", "e", "o", "ka", "ki", "ku", "ke", "ko"};
         for (int i = 0; i < count; ++i) {
             script->characters.push_back(
-                std::make_shared<const ScriptCharacter>(ScriptCharacter{QString(QChar(0x30A2 + 2 * i)),
+                std::make_shared<const ScriptCharacter>(ScriptCharacter{QString(QChar(first + 2 * i)),
                                                                         QString::fromLatin1(romans[i % 10]),
                                                                         1,
                                                                         QStringLiteral("katakana"),

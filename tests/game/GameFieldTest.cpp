@@ -71,6 +71,15 @@ TEST_F(FieldLayoutTest, AnswersFillTwoRowsAtTheBottomAndThePromptIsCentredAboveT
     layOutAt(0);
     EXPECT_EQ(field->bottomPiece(3)->x(), field->bottomPiece(0)->x());
     EXPECT_EQ(field->bottomPiece(3)->y(), H - field->bottomPiece(3)->height());
+
+    // Two answers: one row, centred.
+    field->dispose();
+    field->removeFromParent();
+    startField(2);
+    layOutAt(0);
+    const double left = field->bottomPiece(0)->x();
+    const double right = field->bottomPiece(1)->x() + field->bottomPiece(1)->width();
+    EXPECT_NEAR((left + right) / 2, W / 2, 0.5);
 }
 
 TEST_F(FieldLayoutTest, PiecesSlideInFromTheRightAndOutToTheLeftBeyondTheMargins) {

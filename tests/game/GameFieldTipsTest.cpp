@@ -1,6 +1,8 @@
 #include "GameFieldFixture.h"
 
 #include <functional>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace tessaru {
@@ -189,6 +191,8 @@ std::vector<Chain> chains() {
 // key closes the first step and with it the whole chain), and then the tip is read (and stored)
 // and play goes on or the round ends.
 TEST_F(GameFieldTipsTest, EveryStepOfEveryChainShowsInTurnAndTheChainEndsOnce) {
+    // Every balloon's button has the same caption size and height, whatever its text.
+    std::set<std::pair<double, double>> buttonSizes;
     for (const bool byBackKey : {false, true}) {
         for (const Chain& chain : chains()) {
             SCOPED_TRACE(testing::Message() << chain.name << (byBackKey ? ", back key" : ", buttons"));
@@ -208,6 +212,7 @@ TEST_F(GameFieldTipsTest, EveryStepOfEveryChainShowsInTurnAndTheChainEndsOnce) {
                 EXPECT_EQ(shown->message()->text(), tutorial(QString::fromLatin1(step.message)));
                 EXPECT_EQ(shown->button()->caption(), tutorial(QString::fromLatin1(step.button)));
                 EXPECT_EQ(shown->autoClose(), step.autoClose);
+                buttonSizes.insert({shown->button()->height(), shown->button()->captionFontSize()});
                 EXPECT_EQ(shown->position(), QString::fromLatin1(step.position));
                 expectPointsAt(*shown, targetOf(step.target, picked));
                 if (picked) {
@@ -243,6 +248,7 @@ TEST_F(GameFieldTipsTest, EveryStepOfEveryChainShowsInTurnAndTheChainEndsOnce) {
             makeScreen(WIDTH, HEIGHT, 1);
         }
     }
+    EXPECT_EQ(buttonSizes.size(), 1u);
 }
 
 // "Here is the right answer: tap it!": a tap on the lifted answer closes the tip and is the pick.
@@ -288,6 +294,35 @@ TEST_F(GameFieldTipsTest, TheBackKeyEndsAChainThenGoesBackAsUsual) {
     const std::size_t pages = viewer->pages().size();
     EXPECT_TRUE(host->back());
     ASSERT_TRUE(advanceUntil([&] { return viewer->pages().size() < pages && !viewer->isMoving(); }));
+}
+
+TEST_F(GameFieldTipsTest, TheFirstSmallKanaShownExplainsSmallKanaOnce) {
+    for (const char* method : {"read", "write"}) {
+        SCOPED_TRACE(method);
+        useSmallScript(5, 0x30A1);
+        storedProfile(0, true, {TipTypes::GAME_SMALL_KANA}, QString::fromLatin1(method));
+        openGamePage();
+        finishEntry();
+        ASSERT_TRUE(waitForBalloon());
+        const auto shown = balloon();
+        EXPECT_EQ(shown->message()->text(), tutorial(QStringLiteral("message-small-kana-") + QLatin1String(method)));
+        EXPECT_EQ(shown->button()->caption(), tutorial(QStringLiteral("message-small-kana-button")));
+        EXPECT_EQ(shown->position(), QStringLiteral("below"));
+        expectPointsAt(*shown, field->topPiece());
+        tapBalloonButton();
+        ASSERT_TRUE(waitForNoBalloon());
+        EXPECT_TRUE(field->profile().hasReadTip(TipTypes::GAME_SMALL_KANA));
+        EXPECT_TRUE(fromStore()->hasReadTip(TipTypes::GAME_SMALL_KANA));
+        // Read once: the next round's small kana comes without it.
+        tap(*rightPiece());
+        ASSERT_TRUE(advanceUntil([this] { return field->engine().currentCharacter() != nullptr; }));
+        finishEntry();
+        host->advance(SETTLE_MS);
+        EXPECT_FALSE(tooltips().isVisible());
+        page.reset();
+        field.reset();
+        makeScreen(WIDTH, HEIGHT, 1);
+    }
 }
 
 TEST_F(GameFieldTipsTest, TwoOptionsShowThePiecesMoreTipAndARightPickThenThePiecesMoreRightTip) {

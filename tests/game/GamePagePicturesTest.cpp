@@ -1,4 +1,7 @@
 #include "GameFieldFixture.h"
+#include "game/DrawingPad.h"
+#include "game/DrawnAnswerBoard.h"
+#include "ui/KanaStrokesSprite.h"
 
 #include <QColor>
 
@@ -188,8 +191,91 @@ TEST_F(GamePagePicturesTest, ATypedAnswerWrongThenRight) {
         EXPECT_NE(field->engine().currentCharacter(), prompt);
         EXPECT_TRUE(board->text().isEmpty());
         EXPECT_TRUE(board->input()->box()->hasFocus());
+        // In the background the keyboard goes away, and comes back with the game.
+        host->deactivate();
+        host->advance(100);
+        EXPECT_EQ(host->stage().focus(), nullptr);
+        host->activate();
+        host->advance(100);
+        EXPECT_EQ(host->stage().focus(), board->input()->box().get());
+        close();
+
+        // A character never answered comes with its sound under the input.
+        realProfile(0, false, {}, LearningProfile::METHOD_TYPE);
+        open(screen);
+        shoot("typed-new", screen);
+        const RoundEngine::CharacterPtr fresh = field->engine().currentCharacter();
+        EXPECT_EQ(field->typedBoard()->verdict()->text(),
+                  QStringLiteral("New: %1 is %2. Type it!").arg(fresh->symbol, fresh->roman));
         close();
     }
+}
+
+// Draws the round's kana on the pad with a finger, every stroke as the data has it or backwards.
+void drawWithFinger(HeadlessHost& host, const DrawingPad& pad, bool reversed) {
+    const std::size_t strokes = pad.strokes()->strokeCount();
+    for (std::size_t s = 0; s < strokes && !pad.isFinished(); ++s) {
+        std::vector<QPointF> points = pad.strokes()->drawing().strokes[s].sample(16);
+        if (reversed)
+            std::reverse(points.begin(), points.end());
+        const auto at = [&](QPointF p) { return pad.localToGlobal(pad.toLocal(p)); };
+        host.press(at(points.front()).x(), at(points.front()).y());
+        for (const QPointF& p : points) {
+            host.move(at(p).x(), at(p).y());
+            host.advance(16);
+        }
+        host.release(at(points.back()).x(), at(points.back()).y());
+        host.advance(16);
+    }
+}
+
+TEST_F(GamePagePicturesTest, ADrawnAnswerWrongThenRight) {
+    for (const Screen& screen : SCREENS) {
+        SCOPED_TRACE(screen.suffix);
+        realProfile(5, false, {}, LearningProfile::METHOD_DRAW);
+        open(screen);
+        const auto board = field->drawnBoard();
+        ASSERT_TRUE(board);
+        EXPECT_FALSE(field->typedBoard());
+        EXPECT_EQ(field->numBottomPieces(), 0U);
+        const RoundEngine::CharacterPtr prompt = field->engine().currentCharacter();
+        const DrawingPad& pad = *board->pad();
+        // A character played often has no outline to follow; the pad lies within the board.
+        EXPECT_EQ(pad.strokes()->outlineAlpha(), 0.0);
+        EXPECT_TRUE(QRectF(0, 0, field->width(), field->height())
+                        .contains(board->getBounds(field.get()).adjusted(1, 1, -1, -1)));
+
+        drawWithFinger(*host, pad, true);
+        host->advance(600);
+        shoot("drawn-wrong", screen);
+        EXPECT_TRUE(board->verdict()->text().contains(prompt->symbol));
+        EXPECT_EQ(GameState::currentProfile->statistics.pickWrong, 1);
+        EXPECT_EQ(field->engine().currentCharacter(), prompt);
+        // The pad clears for another try, with the outline.
+        host->advance(DrawnAnswerBoard::TIME_BEFORE_RETRY_MS);
+        EXPECT_FALSE(pad.isFinished());
+        EXPECT_GT(pad.strokes()->outlineAlpha(), 0.0);
+
+        drawWithFinger(*host, pad, false);
+        host->advance(100);
+        shoot("drawn-right", screen);
+        EXPECT_EQ(board->verdict()->text(), QStringLiteral("Right! %1 is %2").arg(prompt->roman, prompt->symbol));
+        EXPECT_EQ(GameState::currentProfile->statistics.pickRight, 1);
+        // Only the first drawing of the round went into the record.
+        EXPECT_EQ(GameState::currentProfile->getCharacterTimesPlayed(prompt->id()), 6);
+        finishEntry();
+        EXPECT_NE(field->engine().currentCharacter(), prompt);
+        EXPECT_FALSE(pad.isFinished());
+        close();
+    }
+}
+
+TEST_F(GamePagePicturesTest, ANewCharactersOutlineGuidesItsFirstDrawings) {
+    realProfile(0, false, {}, LearningProfile::METHOD_DRAW);
+    open(SCREENS[0]);
+    ASSERT_TRUE(field->drawnBoard());
+    EXPECT_GT(field->drawnBoard()->pad()->strokes()->outlineAlpha(), 0.0);
+    close();
 }
 
 } // namespace

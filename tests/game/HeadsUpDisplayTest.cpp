@@ -226,6 +226,12 @@ TEST_F(HeadsUpDisplayTest, LayoutWithAndWithoutTopSafeArea) {
                   QRectF(320 - b, c.paddingTop, b, 50));
         EXPECT_EQ(QRectF(stats->x(), stats->y(), stats->width(), stats->height()),
                   QRectF(b + 1, c.paddingTop, 320 - 2 * b - 2, 50));
+        // The side buttons' captions keep clear of the window's edge and the separators.
+        for (const auto& button : {settings, close}) {
+            const QRectF caption = button->caption()->getBounds(button.get());
+            EXPECT_GE(caption.left(), 3.0 - 0.5) << button->caption()->text().toStdString();
+            EXPECT_LE(caption.right(), b - 3.0 + 0.5) << button->caption()->text().toStdString();
+        }
         const auto& bar = hud->getBar();
         EXPECT_EQ(bar->x(), b + 16);
         EXPECT_EQ(bar->width(), 320 - 2 * b - 32);

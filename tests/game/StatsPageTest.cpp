@@ -1,8 +1,14 @@
 #include "GameScreensFixture.h"
 
 #include "display/TextLine.h"
+#include "game/DrawingPad.h"
+#include "game/KanaCardPage.h"
+#include "game/KanaChartPage.h"
+#include "game/KanaTableSprite.h"
 #include "game/StatsPage.h"
 #include "model/RecordFields.h"
+#include "ui/KanaStrokesSprite.h"
+#include "ui/ScrollView.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -119,6 +125,30 @@ TEST_F(StatsPageTest, PlaceholdersFromTheProfile) {
     }
 }
 
+TEST_F(StatsPageTest, ReviewsShowUnderSpacedReviewOnly) {
+    auto profile = useProfile();
+    EXPECT_FALSE(StatsPage::describe(*profile).contains(QStringLiteral("Review")));
+
+    profile->spacedReview = true;
+    const QString first = profile->getEligibleCharacters().front()->id();
+    const QString second = profile->getEligibleCharacters().back()->id();
+    const auto lines = [&] { return describedLines(*profile); };
+    EXPECT_TRUE(lines().contains(QStringLiteral("Reviews due now: 0")));
+    EXPECT_TRUE(lines().contains(QStringLiteral("Next review: -")));
+
+    // Taught now: due in two minutes.
+    profile->markCharacterTaught(first);
+    const QString soon = StatsPage::dateTimeText(Clock::wallMs() + 2 * 60000.0);
+    EXPECT_TRUE(lines().contains(QStringLiteral("Next review: %1 <small>(in 0 h 2 min)</small>").arg(soon)))
+        << lines().join('\n').toStdString();
+
+    Clock::setWallMs(Clock::wallMs() + 3 * kHourMs);
+    profile->markCharacterTaught(second);
+    EXPECT_TRUE(lines().contains(QStringLiteral("Reviews due now: 1")));
+    EXPECT_TRUE(lines().contains(QStringLiteral("Next review: now")));
+    EXPECT_FALSE(lines().join('\n').contains(QStringLiteral("[[")));
+}
+
 TEST_F(StatsPageTest, NamesShowAsTyped) {
     const char* const names[] = {"[[method]]", "<b>&amp;", "[[total]] & <a href='x'>y</a>", "${pages/stats/title}"};
     for (const char* name : names) {
@@ -152,6 +182,97 @@ TEST_F(StatsPageTest, MomentsOnATwelveHourClock) {
     EXPECT_EQ(StatsPage::dateTimeText(0), "-");
 }
 
+TEST_F(StatsPageTest, TheRightButtonOpensTheKanaChartWhoseCellsOpenACard) {
+    useProfile();
+    viewer->addPage(AbstractPage::make<PageBelow>());
+    host->advance(SETTLE_MS);
+    viewer->addPage(AbstractPage::make<StatsPage>());
+    host->advance(SETTLE_MS);
+    const auto& chartButton = static_cast<AbstractInfoPage*>(viewer->pages().back().get())->footer()->buttonRight();
+    QPointF centre = chartButton->localToGlobal(QPointF(chartButton->width() / 2, chartButton->height() / 2));
+    host->tap(centre.x(), centre.y());
+    host->advance(SETTLE_MS);
+    auto* chart = dynamic_cast<KanaChartPage*>(viewer->pages().back().get());
+    ASSERT_TRUE(chart);
+    ASSERT_FALSE(chart->tables().empty());
+    const auto& table = chart->tables().front();
+    centre = table->localToGlobal(table->cellRect(0).center());
+    host->tap(centre.x(), centre.y());
+    host->advance(SETTLE_MS);
+    auto* card = dynamic_cast<KanaCardPage*>(viewer->pages().back().get());
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->symbol(), table->table().cells[0]->symbol);
+    host->advance(5000);
+    EXPECT_EQ(card->strokes()->progress(), double(card->strokes()->strokeCount())); // drawn in full by now
+}
+
+// On the narrowest phone, at one and three times density, the chart's legend, titles and tables
+// keep within the page's margins.
+TEST_F(StatsPageTest, TheKanaChartFitsPhonesFrom320UnitsWide) {
+    for (double density : {1.0, 3.0}) {
+        SCOPED_TRACE(density);
+        makeScreen(int(320 * density), int(568 * density), density);
+        auto profile = useProfile();
+        profile->spacedReview = true;
+        profile->alphabets = {QStringLiteral("hiragana"), QStringLiteral("katakana")};
+        auto chart = AbstractPage::make<KanaChartPage>();
+        viewer->addPage(chart);
+        host->advance(SETTLE_MS);
+        grab(QStringLiteral("kana-chart-320-%1x").arg(density));
+        const double right = chart->width() - AbstractInfoPage::PADDING_EXTERNAL_H() + 0.5;
+        ASSERT_EQ(chart->tables().size(), 8u);
+        std::vector<const DisplayObject*> nodes{chart->legend().get()};
+        for (const auto& t : chart->tables())
+            nodes.push_back(t.get());
+        for (const auto& t : chart->titles())
+            nodes.push_back(t.get());
+        for (const DisplayObject* node : nodes) {
+            const QRectF bounds = node->getBounds(chart.get());
+            EXPECT_GE(bounds.left(), AbstractInfoPage::PADDING_EXTERNAL_H() - 0.5);
+            EXPECT_LE(bounds.right(), right);
+        }
+        EXPECT_TRUE(chart->scrollView()->canScroll());
+    }
+}
+
+// A finger on the card's pad: strokes pressed, moved and lifted on the screen are judged in order.
+TEST_F(StatsPageTest, AFingerDrawsOnTheCardsPad) {
+    useProfile();
+    viewer->addPage(AbstractPage::make<PageBelow>());
+    host->advance(SETTLE_MS);
+    auto card = AbstractPage::make<KanaCardPage>(QStringLiteral("ソ"));
+    viewer->addPage(card);
+    host->advance(SETTLE_MS);
+    card->startDrawing();
+    const DrawingPad& pad = *card->pad();
+    const auto stroke = [&](std::size_t index, bool reversed) {
+        std::vector<QPointF> points = pad.strokes()->drawing().strokes[index].sample(20);
+        if (reversed)
+            std::reverse(points.begin(), points.end());
+        const auto at = [&](QPointF p) { return pad.localToGlobal(pad.toLocal(p)); };
+        host->press(at(points.front()).x(), at(points.front()).y());
+        for (const QPointF& p : points) {
+            host->move(at(p).x(), at(p).y());
+            host->advance(16);
+        }
+        host->release(at(points.back()).x(), at(points.back()).y());
+        host->advance(16);
+    };
+    stroke(0, false);
+    EXPECT_EQ(pad.lastVerdict(), StrokeVerdict::Right);
+    stroke(1, true); // ン's rising stroke: ソ's falls
+    EXPECT_EQ(pad.lastVerdict(), StrokeVerdict::WrongDirection);
+    ASSERT_TRUE(pad.isFinished());
+    EXPECT_FALSE(pad.isRight());
+    EXPECT_EQ(pad.attempt()->wrongStrokes(), 1);
+    // The stroke as drawn fades; the expected one draws itself in red.
+    EXPECT_FALSE(pad.fadingStroke()->graphics().isEmpty());
+    EXPECT_GT(pad.fadingStroke()->alpha(), 0.5);
+    host->advance(1000);
+    EXPECT_EQ(pad.fadingStroke()->alpha(), 0.0);
+    EXPECT_EQ(pad.strokes()->strokeFraction(1), 1.0);
+}
+
 TEST_F(StatsPageTest, PageShowsTheDescriptionAndGoesBackToTheGame) {
     auto profile = useProfile();
     profile->statistics.firstPlayTime = localMs(2023, 11, 2, 0, 5);
@@ -164,9 +285,7 @@ TEST_F(StatsPageTest, PageShowsTheDescriptionAndGoesBackToTheGame) {
     EXPECT_EQ(page->header()->captionField()->text(), "Statistics");
     EXPECT_EQ(page->description()->text(), StatsPage::describe(*profile));
     EXPECT_EQ(page->description()->scale(), 0.85);
-    // The right button opens the kana chart.
-    EXPECT_EQ(page->footer()->buttonRight()->visibility(), 1.0);
-    EXPECT_EQ(page->footer()->buttonRight()->enabled(), 1.0);
+    EXPECT_EQ(page->footer()->buttonRight()->enabled(), 1.0); // the kana chart
     EXPECT_EQ(page->footer()->buttonLeft()->enabled(), 1.0);
 
     const auto& back = page->footer()->buttonLeft();

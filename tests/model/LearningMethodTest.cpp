@@ -25,7 +25,8 @@ TEST_F(LearningMethodTest, EachStoredIdPlaysItsMethodAndAnUnknownOnePlaysAsWrite
         {"type", LearningMethod::Type, true, AnswerInput::Type},
         {"", LearningMethod::Write, false, AnswerInput::Pick},
         {"Read", LearningMethod::Write, false, AnswerInput::Pick},
-        {"draw", LearningMethod::Write, false, AnswerInput::Pick},
+        {"draw", LearningMethod::Draw, false, AnswerInput::Draw},
+        {"paint", LearningMethod::Write, false, AnswerInput::Pick},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -50,7 +51,7 @@ TEST_F(LearningMethodTest, TheListHasEachMethodOnceUnderADistinctId) {
         ids.insert(info.id);
     }
     EXPECT_EQ(ids.size(), static_cast<qsizetype>(LearningMethods::all().size()));
-    EXPECT_EQ(LearningMethods::find(u"draw"), nullptr);
+    EXPECT_EQ(LearningMethods::find(u"paint"), nullptr);
 }
 
 } // namespace

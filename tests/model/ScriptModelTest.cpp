@@ -59,6 +59,30 @@ TEST(ScriptCharacterTest, EmptySystemsMeansEverySystem) {
     EXPECT_FALSE(hepburnOnly.appliesToSystem(QStringLiteral("kunrei-shiki")));
 }
 
+TEST(ScriptCharacterTest, SmallKanaAreKnownByTheirFullSizeTwin) {
+    const struct {
+        const char* symbol;
+        const char* fullSize;
+        bool small;
+    } cases[] = {
+        {"ゃ", "や", true},  {"ャ", "ヤ", true},  {"ょ", "よ", true},  {"ュ", "ユ", true}, {"っ", "つ", true},
+        {"ァ", "ア", true},  {"ゎ", "わ", true},  {"ヵ", "カ", true},  {"ヶ", "ケ", true}, {"ㇰ", "ク", true},
+        {"や", "や", false}, {"ヤ", "ヤ", false}, {"ン", "ン", false}, {"a", "a", false},
+    };
+    for (const auto& c : cases) {
+        const QString symbol = QString::fromUtf8(c.symbol);
+        SCOPED_TRACE(c.symbol);
+        EXPECT_EQ(QString(ScriptCharacter::fullSizeKana(symbol[0])), QString::fromUtf8(c.fullSize));
+        ScriptCharacter character;
+        character.symbol = symbol;
+        EXPECT_EQ(character.isSmallKana(), c.small);
+    }
+    // A compound that holds a small kana is read as one sound, not a small kana of its own.
+    ScriptCharacter compound;
+    compound.symbol = QStringLiteral("キャ");
+    EXPECT_FALSE(compound.isSmallKana());
+}
+
 TEST(ScriptParseTest, ReadsEveryFieldInFileOrder) {
     const auto script = ScriptInformation::fromXMLText(
         scriptWith(QStringLiteral(R"(<character symbol="シ" roman="shi" level="3" alphabet="katakana" systems="hepburn"

@@ -4,6 +4,7 @@
 #include "app/Main.h"
 #include "display/HitTester.h"
 #include "display/Stage.h"
+#include "foundation/AppUtils.h"
 #include "game/GameField.h"
 #include "game/GamePage.h"
 #include "game/GamePiece.h"
@@ -22,6 +23,12 @@
 #include "ui/EditableTextFieldSprite.h"
 #include "ui/MobileButton.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <csignal>
 #include <cxxabi.h>
 
 #include <algorithm>
@@ -88,6 +95,9 @@ bool Monkey::run(int events, bool nearlyComplete) {
     for (int i = 0; i < events; ++i) {
         const bool mayDelete = deletionPending();
         oneEvent();
+        // Outside the random draws, so that a seed plays the same events as before.
+        if (i % SECOND_GAME_EVERY == SECOND_GAME_EVERY / 2)
+            secondGame();
         m_seen[topName()] += 1;
         QString problem = m_audit.check(GameState::profileManager.get(), mayDelete || deletionPending());
         if (!problem.isEmpty()) {
@@ -178,6 +188,51 @@ void Monkey::oneEvent() {
     // Mostly a short pause, often long enough for slides and fades to end.
     const double pause = uniform(0, 1) < 0.5 ? uniform(0, 400) : uniform(400, 3000);
     m_launch->advance(pause);
+}
+
+void Monkey::secondGame() {
+    note(QStringLiteral("second game"));
+    const QString folder = QFileInfo(m_audit.filePath()).absolutePath();
+    QProcess game;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    game.setProcessEnvironment(environment);
+    game.setProcessChannelMode(QProcess::MergedChannels);
+    game.start(QStringLiteral(TESSARU_GAME), {QStringLiteral("--data-dir"), folder});
+    if (!game.waitForStarted(30000)) {
+        m_fault = QStringLiteral("the second game did not start");
+        return;
+    }
+    // This game goes on saving while the other one opens the store; the other's log (in a debug
+    // build) tells when it has, else a while is given.
+    QByteArray output;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 30000 && !output.contains("Main.logDevice") &&
+           (AppUtils::isDebugBuild() || waited.elapsed() < 3000)) {
+        const auto& store = GameState::profileManager;
+        if (store && GameState::currentProfile)
+            GameState::saveCurrentProfileData();
+        else if (store && store->numProfiles() > 0)
+            store->updateProfile(*store->getProfileAt(0));
+        m_launch->advance(16);
+        game.waitForReadyRead(5);
+        output += game.readAll();
+    }
+    ::kill(static_cast<pid_t>(game.processId()), SIGTERM);
+    const bool ended = game.waitForFinished(30000);
+    output += game.readAll();
+    if (!ended || game.exitStatus() != QProcess::NormalExit || game.exitCode() != 0) {
+        m_fault = QStringLiteral("the second game did not quit normally on SIGTERM (status %1): %2")
+                      .arg(game.exitCode())
+                      .arg(QString::fromUtf8(output.right(2000)));
+        return;
+    }
+    if (GameState::profileManager && !QFile::exists(m_audit.filePath() + QStringLiteral(".lock")))
+        m_fault = QStringLiteral("the second game removed this game's lock");
+    if (GameState::profileManager && output.contains("Main.logDevice") &&
+        !output.contains("open for writing elsewhere"))
+        m_fault = QStringLiteral("the second game took the store of this one");
 }
 
 PageViewer* Monkey::viewer() const {

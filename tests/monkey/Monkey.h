@@ -22,7 +22,9 @@ class PageViewer;
 // Drives the whole application on a headless host with seeded random input — taps (mostly on the
 // controls on screen, the wizard's "Next" and the right answer of a round weighted up), long
 // presses, drags, back and other keys, typing, deactivations, window resizes and relaunches — and
-// checks the profile store after every event (StoreAudit). Sanitizers catch the rest.
+// checks the profile store after every event (StoreAudit). Now and then a second game (the game's
+// own program) starts on the same data folder while this one saves, and is ended by a signal: it
+// must leave this one's store as it is and quit normally. Sanitizers catch the rest.
 class Monkey {
 public:
     Monkey(HeadlessHost& host, const QString& storeFile, uint64_t seed);
@@ -37,6 +39,9 @@ public:
     [[nodiscard]] const QString& fault() const { return m_fault; }
     // What the last events were, oldest first.
     [[nodiscard]] const QStringList& recentEvents() const { return m_recent; }
+    // Every how many events a second game starts on the folder.
+    static constexpr int SECOND_GAME_EVERY = 150;
+
     // The screens, dialogs and other layers seen on top, with how many events found each.
     [[nodiscard]] QStringList screensReached() const;
     [[nodiscard]] const StoreAudit& audit() const { return m_audit; }
@@ -70,6 +75,7 @@ private:
     void deactivate();
     void resize();
     void wait();
+    void secondGame();
 
     [[nodiscard]] QPointF randomPoint();
     [[nodiscard]] double uniform(double from, double to);

@@ -23,6 +23,7 @@ public:
     // After a relaunch: the store read back holds what the file held when the last one closed.
     [[nodiscard]] QString checkReopened(const ProfileManager& manager) const;
 
+    [[nodiscard]] const QString& filePath() const { return m_filePath; }
     [[nodiscard]] int profilesCreated() const { return static_cast<int>(m_everSeen.size()); }
     [[nodiscard]] int profilesDeleted() const { return m_deleted; }
     [[nodiscard]] qsizetype profilesStored() const { return m_ids.size(); }

@@ -2,7 +2,14 @@
 
 #include "pages/AbstractInfoDescriptionPage.h"
 #include "pages/AbstractInfoPage.h"
+#include "pages/Dialog.h"
+#include "pages/DialogViewer.h"
 #include "pages/PageFooter.h"
+#include "platform/LinkOpener.h"
+#include "ui/KeyboardNavigator.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 namespace tessaru::testing_pages {
 namespace {
@@ -79,14 +86,50 @@ TEST_F(InfoPageTest, FooterButtonsFadeToTheirStateUnlessImmediate) {
 TEST_F(InfoPageTest, DescriptionLinksOpenInTheBrowser) {
     addPage<MainPage>();
     auto page = addPage<AboutPage>();
-    page->description()->setText(R"(<a href="https://example.org/kana?a=1&b=2">Read more</a>)");
+    page->description()->setText(R"(<a href="https://tessaru.app/kana?a=1&b=2">Read more</a>)");
     host.advance(SETTLE_MS);
     const auto& text = page->description();
     EXPECT_EQ(text->x(), AbstractInfoPage::PADDING_EXTERNAL_H());
     EXPECT_EQ(text->y(), page->header()->height() + AbstractInfoPage::PADDING_EXTERNAL_V());
     const QPointF onLink = text->localToGlobal(QPointF(10, text->height() / 2));
     host.tap(onLink.x(), onLink.y());
-    EXPECT_EQ(host.openedLinks(), QStringList{"https://example.org/kana?a=1&b=2"});
+    EXPECT_EQ(host.openedLinks(), QStringList{"https://tessaru.app/kana?a=1&b=2"});
+}
+
+// Tab rings the description's links in reading order (a placeholder address is no link) and Enter
+// opens the ringed one; when no browser opens it, a dialog gives the address to copy.
+TEST_F(InfoPageTest, DescriptionLinksAreReachedByTheKeysAndAFailedOpenGivesTheAddress) {
+    addPage<MainPage>();
+    auto page = addPage<AboutPage>();
+    page->description()->setText(R"(See <a href="https://tessaru.app/a">the first</a>, )"
+                                 R"(<a href="https://www.example.com/">a placeholder</a> and )"
+                                 R"(<a href="https://tessaru.app/b?x=1&y=2">the second</a>.)");
+    host.advance(SETTLE_MS);
+    const auto& keys = page->description()->linkKeys();
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0]->href(), "https://tessaru.app/a");
+    EXPECT_EQ(keys[1]->href(), "https://tessaru.app/b?x=1&y=2");
+    auto* navigator = viewer->keyboard();
+    ASSERT_TRUE(navigator);
+    while (navigator->focused() != keys[1].get())
+        ASSERT_TRUE(host.desktopKey(Qt::Key_Tab));
+    EXPECT_TRUE(host.desktopKey(Qt::Key_Return));
+    EXPECT_EQ(host.openedLinks(), QStringList{"https://tessaru.app/b?x=1&y=2"});
+
+    LinkOpener::setHandler([](const QString&, const QString&) { return false; });
+    EXPECT_TRUE(host.desktopKey(Qt::Key_Return));
+    host.advance(SETTLE_MS);
+    ASSERT_TRUE(viewer->dialogViewer().isVisible());
+    const auto dialog = std::dynamic_pointer_cast<Dialog>(viewer->dialogViewer().currentElement());
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->message()->text().contains("https://tessaru.app/b?x=1&amp;y=2"));
+    const auto& copy = dialog->buttons().at(0);
+    const QPointF at = copy->localToGlobal(QPointF(copy->width() / 2, copy->height() / 2));
+    host.tap(at.x(), at.y());
+    host.advance(SETTLE_MS);
+    LinkOpener::setHandler({});
+    EXPECT_FALSE(viewer->dialogViewer().isVisible());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "https://tessaru.app/b?x=1&y=2");
 }
 
 TEST_F(InfoPageTest, DisposeReleasesTheBarsAndThePaper) {

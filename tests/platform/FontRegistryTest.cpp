@@ -38,8 +38,13 @@ std::pair<int, int> inkRows(const QImage& img) {
 TEST(FontRegistry, RegistersTheFontsAndSizesThemInPixels) {
     ASSERT_TRUE(FontRegistry::registerFonts(QStringLiteral(TESSARU_ASSETS_DIR "/fonts")));
     for (const char* name : {"MSMincho", "DroidSansJapanese", "DroidSans", "DroidSansEditable",
-                             "HelveticaLightCondensed", "HelveticaBoldCondensed"})
+                             "HelveticaLightCondensed", "HelveticaBoldCondensed", "NotoColorEmoji"})
         EXPECT_TRUE(FontRegistry::isRegistered(QString::fromLatin1(name))) << name;
+    // Emoji come in colour before the Japanese font, which has some in black and white.
+    const QStringList chain = FontRegistry::font(QStringLiteral("DroidSans"), 12).families();
+    ASSERT_EQ(chain.size(), 3);
+    EXPECT_EQ(chain[1], FontRegistry::font(QStringLiteral("NotoColorEmoji"), 12).families().value(0));
+    EXPECT_EQ(chain[2], FontRegistry::font(QStringLiteral("DroidSansJapanese"), 12).families().value(0));
 
     Stage stage(300, 200);
     stage.setColor(0xFFFFFF);
@@ -68,7 +73,7 @@ TEST(FontRegistry, FindsAFontMissingFromTheFolderWhereItsPackageInstalledIt) {
     QTemporaryDir empty;
     ASSERT_TRUE(empty.isValid());
     for (const char* file : {"ipaexm.ttf", "DroidSansFallback.ttf", "Roboto-Regular.ttf", "RobotoCondensed-Light.ttf",
-                             "RobotoCondensed-Bold.ttf"}) {
+                             "RobotoCondensed-Bold.ttf", "NotoColorEmoji.ttf"}) {
         const QString path = FontRegistry::locate(empty.path(), QString::fromLatin1(file));
         EXPECT_TRUE(QFileInfo(path).isFile()) << file;
         EXPECT_FALSE(path.startsWith(empty.path())) << file;

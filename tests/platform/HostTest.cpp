@@ -9,6 +9,7 @@
 #include "platform/DeviceOptions.h"
 #include "platform/HeadlessHost.h"
 #include "platform/LinkOpener.h"
+#include "platform/StageFit.h"
 #include "platform/WindowHost.h"
 
 #include <QCoreApplication>
@@ -88,18 +89,20 @@ TEST(HeadlessHost, TypingGoesToTheFocusedField) {
 
 TEST(HeadlessHost, RecordsLinksInsteadOfOpeningThem) {
     HeadlessHost host(10, 10);
-    EXPECT_TRUE(LinkOpener::open(QStringLiteral("https://example.org/?a=1&b=2"), QStringLiteral("_blank")));
+    EXPECT_TRUE(LinkOpener::open(QStringLiteral("https://tessaru.app/?a=1&b=2"), QStringLiteral("_blank")));
     EXPECT_FALSE(LinkOpener::open(QStringLiteral("not a url")));
-    EXPECT_EQ(host.openedLinks(), QStringList{QStringLiteral("https://example.org/?a=1&b=2")});
+    EXPECT_EQ(host.openedLinks(), QStringList{QStringLiteral("https://tessaru.app/?a=1&b=2")});
 }
 
 TEST(DeviceOptions, ParsesTheDeviceAndFeedsAppUtils) {
-    const auto o = DeviceOptions::parse({"--size", "1170x2532", "--dpi", "460", "--os", "ios", "--data-dir",
-                                         "/tmp/tessaru-test-data", "--gallery", "--headless", "--out", "shots"});
+    const auto headless = DeviceOptions::parse({"--size", "1170x2532", "--gallery", "--headless", "--out", "shots"});
+    EXPECT_TRUE(headless.errors.isEmpty());
+    EXPECT_TRUE(headless.gallery && headless.headless);
+    EXPECT_EQ(headless.outDir, QStringLiteral("shots"));
+    const auto o = DeviceOptions::parse(
+        {"--size", "1170x2532", "--dpi", "460", "--os", "ios", "--data-dir", "/tmp/tessaru-test-data"});
     EXPECT_TRUE(o.errors.isEmpty());
     EXPECT_EQ(o.size, QSize(1170, 2532));
-    EXPECT_TRUE(o.gallery && o.headless);
-    EXPECT_EQ(o.outDir, QStringLiteral("shots"));
     o.apply();
     EXPECT_TRUE(AppUtils::isIOS());
     EXPECT_TRUE(AppUtils::isNotchedIPhone());
@@ -121,7 +124,8 @@ TEST(DeviceOptions, ParsesTheDeviceAndFeedsAppUtils) {
                {{"--os", "beos"}, "--os"},
                {{"--dpi"}, "needs a value"},
                {{"--colour", "red"}, "Unknown option --colour"},
-               {{"gallery"}, "Unexpected argument \"gallery\""}};
+               {{"gallery"}, "Unexpected argument \"gallery\""},
+               {{"--headless", "--out", "shots", "--data-dir", "/tmp/x"}, "--data-dir cannot be used with --headless"}};
     for (const auto& b : bad) {
         const QStringList errors = DeviceOptions::parse(b.args).errors;
         ASSERT_EQ(errors.size(), 1) << b.args.join(' ').toStdString();
@@ -201,6 +205,29 @@ TEST(WindowHost, AnUnusedBackKeyLeavesTheWindowAsItIs) {
     }
 }
 
+// A phone too large for the screen is shown as the same phone at a lower density: the stage is the
+// window's size, painted straight into the window, its lengths in units as they were; the window
+// keeps showing it pixel for pixel (it is no narrower than the narrowest phone laid out).
+TEST(WindowHost, APhoneTooLargeForTheScreenIsDrawnAtTheWindowsSize) {
+    const DeviceInfo saved = AppUtils::getDeviceInfo();
+    const DeviceOptions options = DeviceOptions::parse({"--size", "1080x2340", "--dpi", "460", "--os", "android"});
+    options.apply();
+    const double unitsWide = 1080 / AppUtils::getScreenDensityScale();
+    {
+        WindowHost window(options);
+        ASSERT_LT(window.height(), 2340) << "the offscreen screen is expected to be smaller than the phone";
+        window.start();
+        QCoreApplication::processEvents();
+        Stage& stage = window.stage();
+        EXPECT_EQ(QSize(stage.stageWidth(), stage.stageHeight()), window.size());
+        EXPECT_EQ(window.viewScale(), 1.0);
+        EXPECT_FALSE(window.isLetterboxed());
+        EXPECT_FALSE(stage.paintsOwnFrame());
+        EXPECT_NEAR(stage.stageWidth() / AppUtils::getScreenDensityScale(), unitsWide, 1.0);
+    }
+    AppUtils::setDeviceInfo(saved);
+}
+
 TEST(WindowHost, LetterboxesAWideWindowAndRelaysAPortraitOne) {
     WindowHost window(DeviceOptions::parse({"--size", "400x800", "--os", "desktop"}));
     Stage& stage = window.stage();
@@ -255,6 +282,16 @@ TEST(WindowHost, LetterboxesAWideWindowAndRelaysAPortraitOne) {
     EXPECT_EQ(QSize(stage.stageWidth(), stage.stageHeight()),
               QSize(static_cast<int>(std::lround(300 / base)), static_cast<int>(std::lround(500 / base))));
     EXPECT_EQ(resizes, 1);
+
+    // Below the narrowest phone the stage keeps that phone's size, zoomed out to the window.
+    window.resize(150, 250);
+    QCoreApplication::processEvents();
+    const double d = StageFit::pixelsPerPoint(AppUtils::getScreenDensityScale());
+    EXPECT_TRUE(window.isLetterboxed());
+    EXPECT_GE(stage.stageWidth(), StageFit::MIN_WIDTH * d);
+    EXPECT_GE(stage.stageHeight(), StageFit::MIN_HEIGHT * d);
+    EXPECT_LT(window.viewScale(), base);
+    EXPECT_LE(stage.stageWidth() * window.viewScale(), 150 + 0.5);
     box->removeEventListeners(&presses);
     stage.removeEventListeners(&resizes);
 }

@@ -50,7 +50,7 @@ TEST(StageFit, PhoneShapedWindowsGetTheirOwnStageAndOthersShowTheLastOneWhole) {
 }
 
 TEST(StageFit, AWindowSmallerThanTheNarrowestPhoneShowsThatPhoneZoomedOut) {
-    const double density = 2.0;
+    const double density = 2.0; // stage pixels per point
     const QSizeF minimum(StageFit::MIN_WIDTH * density, StageFit::MIN_HEIGHT * density);
     struct Case {
         const char* name;

@@ -107,9 +107,10 @@ TEST_P(AboutPageTest, ShowsThePlatformsTextAndOnlyBack) {
     tap(*mainPage->buttonAbout());
     auto about = top<AboutPage>();
     ASSERT_TRUE(about);
-    const QString body = StringList::getList().getString(GetParam() == OperatingSystem::Android
-                                                             ? QStringLiteral("pages/about/body-android")
-                                                             : QStringLiteral("pages/about/body-ios"));
+    const QString body = StringList::getList().getString(
+        GetParam() == OperatingSystem::Android ? QStringLiteral("pages/about/body-android")
+        : GetParam() == OperatingSystem::IOS   ? QStringLiteral("pages/about/body-ios")
+                                               : QStringLiteral("pages/about/body-desktop"));
     EXPECT_EQ(about->description()->text(),
               body + "\n\n" + StringList::getList().getString(QStringLiteral("pages/about/credits/body")));
     EXPECT_EQ(about->header()->captionField()->text(), QStringLiteral("About"));

@@ -2,7 +2,11 @@
 
 #include "foundation/StringList.h"
 #include "foundation/XMLUtils.h"
+
 #include "screens/NewGameWizard.h"
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
 
 namespace tessaru::testing_screens {
 namespace {
@@ -31,13 +35,16 @@ TEST_F(NamePageTest, TheFieldArrivesFocusedWithTheDefaultNameSelected) {
     EXPECT_EQ(input->width(), WIDTH - 4 * AbstractInfoPage::PADDING_EXTERNAL_H());
     EXPECT_EQ(nextEnabled(), 1.0);
 
-    // Typing replaces the selected name; an empty name dims "Next", a single space is a name.
+    // Typing replaces the selected name; an empty name, or one of blanks only, dims "Next".
     host.type(QStringLiteral("Aiko"));
     EXPECT_EQ(input->text(), QStringLiteral("Aiko"));
     erase(4);
     EXPECT_EQ(input->text(), QString());
     EXPECT_EQ(nextEnabled(), 0.0);
-    host.type(QStringLiteral(" "));
+    host.type(QStringLiteral("  "));
+    host.advance(SETTLE_MS);
+    EXPECT_EQ(nextEnabled(), 0.0);
+    host.type(QStringLiteral("A"));
     host.advance(SETTLE_MS);
     EXPECT_EQ(nextEnabled(), 1.0);
 
@@ -59,6 +66,81 @@ TEST_F(NamePageTest, TypedNamesStopAtThirtyUnitsAndNeverSplitAnEmoji) {
     erase(2);
     host.type(emoji + QStringLiteral("c"));
     EXPECT_EQ(input->text(), QString(28, QLatin1Char('a')) + emoji);
+}
+
+TEST_F(NamePageTest, AFullFieldSaysSoAndShakesWhenTypingIsCut) {
+    walkTo(6);
+    const auto page = top<NewGame6NamePage>();
+    const auto input = field();
+    EXPECT_FALSE(page->limitNote()->visible());
+    host.type(QString(29, QLatin1Char('a')));
+    EXPECT_FALSE(page->limitNote()->visible());
+    EXPECT_EQ(input->shaking(), 0.0);
+    host.type(QStringLiteral("b"));
+    // Full, but nothing was cut.
+    EXPECT_TRUE(page->limitNote()->visible());
+    EXPECT_EQ(page->limitNote()->text(), QStringLiteral("<small>A name can have up to 30 characters.</small>"));
+    EXPECT_EQ(input->shaking(), 0.0);
+    host.type(QStringLiteral("c"));
+    EXPECT_EQ(input->text().size(), 30);
+    EXPECT_GT(input->shaking(), 0.0);
+    host.advance(StageInputField::TIME_SHAKE * 1000 + 100);
+    EXPECT_EQ(input->shaking(), 0.0);
+    erase(1);
+    EXPECT_FALSE(page->limitNote()->visible());
+}
+
+TEST_F(NamePageTest, EnterConfirmsATrimmedNameAndBlanksAreNoName) {
+    walkTo(6);
+    const QString id = profile().id;
+    // Blanks only: Enter does nothing.
+    host.type(QStringLiteral("   "));
+    EXPECT_TRUE(host.key(Qt::Key_Return));
+    settle();
+    ASSERT_TRUE(top<NewGame6NamePage>());
+    EXPECT_EQ(nextEnabled(), 0.0);
+    // A pasted line break is a space; the blanks around the name go.
+    field()->focus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("  Aiko\r\nTanaka \n"));
+    host.key(Qt::Key_V, QStringLiteral("v"), Qt::ControlModifier);
+    EXPECT_EQ(field()->text(), QStringLiteral("  Aiko Tanaka  "));
+    EXPECT_EQ(top<NewGame6NamePage>()->name(), QStringLiteral("Aiko Tanaka"));
+    EXPECT_TRUE(host.key(Qt::Key_Return));
+    settle();
+    EXPECT_EQ(navigation.calls, QStringList{"startGame " + id});
+    const auto stored = GameState::profileManager->getProfile(id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->name, QStringLiteral("Aiko Tanaka"));
+}
+
+TEST_F(NamePageTest, EscapeEndsEditingAndASecondEscapeGoesBack) {
+    walkTo(6);
+    ASSERT_TRUE(field()->box()->hasFocus());
+    EXPECT_TRUE(host.desktopKey(Qt::Key_Escape));
+    settle();
+    EXPECT_FALSE(field()->box()->hasFocus());
+    ASSERT_TRUE(top<NewGame6NamePage>());
+    EXPECT_TRUE(host.desktopKey(Qt::Key_Escape));
+    settle();
+    EXPECT_TRUE(top<NewGame5Learning>());
+}
+
+TEST_F(NamePageTest, AnEmojiInTheNameShowsInColour) {
+    walkTo(6);
+    host.type(QStringLiteral("Hana ") + QString::fromUtf8("\xF0\x9F\x8C\xB8")); // cherry blossom
+    host.advance(SETTLE_MS);
+    const QImage image = host.grab();
+    image.save(QDir::tempPath() + QStringLiteral("/tessaru-name-emoji.png"));
+    const QRect box = field()->box()->getBounds(&host.stage()).toAlignedRect().intersected(image.rect());
+    int coloured = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            coloured += c.saturation() > 80 && c.value() > 80 ? 1 : 0;
+        }
+    }
+    // The blossom's pink petals, not a grey outline.
+    EXPECT_GT(coloured, 40);
 }
 
 // Stored names, and the name the page proposes.

@@ -297,6 +297,19 @@ TEST_F(ProfileSelectorTest, AProfileThatLeftTheStoreIsRefused) {
     EXPECT_EQ(navigation.moves, QStringList{"finishProfileSelector"});
 }
 
+TEST_F(ProfileSelectorTest, TheMenuOpensTheKanaChartOfItsProfileWithoutPlayingIt) {
+    storeProfile("Aiko");
+    storeProfile("Ben");
+    open();
+    longPress(*items().at(1));
+    pressOverlayButton(viewer->menuViewer(), 1);
+    settle();
+    ASSERT_EQ(pageNames(), (QStringList{"MainPage", "ProfileSelectorPage", "KanaChartPage"}));
+    EXPECT_TRUE(navigation.moves.isEmpty());
+    EXPECT_FALSE(GameState::currentProfile);
+    EXPECT_EQ(storedNames(), (QStringList{"Aiko", "Ben"}));
+}
+
 TEST_F(ProfileSelectorTest, DeletingAProfileThatLeftTheStoreAsksNothing) {
     storeProfile("Aiko");
     const auto ben = storeProfile("Ben");
@@ -334,12 +347,14 @@ TEST_F(ProfileSelectorTest, DeletingAsksFirstAndOnlyTheConfirmingButtonDeletes) 
         storeProfile("Aiko");
         storeProfile("Ben");
         open();
+        // The menu's second button opens the kana chart; its third cancels.
         const auto answer = [&](const PageViewerOverlay& layer, Answer a) {
             ASSERT_TRUE(layer.isVisible());
+            const bool menu = &layer == &viewer->menuViewer();
             if (a == Answer::BackKey)
                 EXPECT_TRUE(host.back());
             else
-                pressOverlayButton(layer, a == Answer::Button0 ? 0 : 1);
+                pressOverlayButton(layer, a == Answer::Button0 ? 0 : menu ? 2 : 1);
             settle();
             EXPECT_FALSE(layer.isVisible());
         };
@@ -416,7 +431,7 @@ TEST_F(ProfileSelectorTest, WhileAMenuIsOpenOrAfterAPickEntriesTakeNoGestures) {
     settle();
     EXPECT_FALSE(viewer->dialogViewer().isVisible());
     EXPECT_TRUE(navigation.moves.isEmpty());
-    pressOverlayButton(viewer->menuViewer(), 1);
+    pressOverlayButton(viewer->menuViewer(), 2);
     settle();
 
     tap(*items().at(0));

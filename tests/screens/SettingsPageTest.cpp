@@ -151,6 +151,37 @@ TEST_F(SettingsTest, GroupBoxesThatWouldLeaveNoCharacterAreDimmed) {
     EXPECT_EQ(profile().getEligibleCharacters().size(), 39u);
 }
 
+// A group is never ticked in both lists: the newer tick takes it out of the other list, so that it
+// always changes what is studied.
+TEST_F(SettingsTest, TickingAGroupInOneListUnticksItInTheOther) {
+    struct Case {
+        const char* what;
+        bool tickInclude;
+        QStringList include;
+        QStringList exclude;
+        int total;
+    } const cases[] = {
+        {"study a group that was left out", true, {"gojuon", "historical"}, {}, 46 + 2},
+        {"leave out a group that was studied", false, {"gojuon"}, {"historical"}, 46},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open([&](LearningProfile& p) {
+            p.includeGroups = c.tickInclude ? QStringList{"gojuon"} : QStringList{"gojuon", "historical"};
+            p.excludeGroups = c.tickInclude ? QStringList{"historical"} : QStringList{};
+        });
+        tapControl(*withValue(c.tickInclude ? settings->includeBoxes() : settings->excludeBoxes(), "historical"));
+        EXPECT_EQ(profile().includeGroups, c.include);
+        EXPECT_EQ(profile().excludeGroups, c.exclude);
+        EXPECT_EQ(
+            withValue(c.tickInclude ? settings->excludeBoxes() : settings->includeBoxes(), "historical")->selected(),
+            false);
+        EXPECT_EQ(totalShown(), QStringLiteral("You are studying %1 characters.").arg(c.total));
+        viewer->goBack();
+        settle();
+    }
+}
+
 TEST_F(SettingsTest, NoSequenceOfGroupTapsLeavesNothingToStudy) {
     open([](LearningProfile& p) { p.alphabets = {"katakana", "hiragana"}; });
     std::vector<std::shared_ptr<CheckBox>> boxes = settings->includeBoxes();
@@ -164,6 +195,8 @@ TEST_F(SettingsTest, NoSequenceOfGroupTapsLeavesNothingToStudy) {
         tapControl(*box);
         changes += box->selected() != was;
         ASSERT_GT(profile().getEligibleCharacters().size(), 0u) << "after tap " << i;
+        for (const QString& group : profile().includeGroups)
+            ASSERT_FALSE(profile().excludeGroups.contains(group)) << group.toStdString() << " after tap " << i;
     }
     EXPECT_GT(changes, 100);
 }
@@ -227,13 +260,14 @@ TEST_F(SettingsTest, TheMethodOptionsShowTheStoredMethodAndChangeIt) {
         const char* shown;
     };
     // A method this version does not know plays as "write", and shows so.
-    for (const Case& c : {Case{"read", "read"}, Case{"type", "type"}, Case{"write", "write"}, Case{"draw", "write"}}) {
+    for (const Case& c : {Case{"read", "read"}, Case{"type", "type"}, Case{"write", "write"}, Case{"draw", "draw"},
+                          Case{"paint", "write"}}) {
         SCOPED_TRACE(c.stored);
         open([&](LearningProfile& p) { p.method = QString::fromLatin1(c.stored); });
         QStringList shown;
         for (const auto& option : settings->methodOptions())
             shown << option->value() + (option->selected() ? "+" : "");
-        QStringList expected{"read", "write", "type"};
+        QStringList expected{"read", "write", "type", "draw"};
         expected[static_cast<int>(expected.indexOf(QString::fromLatin1(c.shown)))] += "+";
         EXPECT_EQ(shown, expected);
         // Only a method that is not the selected one changes anything.
@@ -281,6 +315,18 @@ TEST_F(SettingsTest, OptionsFollowTheirBoxes) {
     tapControl(*settings->hideAnswersBox());
     EXPECT_FALSE(profile().hideAnswers);
     EXPECT_TRUE(profile().hasChangedConsiderably);
+}
+
+TEST_F(SettingsTest, SpacedReviewFollowsItsBoxAndKeepsTheMemoryStates) {
+    open([](LearningProfile& p) { p.markCharacterTaught(QStringLiteral("30a2")); });
+    // A profile stored without the setting plays the classic schedule.
+    EXPECT_FALSE(settings->spacedReviewBox()->selected());
+    tapControl(*settings->spacedReviewBox());
+    EXPECT_EQ(profile().spacedReview, std::optional<bool>(true));
+    EXPECT_TRUE(profile().hasChangedConsiderably);
+    tapControl(*settings->spacedReviewBox());
+    EXPECT_EQ(profile().spacedReview, std::optional<bool>(false));
+    EXPECT_TRUE(profile().getCharacterMemory(QStringLiteral("30a2")));
 }
 
 TEST_F(SettingsTest, EachChangeReportsItsEvent) {

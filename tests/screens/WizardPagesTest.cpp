@@ -29,8 +29,7 @@ TEST_P(MethodPageTest, AChoiceEnablesNextWhichMakesTheProfile) {
     }
     EXPECT_EQ(page->optionType()->caption(), QStringLiteral("Type"));
     EXPECT_EQ(nextEnabled(), 0.0);
-    tapNext();
-    EXPECT_EQ(top(), page);
+    tapGreyedNext();
 
     const auto index = static_cast<std::size_t>(pick.method);
     const auto& option = page->options().at(index);
@@ -70,8 +69,28 @@ INSTANTIATE_TEST_SUITE_P(Picks, MethodPageTest,
                                            MethodPick{"typeOption", false, LearningMethod::Type},
                                            MethodPick{"readPicture", true, LearningMethod::Read},
                                            MethodPick{"writePicture", true, LearningMethod::Write},
-                                           MethodPick{"typePicture", true, LearningMethod::Type}),
+                                           MethodPick{"typePicture", true, LearningMethod::Type},
+                                           MethodPick{"drawOption", false, LearningMethod::Draw},
+                                           MethodPick{"drawPicture", true, LearningMethod::Draw}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// On a short screen the method pictures shrink to stay above the footer, whose "Next" still takes
+// the tap.
+TEST_F(WizardTest, MethodPicturesStayAboveTheFooterOnAShortScreen) {
+    walkTo(1);
+    viewer->setWidth(216);
+    viewer->setHeight(384);
+    settle();
+    auto page = top<NewGame1MethodPage>();
+    const double footerTop = page->footer()->localToGlobal(QPointF(0, 0)).y();
+    for (const auto& picture : page->pictures()) {
+        EXPECT_LE(picture->localToGlobal(QPointF(0, picture->height())).y(), footerTop);
+        EXPECT_GT(picture->width(), 0.0);
+    }
+    tap(*page->optionDraw());
+    tapNext();
+    EXPECT_TRUE(top<NewGame2AlphabetsPage>());
+}
 
 TEST_F(WizardTest, AlphabetsNeedOneCheckedBoxAndAreStoredInScriptOrder) {
     walkTo(2);
@@ -86,8 +105,7 @@ TEST_F(WizardTest, AlphabetsNeedOneCheckedBoxAndAreStoredInScriptOrder) {
     tap(*page->boxes()[0]);
     tap(*page->boxes()[1]);
     EXPECT_EQ(nextEnabled(), 0.0);
-    tapNext();
-    EXPECT_EQ(top(), page);
+    tapGreyedNext();
     tap(*page->boxes()[1]);
     tap(*page->boxes()[0]);
     EXPECT_EQ(nextEnabled(), 1.0);
@@ -133,15 +151,18 @@ TEST_F(WizardTest, GroupsListOnlyGroupsWithCharactersAndCountTheEligibleOnes) {
     EXPECT_EQ(profile().includeGroups, (QStringList{"gojuon", "yoon", "dakuten", "rare"}));
     EXPECT_EQ(profile().excludeGroups, QStringList{"historical"});
 
-    // Leaving out every group leaves nothing to study.
+    // Leaving out every group leaves nothing to study; a group left out is no longer ticked to study.
     for (const auto& box : page->excludeBoxes()) {
         if (!box->selected())
             tap(*box);
     }
+    EXPECT_EQ(values(page->includeBoxes()), (QStringList{"gojuon", "yoon", "dakuten", "rare", "historical"}));
     EXPECT_EQ(page->bottomText()->text(), QStringLiteral("You will study 0 characters."));
     EXPECT_EQ(nextEnabled(), 0.0);
     EXPECT_TRUE(profile().getEligibleCharacters().empty());
-    tap(*page->excludeBoxes()[0]);
+    // Ticking a group to study takes it out of the groups left out.
+    tap(*page->includeBoxes()[0]);
+    EXPECT_EQ(values(page->excludeBoxes()), (QStringList{"gojuon", "yoon+", "dakuten+", "rare+", "historical+"}));
     EXPECT_EQ(page->bottomText()->text(), QStringLiteral("You will study 4 characters."));
     EXPECT_EQ(nextEnabled(), 1.0);
     // The closing text stays the last thing in the scrollable height.
@@ -151,9 +172,9 @@ TEST_F(WizardTest, GroupsListOnlyGroupsWithCharactersAndCountTheEligibleOnes) {
 
     tapNext();
     ASSERT_TRUE(top<NewGame5Learning>());
-    EXPECT_EQ(designEvents().mid(designEvents().size() - 2),
-              (QStringList{"new-game:groups-included:gojuon,yoon,dakuten,rare",
-                           "new-game:groups-excluded:yoon,dakuten,rare,historical"}));
+    EXPECT_EQ(
+        designEvents().mid(designEvents().size() - 2),
+        (QStringList{"new-game:groups-included:gojuon", "new-game:groups-excluded:yoon,dakuten,rare,historical"}));
 }
 
 TEST_F(WizardTest, GroupsOfHiraganaAloneInHepburn) {
@@ -194,6 +215,7 @@ TEST_P(LearningPageTest, OptionsAreAppliedOnNext) {
     EXPECT_FALSE(page->boxDisableTips()->selected());
     EXPECT_TRUE(page->boxCalligraphic()->selected());
     EXPECT_FALSE(page->boxHideAnswers()->selected());
+    EXPECT_TRUE(page->boxSpacedReview()->selected());
     EXPECT_EQ(nextEnabled(), 0.0);
 
     tap(c.practice ? *page->optionPractice() : *page->optionLearn());
@@ -204,6 +226,9 @@ TEST_P(LearningPageTest, OptionsAreAppliedOnNext) {
         tap(*page->boxCalligraphic());
     if (c.hideAnswers)
         tap(*page->boxHideAnswers());
+    // The classic schedule is one tap away; the practice cases take it.
+    if (c.practice)
+        tap(*page->boxSpacedReview());
     const double now = Clock::wallMs();
     tapNext();
     ASSERT_TRUE(top<NewGame6NamePage>());
@@ -219,6 +244,7 @@ TEST_P(LearningPageTest, OptionsAreAppliedOnNext) {
     EXPECT_EQ(tips, c.tips);
     EXPECT_EQ(p.useAlternateCharacters, !c.calligraphic);
     EXPECT_EQ(p.hideAnswers, c.hideAnswers);
+    EXPECT_EQ(p.spacedReview, std::optional<bool>(!c.practice));
     EXPECT_TRUE(p.canShowTips);
     EXPECT_EQ(designEvents().mid(designEvents().size() - 4), c.events);
     // Nothing is stored before the last page.
@@ -227,7 +253,8 @@ TEST_P(LearningPageTest, OptionsAreAppliedOnNext) {
 
 const QStringList kAllTips{"tooltipGameIntro 1",          "tooltipGameMatchWrong 1",       "tooltipGameMatchRight 1",
                            "tooltipGamePiecesMore 1",     "tooltipGamePiecesMoreRight 1",  "tooltipGamePiecesHidden 1",
-                           "tooltipGamePieceFontStyle 1", "tooltipCharacterProficiency 1", "tooltipCharacterNew 1"};
+                           "tooltipGamePieceFontStyle 1", "tooltipCharacterProficiency 1", "tooltipCharacterNew 1",
+                           "tooltipGameSmallKana 1"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LearningPageTest,
@@ -256,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"tooltipGamePiecesMore 2", "tooltipGamePiecesMoreRight 2", "tooltipCharacterNew 2",
                                     "tooltipGamePiecesHidden 2", "tooltipGameIntro 1", "tooltipGameMatchWrong 1",
                                     "tooltipGameMatchRight 1", "tooltipGamePieceFontStyle 1",
-                                    "tooltipCharacterProficiency 1"},
+                                    "tooltipCharacterProficiency 1", "tooltipGameSmallKana 1"},
                                    {"new-game:learning-mode:practice", "new-game:tips-disabled:true",
                                     "new-game:font:calligraphic", "new-game:answers-hidden:false"}},
                       LearningCase{"learnGothicHiddenWithoutTips",

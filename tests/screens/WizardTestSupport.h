@@ -2,6 +2,7 @@
 
 #include "ScreensTestSupport.h"
 
+#include "pages/TooltipViewer.h"
 #include "screens/NewGame1MethodPage.h"
 #include "screens/NewGame2AlphabetsPage.h"
 #include "screens/NewGame3SystemPage.h"
@@ -30,6 +31,17 @@ protected:
         }
     }
     [[nodiscard]] static LearningProfile& profile() { return *GameState::currentProfile; }
+    // Taps the greyed "Next": the page stays, and the tip that says why is closed again.
+    void tapGreyedNext() {
+        const auto page = top();
+        tapNext();
+        EXPECT_EQ(top(), page);
+        EXPECT_TRUE(viewer->tooltipViewer().isVisible());
+        viewer->tooltipViewer().pressButton();
+        for (int frame = 0; frame < 120 && viewer->tooltipViewer().isVisible(); ++frame)
+            host.advance(HeadlessHost::FRAME_MS);
+        EXPECT_FALSE(viewer->tooltipViewer().isVisible());
+    }
 };
 
 } // namespace tessaru::testing_screens

@@ -69,6 +69,7 @@ TEST_F(ImageLibraryTest, EveryNameMakesANewPictureOfItsNaturalSize) {
         {ImageLibrary::BACKGROUND_WOOD, {540, 960}},        {ImageLibrary::BACKGROUND_DIRTY_PAPER, {540, 960}},
         {ImageLibrary::BACKGROUND_GAME, {540, 960}},        {ImageLibrary::THUMB_METHOD_READ, {200, 150}},
         {ImageLibrary::THUMB_METHOD_WRITE, {200, 150}},     {ImageLibrary::THUMB_METHOD_TYPE, {200, 150}},
+        {ImageLibrary::THUMB_METHOD_DRAW, {200, 150}},
     };
     EXPECT_EQ(ImageLibrary::names().size(), static_cast<qsizetype>(std::size(sizes)));
     for (double d : {1.0, 3.0}) {
@@ -99,6 +100,23 @@ TEST_F(ImageLibraryTest, AFaceMadeAheadIsTheOneMadeOnDemand) {
     const QImage ahead = ImageLibrary::image(face);
     EXPECT_EQ(ahead.size(), QSize(196, 196));
     EXPECT_EQ(ahead, onDemand);
+}
+
+// A method's picture is made for the widest the wizard shows it (0.4 of the screen's width), never
+// above the density; one made ahead on a worker is the one made on demand.
+TEST_F(ImageLibraryTest, AMethodPictureIsMadeForItsShownWidth) {
+    useDensity(4.0);
+    const QString method = QString::fromLatin1(ImageLibrary::THUMB_METHOD_TYPE);
+    {
+        HeadlessHost host(1080, 2340);
+        const QImage onDemand = ImageLibrary::image(method);
+        EXPECT_EQ(onDemand.size(), QSize(432, 324));
+        ImageLibrary::clearCache();
+        ImageLibrary::prepare(method);
+        EXPECT_EQ(ImageLibrary::image(method), onDemand);
+    }
+    HeadlessHost wide(3000, 4000);
+    EXPECT_EQ(ImageLibrary::image(method).size(), QSize(800, 600));
 }
 
 TEST_F(ImageLibraryTest, PiecesAreDrawnAtTheScreenDensity) {
@@ -145,21 +163,26 @@ TEST_F(ImageLibraryTest, DisposingAPictureKeepsTheLibrarysImage) {
               ImageLibrary::image(ImageLibrary::BACKGROUND_PIECE_SMALL_B).cacheKey());
 }
 
-// Releasing keeps the pictures something still shows and forgets the others.
+// Releasing keeps the pictures something still shows, and the methods' pictures (the wizard would
+// paint them again in a tap), and forgets the others.
 TEST_F(ImageLibraryTest, ReleasingKeepsWhatIsShownAndForgetsTheRest) {
     useDensity(1.0);
     auto shown = ImageLibrary::create(ImageLibrary::BACKGROUND_PIECE_SMALL_A);
     const qint64 shownKey = ImageLibrary::image(ImageLibrary::BACKGROUND_PIECE_SMALL_A).cacheKey();
     qint64 goneKey = 0;
+    qint64 methodKey = 0;
     {
-        auto gone = ImageLibrary::create(ImageLibrary::THUMB_METHOD_READ);
-        goneKey = ImageLibrary::image(ImageLibrary::THUMB_METHOD_READ).cacheKey();
+        auto gone = ImageLibrary::create(ImageLibrary::BACKGROUND_PIECE_SMALL_C);
+        goneKey = ImageLibrary::image(ImageLibrary::BACKGROUND_PIECE_SMALL_C).cacheKey();
+        auto method = ImageLibrary::create(ImageLibrary::THUMB_METHOD_READ);
+        methodKey = ImageLibrary::image(ImageLibrary::THUMB_METHOD_READ).cacheKey();
     }
     ImageLibrary::releaseUnused();
     EXPECT_EQ(ImageLibrary::image(ImageLibrary::BACKGROUND_PIECE_SMALL_A).cacheKey(), shownKey);
-    const QImage again = ImageLibrary::image(ImageLibrary::THUMB_METHOD_READ);
+    EXPECT_EQ(ImageLibrary::image(ImageLibrary::THUMB_METHOD_READ).cacheKey(), methodKey);
+    const QImage again = ImageLibrary::image(ImageLibrary::BACKGROUND_PIECE_SMALL_C);
     EXPECT_NE(again.cacheKey(), goneKey);
-    EXPECT_EQ(again.size(), QSize(200, 150));
+    EXPECT_EQ(again.size(), QSize(98, 98));
 }
 
 TEST_F(ImageLibraryTest, UnknownNameGivesNothing) {

@@ -45,7 +45,7 @@ protected:
 };
 
 TEST_F(RichTextSpriteTest, ALinkElementIsStyledAndATapOnItReportsItsAddress) {
-    auto t = show(R"(Tap <a href="http://x.example/">here</a> now)");
+    auto t = show(R"(Tap <a href="http://x.tessaru.app/">here</a> now)");
     const TextContent& runs = t->runs();
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_EQ(runs[0].text, "Tap ");
@@ -63,28 +63,28 @@ TEST_F(RichTextSpriteTest, ALinkElementIsStyledAndATapOnItReportsItsAddress) {
         LinkOpener::open(sender->linkEvent().href, sender->linkEvent().hrefTarget);
     });
     tapAt(pointAt(*t, 5));
-    EXPECT_EQ(reported, QStringList{"http://x.example/|"});
+    EXPECT_EQ(reported, QStringList{"http://x.tessaru.app/|"});
     EXPECT_TRUE(t->useHandCursor());
     // A second tap elsewhere in the same text reports nothing, though no move came in between.
     tapAt(pointAt(*t, 10));
-    EXPECT_EQ(reported, QStringList{"http://x.example/|"});
+    EXPECT_EQ(reported, QStringList{"http://x.tessaru.app/|"});
     EXPECT_FALSE(t->currentLinkHref().has_value());
     EXPECT_FALSE(t->useHandCursor());
     tapAt(pointAt(*t, 1));
     EXPECT_EQ(reported.size(), 1);
-    EXPECT_EQ(host.openedLinks(), QStringList{"http://x.example/"});
+    EXPECT_EQ(host.openedLinks(), QStringList{"http://x.tessaru.app/"});
 }
 
 TEST_F(RichTextSpriteTest, MovingOverALinkShowsTheHandAndLeavingKeepsTheLink) {
-    auto t = show(R"(Go <a href="http://a.example/" target="_blank">there</a>)");
+    auto t = show(R"(Go <a href="http://a.tessaru.app/" target="_blank">there</a>)");
     const QPointF onLink = pointAt(*t, 4);
     host.move(onLink.x(), onLink.y());
-    EXPECT_EQ(t->currentLinkHref(), QString("http://a.example/"));
+    EXPECT_EQ(t->currentLinkHref(), QString("http://a.tessaru.app/"));
     EXPECT_EQ(t->currentLinkTarget(), QString("_blank"));
     EXPECT_EQ(host.stage().cursorShape(), Qt::PointingHandCursor);
     // Between the lines' characters and outside the text: nothing changes.
     host.move(5, 5);
-    EXPECT_EQ(t->currentLinkHref(), QString("http://a.example/"));
+    EXPECT_EQ(t->currentLinkHref(), QString("http://a.tessaru.app/"));
     EXPECT_EQ(host.stage().cursorShape(), Qt::ArrowCursor);
 
     int links = 0;
@@ -93,11 +93,11 @@ TEST_F(RichTextSpriteTest, MovingOverALinkShowsTheHandAndLeavingKeepsTheLink) {
     tapAt(onLink);
     EXPECT_EQ(links, 1);
     EXPECT_EQ(t->linkEvent().hrefTarget, "_blank");
-    EXPECT_EQ(host.openedLinks(), QStringList{"http://a.example/"});
+    EXPECT_EQ(host.openedLinks(), QStringList{"http://a.tessaru.app/"});
 }
 
 TEST_F(RichTextSpriteTest, AHeldLinkShowsATintOverItsWordsUntilTheRelease) {
-    auto t = show(R"(Tap <a href="http://x.example/">here</a> now)");
+    auto t = show(R"(Tap <a href="http://x.tessaru.app/">here</a> now)");
     const QPointF onLink = pointAt(*t, 5);
     host.press(onLink.x(), onLink.y());
     ASSERT_NE(t->pressedLink(), nullptr);
@@ -125,8 +125,8 @@ TEST(LinkOpenerTest, RefusesAddressesThatAreNotAbsoluteAndReportsAHandlerThatFai
         const char* url;
         bool opens;
     };
-    const Case cases[] = {{"https://example.org/a?b=1&c=2", true},
-                          {"mailto:someone@example.org", true},
+    const Case cases[] = {{"https://tessaru.app/a?b=1&c=2", true},
+                          {"mailto:someone@tessaru.app", true},
                           {"not a url", false},
                           {"/relative/path", false},
                           {"", false}};
@@ -134,8 +134,32 @@ TEST(LinkOpenerTest, RefusesAddressesThatAreNotAbsoluteAndReportsAHandlerThatFai
     for (const Case& c : cases)
         EXPECT_EQ(LinkOpener::open(QString::fromLatin1(c.url)), c.opens) << c.url;
     LinkOpener::setHandler([](const QString&, const QString&) { return false; });
-    EXPECT_FALSE(LinkOpener::open(QStringLiteral("https://example.org/")));
+    EXPECT_FALSE(LinkOpener::open(QStringLiteral("https://tessaru.app/")));
     LinkOpener::setHandler({});
+}
+
+// Addresses that only stand in for real ones are neither opened nor shown as links.
+TEST_F(RichTextSpriteTest, APlaceholderAddressIsNoLink) {
+    struct Case {
+        const char* url;
+        bool placeholder;
+    } const cases[] = {
+        {"https://www.example.com/", true}, {"https://example.org/a?b=1", true}, {"http://social.example.net/x", true},
+        {"https://kana.example/", true},    {"https://a.test/", true},           {"http://localhost/", true},
+        {"https://tessaru.app/", false},    {"https://examples.com/", false},    {"https://example.com.au/", false},
+        {"mailto:me@example.com", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        const QString url = QString::fromLatin1(c.url);
+        EXPECT_EQ(LinkOpener::isPlaceholder(url), c.placeholder);
+        if (url.startsWith("mailto"))
+            continue;
+        auto t = show(QStringLiteral("<a href=\"%1\">here</a>").arg(url));
+        ASSERT_EQ(t->runs().size(), 1u);
+        EXPECT_EQ(t->runs()[0].data.has_value(), !c.placeholder);
+        t->removeFromParent();
+    }
 }
 
 TEST_F(RichTextSpriteTest, OnlyStyledElementsWithAnAddressAreLinks) {
@@ -172,7 +196,7 @@ TEST_F(RichTextSpriteTest, MarkupKeepsWhiteSpaceReferencesAndLiteralAmpersands) 
         {"<small>a</small> <small>b</small>", {"a", " ", "b"}},
         {"one\n<small>two</small>\n", {"one\n", "two", "\n"}},
         {"Fish &amp; chips &lt;3 &#x41;&#66;", {"Fish & chips <3 AB"}},
-        {R"(<a href="http://s.example/?id=1&lang=en">Q&A</a> & more)", {"Q&A", " & more"}},
+        {R"(<a href="http://s.tessaru.app/?id=1&lang=en">Q&A</a> & more)", {"Q&A", " & more"}},
         {"Dear &nbsp;friend", {"Dear &nbsp;friend"}},
         {"<small>x <b>y</b></small>!", {"<small>x <b>y</b></small>", "!"}}, // nested: shown as markup
     };
@@ -183,8 +207,8 @@ TEST_F(RichTextSpriteTest, MarkupKeepsWhiteSpaceReferencesAndLiteralAmpersands) 
             runs << r.text;
         EXPECT_EQ(runs, c.runs) << c.markup.toStdString();
     }
-    auto t = show(R"(<a href="http://s.example/?id=1&lang=en">Q&A</a>)");
-    EXPECT_EQ(t->runs()[0].data->attributes.value("href"), "http://s.example/?id=1&lang=en");
+    auto t = show(R"(<a href="http://s.tessaru.app/?id=1&lang=en">Q&A</a>)");
+    EXPECT_EQ(t->runs()[0].data->attributes.value("href"), "http://s.tessaru.app/?id=1&lang=en");
     EXPECT_EQ(show("one\n<small>two</small>")->lines().size(), 2u);
 }
 
@@ -278,13 +302,13 @@ TEST_F(RichTextSpriteTest, HouseStyleFollowsTheScaleAndTheDensity) {
 }
 
 TEST_F(RichTextSpriteTest, ANodeDestroyedByItsLinkListenerIsSafe) {
-    auto t = show(R"(<a href="https://x.example/">here</a>)");
+    auto t = show(R"(<a href="https://x.tessaru.app/">here</a>)");
     t->setOpensLinks(true);
     t->addEventListener(RichTextSpriteEvent::LINK, this, [&](const Event&) { host.stage().removeChildren(); });
     const QPointF p = pointAt(*t, 1);
     t.reset();
     tapAt(p);
-    EXPECT_EQ(host.openedLinks(), QStringList{"https://x.example/"});
+    EXPECT_EQ(host.openedLinks(), QStringList{"https://x.tessaru.app/"});
     EXPECT_EQ(host.stage().numChildren(), 0);
 }
 

@@ -35,7 +35,8 @@ protected:
         field->setPosition(100, 200);
         field->setWidth(400);
         for (const char* type :
-             {StageInputField::EVENT_GOT_FOCUS, StageInputField::EVENT_CHANGED, StageInputField::EVENT_LOST_FOCUS})
+             {StageInputField::EVENT_GOT_FOCUS, StageInputField::EVENT_CHANGED, StageInputField::EVENT_LOST_FOCUS,
+              StageInputField::EVENT_ENTER, StageInputField::EVENT_LIMIT})
             field->addEventListener(type, this, [this, type](const Event&) { events << type; });
         host.frame();
     }
@@ -105,9 +106,15 @@ TEST_F(StageInputFieldTest, FocusSelectsAllSoTypingReplacesTheSuggestedName) {
     EXPECT_EQ(box()->surroundingText(), "Yum");
     EXPECT_EQ(box()->cursorPosition(), 3);
     events.clear();
-    // The keyboard's "done" key ends the input.
+    // The keyboard's "done" key says so and ends the input, unless the box keeps it.
+    field->box()->setKeepsFocusOnEnter(true);
     EXPECT_TRUE(host.key(Qt::Key_Return));
-    EXPECT_EQ(events, QStringList{"onLostFocus"});
+    EXPECT_EQ(events, QStringList{"onEnter"});
+    EXPECT_EQ(host.stage().focus(), box());
+    events.clear();
+    field->box()->setKeepsFocusOnEnter(false);
+    EXPECT_TRUE(host.key(Qt::Key_Return));
+    EXPECT_EQ(events, (QStringList{"onEnter", "onLostFocus"}));
     EXPECT_EQ(host.stage().focus(), nullptr);
     EXPECT_EQ(field->text(), "Yum");
 }
@@ -135,6 +142,28 @@ TEST_F(StageInputFieldTest, TheCharacterLimitHoldsForTypingAndInputMethods) {
     EXPECT_EQ(field->text(), "ab");
     host.key(Qt::Key_C, "c");
     EXPECT_EQ(field->text(), "abc");
+}
+
+TEST_F(StageInputFieldTest, ALongTextIsDrawnSmallerToFitTheFrameAndGrowsBackWhenShortened) {
+    // As wide as the name page's field on the narrowest phone (280 units).
+    field->setWidth(560);
+    const double full = field->box()->size();
+    const double room = 560 - 2 * StageInputField::PADDING_H();
+    const QString font = QString::fromLatin1(StageInputField::FONT);
+    // Typed and set alike; a short name keeps the full size.
+    field->focus();
+    host.type(QString(30, 'W'));
+    const double typed = field->box()->size();
+    EXPECT_LT(typed, full);
+    EXPECT_LE(EditableTextFieldSprite::lineWidth(font, typed, field->text()), room);
+    EXPECT_GE(typed, full * 0.4);
+    field->setText(QStringLiteral("Kei"));
+    EXPECT_EQ(field->box()->size(), full);
+    field->setText(QString(30, 'W'));
+    EXPECT_EQ(field->box()->size(), typed);
+    // A wider field makes room again.
+    field->setWidth(2000);
+    EXPECT_EQ(field->box()->size(), full);
 }
 
 TEST_F(StageInputFieldTest, TappingTheBoxFocusesItAtThePoint) {
@@ -209,7 +238,8 @@ TEST_F(StageInputFieldTest, ClipboardKeysWorkWithinTheLimitAndTheAcceptedCharact
     field->setMaxChars(8);
     clipboard->setText("Yamada\nTaro san");
     host.key(Qt::Key_V, "v", Qt::ControlModifier);
-    EXPECT_EQ(field->text(), "YamadaTa"); // no line break in one line, cut at the limit
+    EXPECT_EQ(field->text(), "Yamada T"); // a line break is a space in one line; cut at the limit
+    EXPECT_EQ(events.count("onLimit"), 1);
     field->box()->setRestrict(QStringLiteral("a-z"));
     field->setText("");
     host.key(Qt::Key_V, "v", Qt::ControlModifier);

@@ -57,8 +57,10 @@ TEST(TextEditStateTest, TypingReplacesTheSelectionWithinTheLimit) {
         {"abcde", 5, 5, 5, "f", "abcde", 5},      // full
         {"abcd", 4, 4, 5, kSmile, "abcd", 4},     // half a character is never kept
         {"abc", 3, 3, 5, kSmile, "abc" + kSmile, 5},
-        {"ab", 1, 1, 0, "line\nbreak\ttab\r", "alinebreaktabb", 13},
-        {"ab", 0, 2, 0, "\n", "ab", 2}, // nothing acceptable: selection stays
+        // A line break becomes a space (CR LF one space); other control characters go.
+        {"ab", 1, 1, 0, "line\nbreak\ttab\r", "aline breaktab b", 15},
+        {"", 0, 0, 0, "one\r\ntwo\u2028three", "one two three", 13},
+        {"ab", 0, 2, 0, "\t", "ab", 2}, // nothing acceptable: selection stays
     };
     for (const Case& c : cases) {
         TextEditState s;

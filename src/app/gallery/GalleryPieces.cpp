@@ -106,6 +106,12 @@ Page buildPieces(double width) {
                 width, y) +
          m / 2;
     y += addRow(*page,
+                {{false, "ャ", "ya", true, false, true, "", "small ya"},
+                 {false, "ヤ", "ya", true, false, true, "", "ya"},
+                 {false, "ょ", "yo", true, true, true, "", "small yo"}},
+                width, y) +
+         m / 2;
+    y += addRow(*page,
                 {{false, "ソ", "so", true, false, true, "dimmed", "dimmed"},
                  {false, "ン", "n", true, false, true, "wrong", "wrong"},
                  {false, "ツ", "tsu", true, false, true, "right", "right"}},

@@ -159,6 +159,9 @@ QStringList GalleryScreens::writePngs(const QString& outDir, const QList<double>
             scene.settle();
             scene.next();
             save(QStringLiteral("new-6-name"), scene.host.grab());
+            scene.host.type(QStringLiteral("Wolfgang Amadeus Mozart-Weiß"));
+            scene.settle();
+            save(QStringLiteral("new-6-name-long"), scene.host.grab());
         }
         GameState::currentProfile.reset();
         GameState::profileManager.reset();

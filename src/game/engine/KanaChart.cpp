@@ -1,6 +1,7 @@
 #include "game/engine/KanaChart.h"
 
 #include "model/LearningProfile.h"
+#include "model/MemoryState.h"
 #include "model/ScriptInformation.h"
 
 #include <QHash>
@@ -8,11 +9,6 @@
 namespace tessaru {
 
 namespace {
-
-KanaChart::DueCheck& dueCheck() {
-    static KanaChart::DueCheck check;
-    return check;
-}
 
 // The tables in hiragana; "・" is a gap. Katakana is the same table moved to its block.
 struct TableLayout {
@@ -79,21 +75,15 @@ std::vector<KanaTable> KanaChart::tables(const ScriptInformation& script, const 
     return result;
 }
 
-KanaState KanaChart::stateOf(const LearningProfile& profile, const ScriptCharacter& character) {
+KanaState KanaChart::stateOf(const LearningProfile& profile, const ScriptCharacter& character, double nowMs) {
     const QString id = character.id();
-    if (profile.getCharacterTimesPlayed(id) <= 0)
+    // A character taught in a first round has a memory before any answer.
+    const std::optional<MemoryState> memory = profile.getCharacterMemory(id);
+    if (profile.getCharacterTimesPlayed(id) <= 0 && !memory)
         return KanaState::NeverSeen;
-    if (dueCheck() && dueCheck()(profile, character))
+    if (profile.usesSpacedReview() && memory && memory->isDue(nowMs))
         return KanaState::Due;
     return profile.getCharacterProficiencyGrade(id) >= 1.0 ? KanaState::Learned : KanaState::Learning;
-}
-
-void KanaChart::setDueCheck(DueCheck check) {
-    dueCheck() = std::move(check);
-}
-
-bool KanaChart::hasDueCheck() {
-    return bool(dueCheck());
 }
 
 } // namespace tessaru

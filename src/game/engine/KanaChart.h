@@ -4,7 +4,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,13 +39,9 @@ class KanaChart {
 public:
     [[nodiscard]] static std::vector<KanaTable> tables(const ScriptInformation& script, const LearningProfile& profile);
 
-    [[nodiscard]] static KanaState stateOf(const LearningProfile& profile, const ScriptCharacter& character);
-
-    // Whether a character is due for review. The profile's spaced review answers it when set; until
-    // then nothing is due.
-    using DueCheck = std::function<bool(const LearningProfile&, const ScriptCharacter&)>;
-    static void setDueCheck(DueCheck check);
-    [[nodiscard]] static bool hasDueCheck();
+    // The state at wall-clock time `nowMs`; only a profile with spaced review has characters due.
+    [[nodiscard]] static KanaState stateOf(const LearningProfile& profile, const ScriptCharacter& character,
+                                           double nowMs);
 };
 
 } // namespace tessaru

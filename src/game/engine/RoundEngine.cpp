@@ -65,6 +65,10 @@ bool RoundEngine::answersByTyping() const {
     return m_profile->methodInfo().input == AnswerInput::Type;
 }
 
+bool RoundEngine::answersByDrawing() const {
+    return m_profile->methodInfo().input == AnswerInput::Draw;
+}
+
 void RoundEngine::start() {
     if (m_disposed) {
         return;
@@ -199,8 +203,8 @@ void RoundEngine::startRound() {
     const bool alternate = m_profile->useAlternateCharacters;
     m_topPiece = makePiece({true, m_currentCharacter, reading, alternate, true});
 
-    // Typed answers have no answer pieces.
-    const bool picks = !answersByTyping();
+    // Typed and drawn answers have no answer pieces.
+    const bool picks = m_profile->methodInfo().input == AnswerInput::Pick;
     CharacterList answers =
         picks ? getSimilarCharacters(m_currentCharacter, NUMBER_ANSWERS_NEEDED - 1) : CharacterList{};
     // A new character starts with every distractor dimmed; one more becomes active with each answer.

@@ -85,6 +85,15 @@ public:
     // or the text is blank.
     enum class TypedResult { Ignored, Right, Wrong };
     TypedResult answerTyped(const QString& text);
+    // The running typed-answer round gives the character's sound before it asks: the character is
+    // new to the learner (a teaching round, or never answered while the profile is not complete, when
+    // a pick round would dim every wrong answer).
+    [[nodiscard]] bool typedAnswerShownFirst() const;
+    // The learner finished drawing the round's kana (RoundEngineDrawn.cpp), right or wrong. Graded
+    // like a pick: the round's first answer goes into the proficiency record, a right one ends the
+    // round, a wrong one lets the learner draw again. Ignored (false) when the round takes no drawn
+    // answer now.
+    bool answerDrawn(bool isRight);
     // The entry slide has completed: runs the entry tips.
     void onPiecesShown();
     // The exit slide has completed (or the round ends at once, when premature).
@@ -123,6 +132,8 @@ public:
     [[nodiscard]] bool isReading() const;
     // The profile's answers are typed, not picked: a round has the prompt piece only.
     [[nodiscard]] bool answersByTyping() const;
+    // The profile's answers are drawn on a pad: a round has the prompt piece only.
+    [[nodiscard]] bool answersByDrawing() const;
     [[nodiscard]] const CharacterList& eligibleCharacters() const { return m_eligibleCharacters; }
     [[nodiscard]] const CharacterPtr& currentCharacter() const { return m_currentCharacter; }
     [[nodiscard]] const CharacterPtr& previousCharacter() const { return m_previousCharacter; }

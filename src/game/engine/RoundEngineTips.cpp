@@ -56,6 +56,10 @@ void RoundEngine::runEntryTips() {
             return;
         }
     }
+    if (tipUnread(TipTypes::GAME_SMALL_KANA) && m_currentCharacter->isSmallKana()) {
+        startTipChain(TipTypes::GAME_SMALL_KANA, m_topPiece.get());
+        return;
+    }
     const QString id = m_currentCharacter->id();
     if (tipUnread(TipTypes::GAME_CHARACTER_NEW, DEBUG_GAME_ALWAYS_SHOW_TOOLTIP_GAME_CHARACTER_NEW) &&
         m_profile->getCharacterTimesPlayed(id) == 0 && m_profile->getNumCompletedCharacters() > 0) {

@@ -8,6 +8,14 @@
 
 namespace tessaru {
 
+bool RoundEngine::typedAnswerShownFirst() const {
+    if (m_disposed || !m_currentCharacter || !answersByTyping()) {
+        return false;
+    }
+    return m_isTeachingRound ||
+           (!m_profile->hasCompleted && m_profile->getCharacterTimesPlayed(m_currentCharacter->id()) == 0);
+}
+
 RoundEngine::TypedResult RoundEngine::answerTyped(const QString& text) {
     if (m_disposed || !m_currentCharacter || !m_topPiece || !answersByTyping() || m_tipChainOpen ||
         TypedAnswer::normalized(text).isEmpty()) {
@@ -21,6 +29,16 @@ RoundEngine::TypedResult RoundEngine::answerTyped(const QString& text) {
     } else {
         m_profile->statistics.addPickWrong();
         ++m_incorrectPiecesPickedThisRound;
+        if (m_profile->usesSpacedReview() && !m_isTeachingRound && GameState::script) {
+            // The sound typed may be that of a look-alike: it counts as a confusion with it.
+            for (const CharacterPtr& other : m_eligibleCharacters) {
+                if (other != m_currentCharacter && other->alphabet == m_currentCharacter->alphabet &&
+                    TypedAnswer::accepts(*GameState::script, *other, text)) {
+                    m_profile->markCharacterConfusion(m_currentCharacter->id(), other->id());
+                    break;
+                }
+            }
+        }
     }
     if (!m_characterMarkedThisRound) {
         markCharacterProficiency(isRight);
