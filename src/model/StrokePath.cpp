@@ -77,9 +77,7 @@ public:
 
     std::optional<QPointF> point(QPointF origin) {
         const auto x = number();
-        if (!x)
-            return std::nullopt;
-        const auto y = number();
+        const auto y = x ? number() : std::nullopt;
         if (!y)
             return std::nullopt;
         return origin + QPointF(*x, *y);
@@ -168,9 +166,7 @@ std::optional<StrokePath> StrokePath::parse(QStringView data) {
                     c1 = (prev == u'C' || prev == u'S') ? current * 2.0 - lastCubicControl : current;
                 }
                 const auto c2 = reader.point(origin);
-                if (!c2)
-                    return std::nullopt;
-                const auto p3 = reader.point(origin);
+                const auto p3 = c2 ? reader.point(origin) : std::nullopt;
                 if (!p3)
                     return std::nullopt;
                 segment = {current, c1, *c2, *p3};
