@@ -24,6 +24,7 @@
 #include "pages/ScreenPreparation.h"
 #include "pages/StretchedImages.h"
 #include "platform/DataDirectory.h"
+#include "screens/AboutPage.h"
 #include "screens/MainPage.h"
 #include "screens/ProfileSelectorPage.h"
 #include "screens/SettingsPage.h"
@@ -79,6 +80,8 @@ Main::~Main() {
     ZTween::remove(m_cover.get());
     RenderUtils::cancelLater(&m_launchKey);
     RenderUtils::cancelLater(&m_prepareKey);
+    if (m_rehearsal)
+        m_rehearsal->dispose();
     // The workers of the screens made ahead use Qt: they end before the application does.
     ScreenPreparation::finishPending();
     if (m_screen)
@@ -390,6 +393,29 @@ void Main::warmNextFont() {
     // use one then finds it ready.
     if (warmOneFont())
         RenderUtils::addFunctionLater(&m_prepareKey, this, &Main::warmNextFont, 1);
+    else
+        RenderUtils::addFunctionLater(&m_prepareKey, this, &Main::rehearseInfoPage, 1);
+}
+
+void Main::rehearseInfoPage() {
+    // The first information page shown pays for the font engines at its text sizes, its icons and
+    // their first rasterizations: a page made off the screen while the cover fades, laid out, then
+    // rasterized a part a frame and let go, leaves them ready.
+    if (!m_rehearsal) {
+        m_rehearsal = AbstractPage::make<AboutPage>();
+        m_rehearsal->setWidth(_width);
+        m_rehearsal->setHeight(_height);
+        RenderUtils::addFunctionLater(&m_prepareKey, this, &Main::rehearseInfoPage, 1);
+        return;
+    }
+    QElapsedTimer frame;
+    frame.start();
+    if (!Renderer::prepareSubtreeWithin(*m_rehearsal, QTransform(), frame, REHEARSAL_BUDGET_NS)) {
+        RenderUtils::addFunctionLater(&m_prepareKey, this, &Main::rehearseInfoPage, 1);
+        return;
+    }
+    m_rehearsal->dispose();
+    m_rehearsal.reset();
 }
 
 void Main::redrawWidth() {

@@ -12,6 +12,7 @@
 
 namespace tessaru {
 
+class AbstractPage;
 class Box;
 class LearningProfile;
 class PageViewer;
@@ -31,6 +32,8 @@ public:
     // Time a frame under the opaque cover may spend rasterizing the menu before the fade (the
     // cover paints nothing new then).
     static constexpr int64_t LAUNCH_PREPARATION_BUDGET_NS = 6'000'000;
+    // What the rehearsed information page may take of a frame of the cover's fade.
+    static constexpr int64_t REHEARSAL_BUDGET_NS = 3'000'000;
     // Frames the menu waits for its background's worker before it paints it itself.
     static constexpr int MAX_LAUNCH_WAIT_FRAMES = 60;
 
@@ -94,6 +97,8 @@ private:
     void warmNextFont();
     // Warms the next font not yet warmed; whether there was one.
     bool warmOneFont();
+    // A step of making an information page off the screen and rasterizing it, then letting it go.
+    void rehearseInfoPage();
     // One step of the launch a frame: the menu's background, the menu, its rasterization, the fade.
     void continueLaunch();
     void prepareInfoPageBars();
@@ -119,6 +124,7 @@ private:
     int m_launchFrames{0};
     bool m_barsPrepared{false};
     qsizetype m_fontsWarmed{0};
+    std::shared_ptr<AbstractPage> m_rehearsal;
     std::deque<std::function<void()>> m_startupNotices;
 };
 

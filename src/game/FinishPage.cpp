@@ -24,7 +24,8 @@ QString text(const char* key) {
 constexpr uint32_t FIGURE_COLOR = 0x6B3E1C;
 } // namespace
 
-FinishPage::FinishPage() {
+void FinishPage::init() {
+    ScrollingInfoPage::init();
     m_header->setText(text("title"));
     LearningProfile* profile = GameState::currentProfile.get();
     const int learned = profile ? FinishSummary::charactersLearned(*profile) : 0;
@@ -33,7 +34,7 @@ FinishPage::FinishPage() {
     addFigure(QString::number(learned), text("figure-characters"));
     addFigure(FinishSummary::timeToLearn(profile ? profile->statistics.finishedPlayTime : 0), text("figure-time"));
     addFigure(profile ? FinishSummary::accuracy(*profile) : QStringLiteral("-"), text("figure-accuracy"));
-    m_next = container->addChild(std::make_shared<StyledTextSprite>(1));
+    m_next = addContent(std::make_shared<StyledTextSprite>(1));
     m_next->setText(StringUtils::fillPlaceholders(
         text("next"), {{u"[[next]]", profile ? FinishSummary::nextStep(*profile) : text("next-practice")}}));
     m_footer->enableButtonRight(true);
@@ -43,12 +44,11 @@ FinishPage::FinishPage() {
 void FinishPage::addFigure(const QString& value, const QString& caption) {
     const double d = AppUtils::getScreenDensityScale();
     Figure figure;
-    figure.box = container->addChild(std::make_shared<RoundedBox>(100, 100, 0xFFFFFF, std::round(6 * d)));
+    figure.box = addContent(std::make_shared<RoundedBox>(100, 100, 0xFFFFFF, std::round(6 * d)));
     figure.box->setAlpha(0.55);
-    figure.value = container->addChild(
-        std::make_shared<TextSprite>(QStringLiteral("HelveticaBoldCondensed"), 30 * d, FIGURE_COLOR));
-    figure.caption =
-        container->addChild(std::make_shared<TextSprite>(QStringLiteral("DroidSans"), 10 * d, 0x000000, 0.7));
+    figure.value =
+        addContent(std::make_shared<TextSprite>(QStringLiteral("HelveticaBoldCondensed"), 30 * d, FIGURE_COLOR));
+    figure.caption = addContent(std::make_shared<TextSprite>(QStringLiteral("DroidSans"), 10 * d, 0x000000, 0.7));
     for (const auto& field : {figure.value, figure.caption}) {
         field->setAutoSize(false);
         field->setAlign(TextSpriteAlign::CENTER);
@@ -58,10 +58,9 @@ void FinishPage::addFigure(const QString& value, const QString& caption) {
     m_figures.push_back(std::move(figure));
 }
 
-void FinishPage::redrawDescription() {
-    AbstractInfoDescriptionPage::redrawDescription();
+double FinishPage::layoutContent(double descriptionBottom) {
     if (m_figures.empty() || !m_next)
-        return;
+        return descriptionBottom;
     const double d = AppUtils::getScreenDensityScale();
     const double padH = PADDING_EXTERNAL_H();
     const double gap = std::round(8 * d);
@@ -69,7 +68,7 @@ void FinishPage::redrawDescription() {
     const double width = _width - 2 * padH;
     const double tileWidth =
         std::floor((width - gap * static_cast<double>(m_figures.size() - 1)) / static_cast<double>(m_figures.size()));
-    const double top = std::round(m_description->y() + m_description->height() + std::round(20 * d));
+    const double top = std::round(descriptionBottom + std::round(20 * d));
     double tallest = 0;
     for (const Figure& figure : m_figures) {
         figure.value->setWidth(tileWidth - 2 * inner);
@@ -88,10 +87,11 @@ void FinishPage::redrawDescription() {
     }
     m_next->setPosition(padH, top + tileHeight + std::round(20 * d));
     m_next->setWidth(width);
+    return m_next->y() + m_next->height();
 }
 
 void FinishPage::onPostShow() {
-    AbstractInfoDescriptionPage::onPostShow();
+    ScrollingInfoPage::onPostShow();
     if (m_reported)
         return;
     m_reported = true;

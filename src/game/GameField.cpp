@@ -323,7 +323,12 @@ void GameField::onEntryStarted() {
     }
     updateTypedBoard();
     if (m_typedBoard) {
-        m_typedBoard->startRound();
+        const RoundEngine::CharacterPtr& character = m_engine->currentCharacter();
+        if (character && m_engine->typedAnswerShownFirst()) {
+            m_typedBoard->startRound(character->symbol, character->roman);
+        } else {
+            m_typedBoard->startRound();
+        }
     }
     updateDrawnBoard();
     if (m_drawnBoard) {

@@ -29,7 +29,7 @@ class Stage;
 // nothing and nothing calls into it. When the profile's answers are typed, a round has the prompt
 // only, with a TypedAnswerBoard under it that sends what was typed to the engine; when they are
 // drawn, a DrawnAnswerBoard takes its place and sends whether the kana was drawn right.
-class GameField : public ResizableSprite, public RoundPresentation {
+class GameField final : public ResizableSprite, public RoundPresentation {
 public:
     static inline const QString EVENT_GRADE_CHANGED{QStringLiteral("onGradeChanged")};
     static inline const QString EVENT_GAME_FINISHED{QStringLiteral("onGameFinished")};

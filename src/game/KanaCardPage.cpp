@@ -127,7 +127,7 @@ void KanaCardPage::animateFrom(double from) {
         return;
     // One tween a stroke, each after the one before, so every stroke starts from rest.
     double delay = 0.3;
-    for (int index = int(std::floor(from)); index < int(count); ++index) {
+    for (auto index = static_cast<int>(std::floor(from)); index < static_cast<int>(count); ++index) {
         const double stroke = index;
         const double start = std::max(from, stroke);
         const double time = TIME_STROKE * (stroke + 1.0 - start);

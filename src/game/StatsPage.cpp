@@ -60,9 +60,9 @@ QString reviewsLines(LearningProfile& profile) {
     } else if (next != 0) {
         const auto minutes = static_cast<qint64>(std::ceil((next - now) / 60000));
         const QString wait =
-            minutes >= 48 * 60
+            minutes >= qint64{48} * 60
                 ? StringUtils::fillPlaceholders(text(QStringLiteral("pages/stats/description-reviews-wait-days")),
-                                                {{u"[[days]]", QString::number(minutes / (24 * 60))}})
+                                                {{u"[[days]]", QString::number(minutes / (qint64{24} * 60))}})
                 : StringUtils::fillPlaceholders(
                       text(QStringLiteral("pages/stats/description-reviews-wait-hours")),
                       {{u"[[hours]]", QString::number(minutes / 60)}, {u"[[minutes]]", QString::number(minutes % 60)}});
@@ -103,6 +103,11 @@ StatsPage::StatsPage() {
     RenderUtils::addFunctionLater(&m_descriptionPending, this, &StatsPage::showDescription, 2);
 }
 
+void StatsPage::init() {
+    ScrollingInfoPage::init();
+    redrawDescription();
+}
+
 StatsPage::~StatsPage() {
     RenderUtils::cancelLater(&m_descriptionPending);
 }
@@ -110,7 +115,7 @@ StatsPage::~StatsPage() {
 void StatsPage::dispose() {
     RenderUtils::cancelLater(&m_descriptionPending);
     m_descriptionPending = false;
-    AbstractInfoDescriptionPage::dispose();
+    ScrollingInfoPage::dispose();
 }
 
 void StatsPage::onClickFooterButtonRight() {
@@ -124,6 +129,7 @@ void StatsPage::showDescription() {
     m_descriptionPending = false;
     m_description->setText(m_pendingDescription);
     m_pendingDescription.clear();
+    relayout();
 }
 
 QString StatsPage::describe(LearningProfile& profile) {

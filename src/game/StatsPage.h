@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/AbstractInfoDescriptionPage.h"
+#include "pages/ScrollingInfoPage.h"
 
 #include <QDateTime>
 #include <QString>
@@ -12,8 +12,9 @@ class LearningProfile;
 // The current profile's settings and play statistics as one text, taken when the page is made
 // (it does not change while shown) and laid out a frame after the one that starts the slide, with
 // the page's preparation, so that the tap's frame does not lay out text too. The footer's back
-// button goes back to the game, its right button opens the kana chart.
-class StatsPage : public AbstractInfoDescriptionPage {
+// button goes back to the game, its right button opens the kana chart. The text scrolls between
+// the bars when it is taller than the room there.
+class StatsPage : public ScrollingInfoPage {
 public:
     StatsPage();
     ~StatsPage() override;
@@ -31,6 +32,8 @@ public:
     [[nodiscard]] static QString durationText(double ms);
 
 protected:
+    // Lays out the scroll view at the size the page was made for.
+    void init() override;
     // "Kana chart": the current profile's chart on top.
     void onClickFooterButtonRight() override;
 

@@ -76,11 +76,11 @@ void TypedAnswerBoard::setVerdict(const QString& content, uint32_t color) {
     layout();
 }
 
-void TypedAnswerBoard::startRound() {
+void TypedAnswerBoard::startRound(const QString& newKana, const QString& newSpelling) {
     if (m_disposed)
         return;
     m_input->setText(QString());
-    setVerdict(typedText("hint"), kHintColor);
+    setVerdict(newSpelling.isEmpty() ? typedText("hint") : verdictText("new", newKana, newSpelling), kHintColor);
     takeFocus();
 }
 

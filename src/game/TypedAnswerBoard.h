@@ -27,8 +27,9 @@ public:
     [[nodiscard]] const std::shared_ptr<TextSprite>& verdict() const { return m_verdict; }
     [[nodiscard]] QString text() const;
 
-    // A new round: empties the input and the verdict and gives the input the keyboard.
-    void startRound();
+    // A new round: empties the input, gives it the keyboard and shows the hint, or, for a character
+    // new to the learner, its sound.
+    void startRound(const QString& newKana = {}, const QString& newSpelling = {});
     // Right: the verdict gives the spelling of the profile's system (which the learner may not have
     // typed). Wrong: it gives the right answer, the input shakes and its text is selected, so that
     // the next try replaces it.

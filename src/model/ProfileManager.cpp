@@ -98,7 +98,7 @@ void ProfileManager::indexEntries() {
     const QJsonArray list = m_store.value(LIST_NAME).toArray();
     m_entries.clear();
     m_entries.reserve(static_cast<size_t>(list.size()));
-    for (const QJsonValue& entry : list) {
+    for (const QJsonValue entry : list) {
         m_entries.push_back({entry.isObject(),
                              entry.isObject() ? recordText(entry, LearningProfile::KEY_ID) : QString(),
                              entry.isObject() ? lastPlayOf(entry.toObject()) : 0.0});
@@ -107,7 +107,7 @@ void ProfileManager::indexEntries() {
 
 void ProfileManager::takeChangedFile(const QString& keptAs, const QJsonObject& content, bool readable) {
     int added = 0;
-    for (const QJsonValue& entry : content.value(LIST_NAME).toArray()) {
+    for (const QJsonValue entry : content.value(LIST_NAME).toArray()) {
         if (!readable || !entry.isObject()) {
             continue;
         }
@@ -222,7 +222,7 @@ int32_t ProfileManager::numProfiles() const {
 double ProfileManager::lastPlayOf(const QJsonObject& record) {
     // Only the moments are read, not the whole profile.
     double lastPlay = 0.0;
-    for (const QJsonValue& proficiency : record.value(LearningProfile::KEY_PROFICIENCIES).toArray()) {
+    for (const QJsonValue proficiency : record.value(LearningProfile::KEY_PROFICIENCIES).toArray()) {
         lastPlay = std::max(lastPlay, RecordFields::wholeMs(RecordFields::readTime(
                                           proficiency.toObject(), CharacterProficiency::KEY_LAST_TIME_PLAYED_MS)));
     }

@@ -50,7 +50,7 @@ QStringList systemFonts() {
 } // namespace
 
 QString FontRegistry::locate(const QString& fontsDir, const QString& file) {
-    const QString own = QDir(fontsDir).filePath(file);
+    QString own = QDir(fontsDir).filePath(file);
     if (QFileInfo(own).isFile())
         return own;
     QStringList roots = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
@@ -60,7 +60,7 @@ QString FontRegistry::locate(const QString& fontsDir, const QString& file) {
         if (QFileInfo(relative).fileName() != file)
             continue;
         for (const QString& root : roots)
-            if (const QString path = QDir(root).filePath(relative); QFileInfo(path).isFile())
+            if (QString path = QDir(root).filePath(relative); QFileInfo(path).isFile())
                 return path;
     }
     return own;

@@ -65,7 +65,7 @@ void QuitSignals::readSignals() {
     ssize_t count = 0;
     int last = 0;
     while ((count = ::read(g_pipe[0], numbers, sizeof numbers)) > 0) {
-        last = numbers[count - 1];
+        last = static_cast<unsigned char>(numbers[count - 1]);
     }
     if (last == 0) {
         return;

@@ -44,9 +44,13 @@ WindowHost::WindowHost(const DeviceOptions& options)
         if (hz >= 20 && hz <= 500)
             m_frameIntervalMs = 1000.0 / hz;
     }
+    const QSize window(std::max(1, static_cast<int>(std::lround(options.size.width() * m_viewScale))),
+                       std::max(1, static_cast<int>(std::lround(options.size.height() * m_viewScale))));
+    if (m_viewScale < 1.0 - 1e-6)
+        (void)drawAtWindowSize(window);
     m_baseScale = m_viewScale;
-    resize(std::max(1, static_cast<int>(std::lround(options.size.width() * m_viewScale))),
-           std::max(1, static_cast<int>(std::lround(options.size.height() * m_viewScale))));
+    m_phone = QSize(m_stage->stageWidth(), m_stage->stageHeight());
+    resize(window);
     m_paceTimer.setSingleShot(true);
     m_paceTimer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&m_paceTimer, &QTimer::timeout, this, [this] { runFrame(); });
@@ -62,6 +66,31 @@ WindowHost::WindowHost(const DeviceOptions& options)
         m_aboutToBlock =
             QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { scheduleFrame(); });
     }
+}
+
+bool WindowHost::drawAtWindowSize(QSize window) {
+    // The phone does not fit the screen at one stage pixel per window pixel: it is shown as the
+    // same phone at a lower density, the stage the window's size, so that it is drawn at the
+    // window's pixels (painted straight into the backing store, with no frame of the phone's size
+    // beside it and no scaling each frame). Lengths in units stay as they were. A device whose
+    // density does not follow its DPI (a desktop's is 1) keeps the scaled view.
+    const DeviceInfo before = AppUtils::getDeviceInfo();
+    const double density = AppUtils::getScreenDensityScale();
+    const QSize phone = StageFit::phoneShaped(m_options.size);
+    const QSize stage = StageFit::phoneShaped(window);
+    const double ratio = static_cast<double>(stage.width()) / phone.width();
+    DeviceInfo device = before;
+    device.dpi *= ratio;
+    device.screenWidth = window.width();
+    device.screenHeight = window.height();
+    AppUtils::setDeviceInfo(device);
+    if (std::abs(AppUtils::getScreenDensityScale() - density * ratio) > 1e-9) {
+        AppUtils::setDeviceInfo(before);
+        return false;
+    }
+    m_stage->resize(stage.width(), stage.height());
+    m_viewScale = 1.0;
+    return true;
 }
 
 WindowHost::~WindowHost() {
@@ -352,9 +381,13 @@ void WindowHost::exposeEvent(QExposeEvent*) {
 void WindowHost::resizeEvent(QResizeEvent*) {
     m_backingStore.resize(size());
     m_presentAll = true;
-    const StageFit fit =
-        StageFit::fit(QSizeF(size()), m_baseScale, QSize(m_stage->stageWidth(), m_stage->stageHeight()),
-                      StageFit::pixelsPerPoint(AppUtils::getScreenDensityScale()));
+    // The narrowest stage laid out is never wider than the phone given, so that a window of the
+    // phone's own size shows it pixel for pixel.
+    const double pixelsPerPoint =
+        std::min({StageFit::pixelsPerPoint(AppUtils::getScreenDensityScale()), m_phone.width() / StageFit::MIN_WIDTH,
+                  m_phone.height() / StageFit::MIN_HEIGHT});
+    const StageFit fit = StageFit::fit(QSizeF(size()), m_baseScale,
+                                       QSize(m_stage->stageWidth(), m_stage->stageHeight()), pixelsPerPoint);
     m_viewScale = fit.scale;
     m_offset = fit.offset;
     m_letterboxed = fit.letterboxed;

@@ -68,6 +68,9 @@ private:
     void present(const QRegion& stageRegion);
     void paintDirectly();
     [[nodiscard]] bool canPaintDirectly() const;
+    // Shows the phone at the window's size and a density lowered alike (a screen too small for it);
+    // whether the device allowed it.
+    bool drawAtWindowSize(QSize window);
     void syncPlatformState();
     bool answerInputMethodQuery(QInputMethodQueryEvent* query);
     [[nodiscard]] QPointF toStage(QPointF windowPoint) const;
@@ -101,6 +104,8 @@ private:
     double m_viewScale{1.0};
     // The zoom of a phone-shaped window, and the most any stage is shown at.
     double m_baseScale{1.0};
+    // The stage of the phone given, as the window first shows it.
+    QSize m_phone;
     QPointF m_offset;
     bool m_letterboxed{false};
     // Cleared once a backing store turned out not to be an image the stage can paint into.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/ScrollingInfoPage.h"
+#include "pages/ScrollingInfoPage.h"
 #include "ui/CheckBox.h"
 #include "ui/StyledTextSprite.h"
 

@@ -81,9 +81,9 @@ QString NewGameWizard::limitName(const QString& name) {
 }
 
 QString NewGameWizard::defaultName() {
-    const auto& store = GameState::profileManager;
-    // A reference to a static needs no capture.
-    const auto taken = [](const QString& name) { return store && store->getProfileByName(name) != nullptr; };
+    const auto taken = [](const QString& name) {
+        return GameState::profileManager && GameState::profileManager->getProfileByName(name) != nullptr;
+    };
     QString first = limitName(StringList::getList().getString(QStringLiteral("pages/new-6-name/name-default")));
     if (!taken(first))
         return first;
@@ -92,7 +92,8 @@ QString NewGameWizard::defaultName() {
     const QString placeholder = QStringLiteral("[[%1]]");
     // n stored names cannot take all of n + 1 different candidates; one more covers a default text
     // that equals a numbered one.
-    const int32_t last = numbered.contains(placeholder) ? store->numProfiles() + 2 : 2;
+    const int32_t last =
+        numbered.contains(placeholder) && GameState::profileManager ? GameState::profileManager->numProfiles() + 2 : 2;
     QString candidate = first;
     for (int32_t number = 2; number <= last; ++number) {
         candidate = limitName(StringUtils::fillPlaceholders(numbered, {{placeholder, QString::number(number)}}));

@@ -329,7 +329,8 @@ void ImageLibrary::releaseUnused() {
     // The methods' pictures stay (a few hundred kilobytes each): the wizard opened again would
     // otherwise paint them in its tap's handler.
     std::erase_if(cache(), [](const auto& entry) {
-        return entry.second.isDetached() && !entry.first.startsWith(QLatin1String("method_"));
+        const Asset* a = find(entry.first.section(QLatin1Char('@'), 0, 0));
+        return entry.second.isDetached() && (a == nullptr || a->source != Source::Method);
     });
 }
 

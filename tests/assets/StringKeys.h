@@ -230,6 +230,7 @@ inline const std::vector<PlaceholderCase> kPlaceholders = {
     {"pages/game/hud/bar-label", {"%1", "%2"}},
     {"pages/game/hud/bar-label-completed", {"%1"}},
     {"pages/game/typed/right", {"kana", "sound"}},
+    {"pages/game/typed/new", {"kana", "sound"}},
     {"pages/game/typed/wrong", {"kana", "sound"}},
     {"pages/game/drawn/hint", {"sound"}},
     {"pages/game/drawn/right", {"kana", "sound"}},

@@ -8,6 +8,7 @@
 #include "game/HeadsUpDisplay.h"
 #include "model/CharacterProficiency.h"
 #include "pages/DialogViewer.h"
+#include "platform/StageFit.h"
 #include "screens/NewGame1MethodPage.h"
 #include "screens/NewGame5Learning.h"
 #include "screens/ProfileItem.h"
@@ -230,12 +231,26 @@ struct Screen {
     const char* name;
     int width, height;
     double dpi;
+    // The places checked there; all when empty.
+    std::vector<std::string> only;
 };
+
+// The smallest stage the game lays itself out on, at a density.
+Screen smallest(const char* name, double dpi, std::vector<std::string> only) {
+    const double perPoint = StageFit::pixelsPerPoint(dpi / 96.0);
+    return {name, static_cast<int>(std::ceil(StageFit::MIN_WIDTH * perPoint)),
+            static_cast<int>(std::ceil(StageFit::MIN_HEIGHT * perPoint)), dpi, std::move(only)};
+}
+
+void PrintTo(const Screen& screen, std::ostream* out) {
+    *out << screen.name << " " << screen.width << " x " << screen.height << " at " << screen.dpi << " DPI";
+}
 
 class TextFitTest : public EveryPageScenarioTest, public ::testing::WithParamInterface<Screen> {};
 
 // Every page at the narrowest phone the tests play on (320 × 480 at density 1), the default device
-// and a middling one: no caption leaves its page or runs under a scroll bar.
+// and a middling one, and the long pages at the smallest stage: no caption leaves its page or runs
+// under a scroll bar.
 TEST_P(TextFitTest, NoTextLeavesItsPage) {
     const Screen& screen = GetParam();
     DeviceInfo device = AppUtils::getDeviceInfo();
@@ -245,7 +260,8 @@ TEST_P(TextFitTest, NoTextLeavesItsPage) {
     AppUtils::setDeviceInfo(device);
     host.stage().resize(screen.width, screen.height);
     for (const Place& place : places()) {
-        if (place.overlay != Overlay::None)
+        if (place.overlay != Overlay::None || (!screen.only.empty() && std::find(screen.only.begin(), screen.only.end(),
+                                                                                 place.name) == screen.only.end()))
             continue;
         SCOPED_TRACE(place.name);
         reach(place);
@@ -266,8 +282,11 @@ TEST_P(TextFitTest, NoTextLeavesItsPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TextFitTest,
-                         ::testing::Values(Screen{"narrowest", 320, 480, 96}, Screen{"default", 1080, 2340, 460},
-                                           Screen{"middling", 720, 1280, 320}),
+                         ::testing::Values(Screen{"narrowest", 320, 480, 96, {}},
+                                           Screen{"default", 1080, 2340, 460, {}},
+                                           Screen{"middling", 720, 1280, 320, {}},
+                                           smallest("smallest", 96, {"statistics", "finish"}),
+                                           smallest("smallest_3x", 288, {"statistics", "finish"})),
                          [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
 
 TEST_F(EveryPageScenarioTest, TheBackKeyClosesWhatIsOpenOrGoesBackOnePage) {

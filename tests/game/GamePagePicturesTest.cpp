@@ -199,6 +199,15 @@ TEST_F(GamePagePicturesTest, ATypedAnswerWrongThenRight) {
         host->advance(100);
         EXPECT_EQ(host->stage().focus(), board->input()->box().get());
         close();
+
+        // A character never answered comes with its sound under the input.
+        realProfile(0, false, {}, LearningProfile::METHOD_TYPE);
+        open(screen);
+        shoot("typed-new", screen);
+        const RoundEngine::CharacterPtr fresh = field->engine().currentCharacter();
+        EXPECT_EQ(field->typedBoard()->verdict()->text(),
+                  QStringLiteral("New: %1 is %2. Type it!").arg(fresh->symbol, fresh->roman));
+        close();
     }
 }
 

@@ -205,6 +205,29 @@ TEST(WindowHost, AnUnusedBackKeyLeavesTheWindowAsItIs) {
     }
 }
 
+// A phone too large for the screen is shown as the same phone at a lower density: the stage is the
+// window's size, painted straight into the window, its lengths in units as they were; the window
+// keeps showing it pixel for pixel (it is no narrower than the narrowest phone laid out).
+TEST(WindowHost, APhoneTooLargeForTheScreenIsDrawnAtTheWindowsSize) {
+    const DeviceInfo saved = AppUtils::getDeviceInfo();
+    const DeviceOptions options = DeviceOptions::parse({"--size", "1080x2340", "--dpi", "460", "--os", "android"});
+    options.apply();
+    const double unitsWide = 1080 / AppUtils::getScreenDensityScale();
+    {
+        WindowHost window(options);
+        ASSERT_LT(window.height(), 2340) << "the offscreen screen is expected to be smaller than the phone";
+        window.start();
+        QCoreApplication::processEvents();
+        Stage& stage = window.stage();
+        EXPECT_EQ(QSize(stage.stageWidth(), stage.stageHeight()), window.size());
+        EXPECT_EQ(window.viewScale(), 1.0);
+        EXPECT_FALSE(window.isLetterboxed());
+        EXPECT_FALSE(stage.paintsOwnFrame());
+        EXPECT_NEAR(stage.stageWidth() / AppUtils::getScreenDensityScale(), unitsWide, 1.0);
+    }
+    AppUtils::setDeviceInfo(saved);
+}
+
 TEST(WindowHost, LetterboxesAWideWindowAndRelaysAPortraitOne) {
     WindowHost window(DeviceOptions::parse({"--size", "400x800", "--os", "desktop"}));
     Stage& stage = window.stage();

@@ -85,6 +85,10 @@ public:
     // or the text is blank.
     enum class TypedResult { Ignored, Right, Wrong };
     TypedResult answerTyped(const QString& text);
+    // The running typed-answer round gives the character's sound before it asks: the character is
+    // new to the learner (a teaching round, or never answered while the profile is not complete, when
+    // a pick round would dim every wrong answer).
+    [[nodiscard]] bool typedAnswerShownFirst() const;
     // The learner finished drawing the round's kana (RoundEngineDrawn.cpp), right or wrong. Graded
     // like a pick: the round's first answer goes into the proficiency record, a right one ends the
     // round, a wrong one lets the learner draw again. Ignored (false) when the round takes no drawn

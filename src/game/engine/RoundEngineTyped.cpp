@@ -8,6 +8,14 @@
 
 namespace tessaru {
 
+bool RoundEngine::typedAnswerShownFirst() const {
+    if (m_disposed || !m_currentCharacter || !answersByTyping()) {
+        return false;
+    }
+    return m_isTeachingRound ||
+           (!m_profile->hasCompleted && m_profile->getCharacterTimesPlayed(m_currentCharacter->id()) == 0);
+}
+
 RoundEngine::TypedResult RoundEngine::answerTyped(const QString& text) {
     if (m_disposed || !m_currentCharacter || !m_topPiece || !answersByTyping() || m_tipChainOpen ||
         TypedAnswer::normalized(text).isEmpty()) {

@@ -163,4 +163,32 @@ TEST_F(TypedAnswerTest, TypedAnswersWaitForAnOpenTipAndSkipTheTipsAboutAnswerPie
     EXPECT_FALSE(e.tipChainOpen());
 }
 
+TEST_F(TypedAnswerTest, ACharacterNewToTheLearnerIsShownWithItsSoundFirst) {
+    struct Case {
+        const char* name;
+        QLatin1StringView method;
+        int timesPlayed;
+        bool completed;
+        bool spaced;
+        bool shownFirst;
+    };
+    const Case cases[] = {
+        {"never answered", LearningProfile::METHOD_TYPE, 0, false, false, true},
+        {"answered before", LearningProfile::METHOD_TYPE, 2, false, false, false},
+        {"practice asks at once", LearningProfile::METHOD_TYPE, 0, true, false, false},
+        {"spaced review teaches", LearningProfile::METHOD_TYPE, 0, false, true, true},
+        {"answers are picked", LearningProfile::METHOD_READ, 0, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto profile = freshProfile(c.timesPlayed, QString(c.method));
+        profile->hasCompleted = c.completed;
+        profile->spacedReview = c.spaced;
+        RoundEngine& e = newEngine();
+        e.start();
+        ASSERT_TRUE(e.isRoundStarted());
+        EXPECT_EQ(e.typedAnswerShownFirst(), c.shownFirst);
+    }
+}
+
 } // namespace tessaru::testing

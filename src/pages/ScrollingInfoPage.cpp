@@ -1,4 +1,4 @@
-#include "screens/ScrollingInfoPage.h"
+#include "pages/ScrollingInfoPage.h"
 
 #include <algorithm>
 #include <cmath>
