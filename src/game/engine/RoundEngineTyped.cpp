@@ -12,8 +12,10 @@ bool RoundEngine::typedAnswerShownFirst() const {
     if (m_disposed || !m_currentCharacter || !answersByTyping()) {
         return false;
     }
-    return m_isTeachingRound ||
-           (!m_profile->hasCompleted && m_profile->getCharacterTimesPlayed(m_currentCharacter->id()) == 0);
+    // Under spaced review the teaching round is the one showing; what it taught is asked for.
+    if (m_profile->usesSpacedReview())
+        return m_isTeachingRound;
+    return !m_profile->hasCompleted && m_profile->getCharacterTimesPlayed(m_currentCharacter->id()) == 0;
 }
 
 RoundEngine::TypedResult RoundEngine::answerTyped(const QString& text) {

@@ -170,20 +170,26 @@ TEST_F(TypedAnswerTest, ACharacterNewToTheLearnerIsShownWithItsSoundFirst) {
         int timesPlayed;
         bool completed;
         bool spaced;
+        bool taught;
         bool shownFirst;
     };
     const Case cases[] = {
-        {"never answered", LearningProfile::METHOD_TYPE, 0, false, false, true},
-        {"answered before", LearningProfile::METHOD_TYPE, 2, false, false, false},
-        {"practice asks at once", LearningProfile::METHOD_TYPE, 0, true, false, false},
-        {"spaced review teaches", LearningProfile::METHOD_TYPE, 0, false, true, true},
-        {"answers are picked", LearningProfile::METHOD_READ, 0, false, false, false},
+        {"never answered", LearningProfile::METHOD_TYPE, 0, false, false, false, true},
+        {"answered before", LearningProfile::METHOD_TYPE, 2, false, false, false, false},
+        {"practice asks at once", LearningProfile::METHOD_TYPE, 0, true, false, false, false},
+        {"spaced review teaches", LearningProfile::METHOD_TYPE, 0, false, true, false, true},
+        {"spaced review asks what it taught", LearningProfile::METHOD_TYPE, 0, false, true, true, false},
+        {"answers are picked", LearningProfile::METHOD_READ, 0, false, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto profile = freshProfile(c.timesPlayed, QString(c.method));
         profile->hasCompleted = c.completed;
         profile->spacedReview = c.spaced;
+        if (c.taught) {
+            for (const CharacterPtr& character : GameState::script->characters)
+                profile->markCharacterTaught(character->id());
+        }
         RoundEngine& e = newEngine();
         e.start();
         ASSERT_TRUE(e.isRoundStarted());
