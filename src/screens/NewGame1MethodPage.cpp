@@ -19,7 +19,7 @@
 namespace tessaru {
 
 void NewGame1MethodPage::init() {
-    AbstractInfoDescriptionPage::init();
+    ScrollingInfoPage::init();
     // A new wizard: nothing chosen yet.
     NewGameWizard::forgetChoices();
     m_header->setText(StringList::getList().getString(QStringLiteral("pages/new-1-method/title")));
@@ -28,7 +28,7 @@ void NewGame1MethodPage::init() {
         StringList::getList().getString(QStringLiteral("pages/new-1-method/next-disabled")));
 
     for (const LearningMethodInfo& method : LearningMethods::all()) {
-        auto option = container->addChild(std::make_shared<OptionButton>(
+        auto option = addContent(std::make_shared<OptionButton>(
             StringList::getList().getString(QStringLiteral("language/methods/") + method.id), method.id));
         option->addEventListener(OptionButton::EVENT_SELECTED, this,
                                  [this](const Event&) { m_footer->enableButtonRight(); });
@@ -48,7 +48,7 @@ std::shared_ptr<OptionButton> NewGame1MethodPage::option(LearningMethod method) 
 
 std::shared_ptr<SmartBitmap> NewGame1MethodPage::makePicture(const QString& image,
                                                              const std::shared_ptr<OptionButton>& option) {
-    auto picture = container->addChild(std::make_shared<SmartBitmap>(ImageLibrary::create(image)));
+    auto picture = addContent(std::make_shared<SmartBitmap>(ImageLibrary::create(image)));
     picture->setBorder(std::round(AppUtils::getScreenDensityScale()));
     picture->setBorderAlpha(0.25);
     picture->setUseHandCursor(true);
@@ -56,15 +56,14 @@ std::shared_ptr<SmartBitmap> NewGame1MethodPage::makePicture(const QString& imag
     return picture;
 }
 
-void NewGame1MethodPage::redrawDescription() {
-    AbstractInfoDescriptionPage::redrawDescription();
+double NewGame1MethodPage::layoutContent(double descriptionBottom) {
     const double d = AppUtils::getScreenDensityScale();
     const double w = _width;
     // Up to three methods stand side by side; more take rows of two.
     const std::size_t count = m_options.size();
     const std::size_t columns = count <= 3 ? std::max<std::size_t>(count, 1) : 2;
     const auto n = static_cast<double>(columns);
-    const double startY = m_description->y() + m_description->height() + NewGameWizard::gapAfterDescription();
+    const double startY = descriptionBottom + NewGameWizard::gapAfterDescription();
     // Lays the rows out with pictures of that width; returns where the last row ends.
     const auto layOut = [&](double pictureWidth) {
         const double pictureGap = (w - n * pictureWidth) / (n + 1);
@@ -92,15 +91,16 @@ void NewGame1MethodPage::redrawDescription() {
     };
     const double fullWidth = std::round(w * (columns >= 3 ? 0.28 : 0.4));
     const double end = layOut(fullWidth);
-    // On a short screen the pictures shrink so that every option stays above the footer.
-    const double bottom = m_footer->y() - container->y();
+    // On a short screen the pictures shrink so that every option stays in view, above the footer.
+    const double bottom = m_scrollContainer->height() - PADDING_EXTERNAL_V();
     double picturesHeight = 0;
     for (std::size_t first = 0; first < count; first += columns)
         picturesHeight += m_pictures[first]->height();
     if (end > bottom && picturesHeight > 0) {
         const double shrink = std::clamp(1.0 - (end - bottom) / picturesHeight, 0.4, 1.0);
-        layOut(std::round(fullWidth * shrink));
+        return layOut(std::round(fullWidth * shrink));
     }
+    return end;
 }
 
 void NewGame1MethodPage::onClickFooterButtonRight() {
@@ -130,7 +130,7 @@ void NewGame1MethodPage::dispose() {
         picture->removeEventListeners(this);
         picture->dispose();
     }
-    AbstractInfoDescriptionPage::dispose();
+    ScrollingInfoPage::dispose();
 }
 
 } // namespace tessaru

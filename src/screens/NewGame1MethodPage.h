@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/LearningMethod.h"
-#include "pages/AbstractInfoDescriptionPage.h"
+#include "pages/ScrollingInfoPage.h"
 #include "ui/OptionButton.h"
 #include "ui/SmartBitmap.h"
 
@@ -13,8 +13,9 @@ namespace tessaru {
 // Wizard page 1: how to play. One option per method (LearningMethods, in its order) side by side,
 // none selected at first, with a picture of each method below it; a press on a picture selects
 // its option. "Next" (enabled once an option is selected) makes the new profile with its id,
-// script and method.
-class NewGame1MethodPage : public AbstractInfoDescriptionPage {
+// script and method. The pictures shrink to keep every option in view; on a screen too short even
+// for that, the page scrolls.
+class NewGame1MethodPage : public ScrollingInfoPage {
 public:
     // In the order of LearningMethods::all().
     [[nodiscard]] const std::vector<std::shared_ptr<OptionButton>>& options() const { return m_options; }
@@ -32,7 +33,7 @@ public:
 
 protected:
     void init() override;
-    void redrawDescription() override;
+    double layoutContent(double descriptionBottom) override;
     void onClickFooterButtonRight() override;
 
 private:
