@@ -7,6 +7,7 @@
 #include "ui/Picture.h"
 #include "ui/SymbolLibrary.h"
 #include "ui/TextSprite.h"
+#include "ui/TextSpriteAlign.h"
 
 #include <QStringList>
 
@@ -34,14 +35,14 @@ StartupErrorView::StartupErrorView(const std::vector<LaunchData::Problem>& probl
         addChild(m_icon);
     m_title = addChild(std::make_shared<TextSprite>(QString::fromLatin1(FontLibrary::HELVETICA_BOLD_CONDENSED),
                                                     std::round(TITLE_UNITS * d), 0xFFFFFF));
-    m_title->setAlign(QStringLiteral("center"));
-    m_title->setBlockAlignHorizontal(QStringLiteral("center"));
+    m_title->setAlign(TextSpriteAlign::Center);
+    m_title->setBlockAlignHorizontal(TextSpriteAlign::Center);
     m_title->setFilters({MainMenuButton::dropShadow()});
     m_title->setText(titleText());
     m_message = addChild(std::make_shared<TextSprite>(QString::fromLatin1(FontLibrary::DROID_SANS),
                                                       std::round(MESSAGE_UNITS * d), 0xF4E9DC));
-    m_message->setAlign(QStringLiteral("center"));
-    m_message->setBlockAlignHorizontal(QStringLiteral("center"));
+    m_message->setAlign(TextSpriteAlign::Center);
+    m_message->setBlockAlignHorizontal(TextSpriteAlign::Center);
     m_message->setLeading(std::round(6 * d));
     m_message->setFilters({MainMenuButton::dropShadow()});
     m_message->setText(messageText(problems));

@@ -5,6 +5,7 @@
 #include "foundation/StringUtils.h"
 #include "ui/FontLibrary.h"
 #include "ui/StrokeLibrary.h"
+#include "ui/TextSpriteAlign.h"
 
 #include <cmath>
 
@@ -36,7 +37,7 @@ DrawnAnswerBoard::DrawnAnswerBoard() {
     });
     m_verdict =
         addChild(std::make_shared<TextSprite>(QString::fromLatin1(FontLibrary::DROID_SANS), units(17), kHintColor));
-    m_verdict->setAlign(QStringLiteral("center"));
+    m_verdict->setAlign(TextSpriteAlign::Center);
     m_verdict->setText(drawnText("hint", {}, {}));
     layout();
 }

@@ -65,7 +65,7 @@ void FinishPage::addFigure(const QString& value, const QString& caption) {
         addContent(std::make_shared<TextSprite>(QStringLiteral("HelveticaBoldCondensed"), 30 * d, FIGURE_COLOR));
     figure.caption = addContent(std::make_shared<TextSprite>(QStringLiteral("DroidSans"), 10 * d, 0x000000, 0.7));
     figure.caption->setAutoSize(false);
-    figure.caption->setAlign(TextSpriteAlign::CENTER);
+    figure.caption->setAlign(TextSpriteAlign::Center);
     figure.value->setText(value);
     figure.caption->setText(caption);
     m_figures.push_back(std::move(figure));

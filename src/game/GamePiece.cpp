@@ -174,9 +174,9 @@ GamePiece::~GamePiece() = default;
 std::shared_ptr<TextSprite> GamePiece::makeCaption(const QString& font, const QString& text, double scale, double y,
                                                    double trackingAsPhotoshop) const {
     auto caption = m_content->addChild(std::make_shared<TextSprite>(font, CAPTION_FONT_SIZE, 0x000000));
-    caption->setAlign(TextSpriteAlign::CENTER);
-    caption->setBlockAlignHorizontal(TextSpriteAlign::CENTER);
-    caption->setBlockAlignVertical(TextSpriteAlign::MIDDLE);
+    caption->setAlign(TextSpriteAlign::Center);
+    caption->setBlockAlignHorizontal(TextSpriteAlign::Center);
+    caption->setBlockAlignVertical(TextSpriteAlign::Middle);
     caption->setTrackingAsPhotoshop(trackingAsPhotoshop);
     caption->setText(text);
     caption->setScale(scale);

@@ -67,9 +67,9 @@ HUDBar::HUDBar() : m_density(AppUtils::getScreenDensityScale()) {
 
     titleField = addChild(std::make_shared<RichTextSprite>(kFont, 9 * d, kWhite));
     titleField->setStyle(QStringLiteral("small"), kFont, 8 * d, kWhite, 0.9);
-    titleField->setAlign(TextSpriteAlign::CENTER);
-    titleField->setBlockAlignHorizontal(TextSpriteAlign::CENTER);
-    titleField->setBlockAlignVertical(TextSpriteAlign::BOTTOM);
+    titleField->setAlign(TextSpriteAlign::Center);
+    titleField->setBlockAlignHorizontal(TextSpriteAlign::Center);
+    titleField->setBlockAlignVertical(TextSpriteAlign::Bottom);
     titleField->setFilters({MainMenuButton::dropShadow()});
     titleField->setText(StringList::getList().getString(QStringLiteral("pages/game/hud/bar-title")));
 }

@@ -21,9 +21,9 @@ HUDButton::HUDButton(std::shared_ptr<DisplayObject> iconNode, const QString& cap
     icon->setPosition(-icon->width() / 2, -icon->height() / 2);
 
     captionField = addChild(std::make_shared<TextSprite>(QStringLiteral("DroidSans"), 9 * d, 0xFFFFFF));
-    captionField->setAlign(TextSpriteAlign::CENTER);
-    captionField->setBlockAlignHorizontal(TextSpriteAlign::CENTER);
-    captionField->setBlockAlignVertical(TextSpriteAlign::MIDDLE);
+    captionField->setAlign(TextSpriteAlign::Center);
+    captionField->setBlockAlignHorizontal(TextSpriteAlign::Center);
+    captionField->setBlockAlignVertical(TextSpriteAlign::Middle);
     captionField->setTracking(0.1);
     captionField->setFilters({MainMenuButton::dropShadow()});
     captionField->setText(caption);

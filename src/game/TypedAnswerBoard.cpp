@@ -4,6 +4,7 @@
 #include "foundation/StringList.h"
 #include "foundation/StringUtils.h"
 #include "ui/FontLibrary.h"
+#include "ui/TextSpriteAlign.h"
 
 #include <cmath>
 
@@ -31,7 +32,7 @@ double units(double value) {
 
 TypedAnswerBoard::TypedAnswerBoard() {
     m_input = addChild(std::make_shared<StageInputField>());
-    m_input->setAlign(QStringLiteral("center"));
+    m_input->setAlign(TextSpriteAlign::Center);
     m_input->setMaxChars(MAX_CHARS);
     m_input->autoCapitalize = QStringLiteral("none");
     m_input->returnKeyLabel = QStringLiteral("go");
@@ -46,7 +47,7 @@ TypedAnswerBoard::TypedAnswerBoard() {
     });
     m_verdict =
         addChild(std::make_shared<TextSprite>(QString::fromLatin1(FontLibrary::DROID_SANS), units(17), kHintColor));
-    m_verdict->setAlign(QStringLiteral("center"));
+    m_verdict->setAlign(TextSpriteAlign::Center);
     m_verdict->setText(typedText("hint"));
     _height = m_input->height() + units(10) + m_verdict->height();
     layout();

@@ -16,9 +16,9 @@ PageHeader::PageHeader() {
     const double d = AppUtils::getScreenDensityScale();
     m_background = addChild(std::make_shared<Bitmap>());
     m_captionField = addChild(std::make_shared<TextSprite>(QStringLiteral("DroidSans"), 13 * d, 0xFFFFFF));
-    m_captionField->setAlign(TextSpriteAlign::CENTER);
-    m_captionField->setBlockAlignHorizontal(TextSpriteAlign::CENTER);
-    m_captionField->setBlockAlignVertical(TextSpriteAlign::MIDDLE);
+    m_captionField->setAlign(TextSpriteAlign::Center);
+    m_captionField->setBlockAlignHorizontal(TextSpriteAlign::Center);
+    m_captionField->setBlockAlignVertical(TextSpriteAlign::Middle);
     m_captionField->setTracking(0.1);
     // The shadow of every caption on the wooden bars and buttons, sized for the screen's density.
     m_captionField->setFilters({MainMenuButton::dropShadow()});

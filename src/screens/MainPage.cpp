@@ -31,8 +31,8 @@ void MainPage::init() {
 
     m_titleField =
         container->addChild(std::make_shared<TextSprite>(QStringLiteral("HelveticaLightCondensed"), 50 * d, 0xFFFFFF));
-    m_titleField->setAlign(TextSpriteAlign::CENTER);
-    m_titleField->setBlockAlignHorizontal(TextSpriteAlign::CENTER);
+    m_titleField->setAlign(TextSpriteAlign::Center);
+    m_titleField->setBlockAlignHorizontal(TextSpriteAlign::Center);
     m_titleField->setText(StringList::getList().getString(QStringLiteral("pages/main/title")));
     m_titleField->setFilters({MainMenuButton::dropShadow()});
 

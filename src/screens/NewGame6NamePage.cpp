@@ -10,6 +10,7 @@
 #include "model/ProfileManager.h"
 #include "pages/Navigation.h"
 #include "pages/PageViewer.h"
+#include "ui/TextSpriteAlign.h"
 
 namespace tessaru {
 
@@ -26,7 +27,7 @@ void NewGame6NamePage::init() {
 
     m_inputField = container->addChild(std::make_shared<StageInputField>());
     m_inputField->setMaxChars(NewGameWizard::NAME_MAX_CHARS);
-    m_inputField->setAlign(QStringLiteral("center"));
+    m_inputField->setAlign(TextSpriteAlign::Center);
     m_inputField->setText(NewGameWizard::recalledText(kPage).value_or(NewGameWizard::defaultName()));
     m_inputField->addEventListener(StageInputField::EVENT_CHANGED, this, [this](const Event&) { evaluateNext(false); });
     // Enter confirms as "Next" does, for a name "Next" takes.

@@ -135,7 +135,7 @@ void EditableTextFieldSprite::setColor(uint32_t rgb) {
     requestRedraw();
 }
 
-void EditableTextFieldSprite::setAlign(const QString& align) {
+void EditableTextFieldSprite::setAlign(TextSpriteAlign align) {
     if (align == m_align)
         return;
     m_align = align;
@@ -433,9 +433,9 @@ void EditableTextFieldSprite::redraw() {
         const QTextLine line = layout->lineAt(i);
         const double lw = line.naturalTextWidth();
         double x = 0;
-        if (lw < w && m_align == QLatin1String("center"))
+        if (lw < w && m_align == TextSpriteAlign::Center)
             x = (w - lw) / 2;
-        else if (lw < w && m_align == QLatin1String("right"))
+        else if (lw < w && m_align == TextSpriteAlign::Right)
             x = w - lw;
         m_lineOrigins.emplace_back(x, top + line.y());
     }

@@ -7,6 +7,7 @@
 #include "ui/CharacterFormat.h"
 #include "ui/ResizableSprite.h"
 #include "ui/TextEditState.h"
+#include "ui/TextSpriteAlign.h"
 
 #include <QTextLayout>
 
@@ -50,8 +51,9 @@ public:
     [[nodiscard]] uint32_t color() const { return m_format.color; }
     void setColor(uint32_t rgb);
     // "left", "center" or "right".
-    [[nodiscard]] const QString& align() const { return m_align; }
-    void setAlign(const QString& align);
+    // Left, Center or Right (any other value shows as Left).
+    [[nodiscard]] TextSpriteAlign align() const { return m_align; }
+    void setAlign(TextSpriteAlign align);
     // Extra space after each character.
     [[nodiscard]] double letterSpacing() const { return m_format.trackingRight; }
     void setLetterSpacing(double spacing);
@@ -133,7 +135,7 @@ private:
     [[nodiscard]] const void* dragOwner() const { return &m_caretOn; }
 
     CharacterFormat m_format;
-    QString m_align{QStringLiteral("left")};
+    TextSpriteAlign m_align{TextSpriteAlign::Left};
     double m_leading{0.0};
     TextEditState m_edit;
     QString m_preedit;

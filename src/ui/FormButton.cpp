@@ -15,9 +15,9 @@ FormButton::FormButton(const QString& caption)
     addChildAt(background, 0);
 
     captionField = addChild(std::make_shared<TextSprite>(QStringLiteral("DroidSans"), 11.0 * d, 0x000000));
-    captionField->setAlign(TextSpriteAlign::CENTER);
-    captionField->setBlockAlignHorizontal(TextSpriteAlign::CENTER);
-    captionField->setBlockAlignVertical(TextSpriteAlign::MIDDLE);
+    captionField->setAlign(TextSpriteAlign::Center);
+    captionField->setBlockAlignHorizontal(TextSpriteAlign::Center);
+    captionField->setBlockAlignVertical(TextSpriteAlign::Middle);
     captionField->setTracking(0.1);
     captionField->setText(caption);
 

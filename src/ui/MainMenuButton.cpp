@@ -18,9 +18,9 @@ MainMenuButton::MainMenuButton(std::shared_ptr<DisplayObject> iconNode, const QS
     iconHolder->setScale(iconScale());
 
     captionField = addChild(std::make_shared<TextSprite>(QStringLiteral("DroidSans"), 20.0 * d, 0xFFFFFF));
-    captionField->setAlign(TextSpriteAlign::CENTER);
-    captionField->setBlockAlignHorizontal(TextSpriteAlign::CENTER);
-    captionField->setBlockAlignVertical(TextSpriteAlign::MIDDLE);
+    captionField->setAlign(TextSpriteAlign::Center);
+    captionField->setBlockAlignHorizontal(TextSpriteAlign::Center);
+    captionField->setBlockAlignVertical(TextSpriteAlign::Middle);
     captionField->setTracking(0.1);
     captionField->setText(caption);
     captionField->setFilters({dropShadow()});

@@ -85,11 +85,11 @@ void StageInputField::setMaxChars(int maxChars) {
         m_box->setMaxChars(maxChars);
 }
 
-QString StageInputField::align() const {
-    return m_box ? m_box->align() : QString();
+TextSpriteAlign StageInputField::align() const {
+    return m_box ? m_box->align() : TextSpriteAlign::Left;
 }
 
-void StageInputField::setAlign(const QString& align) {
+void StageInputField::setAlign(TextSpriteAlign align) {
     if (m_box)
         m_box->setAlign(align);
 }

@@ -37,8 +37,8 @@ public:
     void setText(const QString& text);
     [[nodiscard]] int maxChars() const;
     void setMaxChars(int maxChars);
-    [[nodiscard]] QString align() const;
-    void setAlign(const QString& align);
+    [[nodiscard]] TextSpriteAlign align() const;
+    void setAlign(TextSpriteAlign align);
 
     void shake();
     // 0 at rest; a shake runs it from 1 down to 0.

@@ -1,7 +1,6 @@
 #include "ui/TextSprite.h"
 
 #include "display/Stage.h"
-#include "ui/TextSpriteAlign.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -71,25 +70,25 @@ void TextSprite::setHeight(double value) {
     throw std::logic_error("Warning: you cannot set the height of a TextSprite instance.");
 }
 
-void TextSprite::setAlign(const QString& align) {
+void TextSprite::setAlign(TextSpriteAlign align) {
     if (align == _align)
         return;
     _align = align;
     redraw();
 }
 
-void TextSprite::setBlockAlignHorizontal(const QString& align) {
+void TextSprite::setBlockAlignHorizontal(TextSpriteAlign align) {
     if (align == _blockAlignHorizontal)
         return;
     _blockAlignHorizontal = align;
     redrawPosition();
 }
 
-void TextSprite::setBlockAlignVertical(const QString& align) {
+void TextSprite::setBlockAlignVertical(TextSpriteAlign align) {
     if (align == _blockAlignVertical)
         return;
     // Refused before it is stored, so that the node keeps working with its previous alignment.
-    if (align == QLatin1String(TextSpriteAlign::BASELINE))
+    if (align == TextSpriteAlign::Baseline)
         throw std::invalid_argument("align.baseline not implemented yet");
     _blockAlignVertical = align;
     redrawPosition();
@@ -289,9 +288,9 @@ void TextSprite::redraw() {
     for (const Placed& p : placed) {
         const QTextLine line = m_block->sharedLayout()->lineAt(p.index);
         double x = 0;
-        if (_align == QLatin1String(TextSpriteAlign::RIGHT))
+        if (_align == TextSpriteAlign::Right)
             x = _width - p.width;
-        else if (_align == QLatin1String(TextSpriteAlign::CENTER))
+        else if (_align == TextSpriteAlign::Center)
             x = _width / 2 - p.width / 2;
         auto node = std::make_shared<TextLine>(m_block->sharedLayout(), p.index, QColor::fromRgb(m_format.color));
         node->setPosition(x + shift, line.y());
@@ -303,14 +302,14 @@ void TextSprite::redraw() {
 
 void TextSprite::redrawPosition() {
     double y = -_height / 2;
-    if (_blockAlignVertical == QLatin1String(TextSpriteAlign::TOP))
+    if (_blockAlignVertical == TextSpriteAlign::Top)
         y = 0;
-    else if (_blockAlignVertical == QLatin1String(TextSpriteAlign::BOTTOM))
+    else if (_blockAlignVertical == TextSpriteAlign::Bottom)
         y = -_height;
     double x = -_width / 2;
-    if (_blockAlignHorizontal == QLatin1String(TextSpriteAlign::LEFT))
+    if (_blockAlignHorizontal == TextSpriteAlign::Left)
         x = 0;
-    else if (_blockAlignHorizontal == QLatin1String(TextSpriteAlign::RIGHT))
+    else if (_blockAlignHorizontal == TextSpriteAlign::Right)
         x = -_width;
     m_container->setPosition(x, y);
     graphics().clear();

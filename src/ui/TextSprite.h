@@ -4,6 +4,7 @@
 #include "display/TextLine.h"
 #include "ui/CharacterFormat.h"
 #include "ui/TextBlock.h"
+#include "ui/TextSpriteAlign.h"
 
 #include <limits>
 #include <memory>
@@ -35,13 +36,16 @@ public:
     void setWidth(double value) override;
     void setHeight(double value) override;
 
-    [[nodiscard]] const QString& align() const { return _align; }
-    void setAlign(const QString& align);
-    [[nodiscard]] const QString& blockAlignHorizontal() const { return _blockAlignHorizontal; }
-    void setBlockAlignHorizontal(const QString& align);
-    [[nodiscard]] const QString& blockAlignVertical() const { return _blockAlignVertical; }
-    // "baseline" is refused with std::invalid_argument (the value is not taken).
-    void setBlockAlignVertical(const QString& align);
+    // Line alignment: Left, Center or Right (any other value shows as Left).
+    [[nodiscard]] TextSpriteAlign align() const { return _align; }
+    void setAlign(TextSpriteAlign align);
+    // Left, Center or Right (any other value shows as Center).
+    [[nodiscard]] TextSpriteAlign blockAlignHorizontal() const { return _blockAlignHorizontal; }
+    void setBlockAlignHorizontal(TextSpriteAlign align);
+    // Top, Middle or Bottom (any other value shows as Middle); Baseline is refused with
+    // std::invalid_argument (the value is not taken).
+    [[nodiscard]] TextSpriteAlign blockAlignVertical() const { return _blockAlignVertical; }
+    void setBlockAlignVertical(TextSpriteAlign align);
 
     [[nodiscard]] double leading() const { return _leading; }
     void setLeading(double leading);
@@ -124,9 +128,9 @@ protected:
     double _width{0.0};
     double _height{0.0};
     double _maxHeight{NO_LIMIT};
-    QString _align{QStringLiteral("left")};
-    QString _blockAlignHorizontal{QStringLiteral("left")};
-    QString _blockAlignVertical{QStringLiteral("top")};
+    TextSpriteAlign _align{TextSpriteAlign::Left};
+    TextSpriteAlign _blockAlignHorizontal{TextSpriteAlign::Left};
+    TextSpriteAlign _blockAlignVertical{TextSpriteAlign::Top};
     double _leading{0.0};
     double _tracking{0.0};
     bool _border{false};

@@ -4,6 +4,8 @@
 #include "foundation/XMLUtils.h"
 
 #include "screens/NewGameWizard.h"
+#include "ui/TextSpriteAlign.h"
+
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -26,7 +28,7 @@ TEST_F(NamePageTest, TheFieldArrivesFocusedWithTheDefaultNameSelected) {
     const auto input = field();
     EXPECT_EQ(input->text(), QStringLiteral("Player"));
     EXPECT_EQ(input->maxChars(), 30);
-    EXPECT_EQ(input->align(), QStringLiteral("center"));
+    EXPECT_EQ(input->align(), TextSpriteAlign::Center);
     EXPECT_FALSE(input->isFrozen());
     EXPECT_TRUE(input->box()->hasFocus());
     EXPECT_EQ(input->box()->selectionBeginIndex(), 0);

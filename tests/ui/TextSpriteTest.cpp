@@ -71,9 +71,9 @@ TEST(TextSpriteTest, AutoSizeLineTakesTheTextsWidthAndMetrics) {
 
 TEST(TextSpriteTest, BlockAlignmentPlacesTheBlockAroundTheOrigin) {
     auto t = makeText("AB");
-    t->setAlign(TextSpriteAlign::CENTER);
-    t->setBlockAlignHorizontal(TextSpriteAlign::CENTER);
-    t->setBlockAlignVertical(TextSpriteAlign::MIDDLE);
+    t->setAlign(TextSpriteAlign::Center);
+    t->setBlockAlignHorizontal(TextSpriteAlign::Center);
+    t->setBlockAlignVertical(TextSpriteAlign::Middle);
     const QRectF box = t->textContainer()->getRect(t.get());
     EXPECT_NEAR(box.center().x(), 0, 1.0);
     EXPECT_NEAR(box.center().y(), 0, 1.0);
@@ -81,29 +81,31 @@ TEST(TextSpriteTest, BlockAlignmentPlacesTheBlockAroundTheOrigin) {
     EXPECT_DOUBLE_EQ(t->textContainer()->y(), -t->height() / 2);
 
     struct Case {
-        const char* h;
-        const char* v;
+        TextSpriteAlign h;
+        TextSpriteAlign v;
         double x;
         double y;
     };
+    using A = TextSpriteAlign;
     const double w = t->width();
     const double h = t->height();
-    for (const Case& c : {Case{"left", "top", 0, 0}, Case{"right", "bottom", -w, -h}, Case{"center", "top", -w / 2, 0},
-                          Case{"anything", "else", -w / 2, -h / 2}}) {
+    // The last case gives each axis a value of the other one.
+    for (const Case& c : {Case{A::Left, A::Top, 0, 0}, Case{A::Right, A::Bottom, -w, -h},
+                          Case{A::Center, A::Top, -w / 2, 0}, Case{A::Middle, A::Center, -w / 2, -h / 2}}) {
         t->setBlockAlignHorizontal(c.h);
         t->setBlockAlignVertical(c.v);
-        EXPECT_DOUBLE_EQ(t->textContainer()->x(), c.x) << c.h;
-        EXPECT_DOUBLE_EQ(t->textContainer()->y(), c.y) << c.v;
+        EXPECT_DOUBLE_EQ(t->textContainer()->x(), c.x) << static_cast<int>(c.h);
+        EXPECT_DOUBLE_EQ(t->textContainer()->y(), c.y) << static_cast<int>(c.v);
     }
 }
 
 TEST(TextSpriteTest, HeightCannotBeSetAndBaselineBlockAlignmentIsRefused) {
     auto t = makeText("AB");
     EXPECT_THROW(t->setHeight(10), std::logic_error);
-    t->setBlockAlignVertical(TextSpriteAlign::BOTTOM);
-    EXPECT_THROW(t->setBlockAlignVertical(TextSpriteAlign::BASELINE), std::invalid_argument);
+    t->setBlockAlignVertical(TextSpriteAlign::Bottom);
+    EXPECT_THROW(t->setBlockAlignVertical(TextSpriteAlign::Baseline), std::invalid_argument);
     // The node keeps its alignment and goes on laying out.
-    EXPECT_EQ(t->blockAlignVertical(), "bottom");
+    EXPECT_EQ(t->blockAlignVertical(), TextSpriteAlign::Bottom);
     EXPECT_NO_THROW(t->setText("ABC"));
     EXPECT_DOUBLE_EQ(t->textContainer()->y(), -t->height());
 }
@@ -202,13 +204,14 @@ TEST(TextSpriteTest, LinesAlignInsideTheBlock) {
     const double w = t->width();
     const double a = lineWidth(*t, 1);
     struct Case {
-        const char* align;
+        TextSpriteAlign align;
         double x;
     };
-    for (const Case& c : {Case{"left", 0}, Case{"right", w - a}, Case{"center", w / 2 - a / 2}, Case{"justify", 0}}) {
+    for (const Case& c : {Case{TextSpriteAlign::Left, 0}, Case{TextSpriteAlign::Right, w - a},
+                          Case{TextSpriteAlign::Center, w / 2 - a / 2}, Case{TextSpriteAlign::Top, 0}}) {
         t->setAlign(c.align);
-        EXPECT_DOUBLE_EQ(t->lines()[1]->x(), c.x) << c.align;
-        EXPECT_DOUBLE_EQ(t->lines()[0]->x(), 0) << c.align;
+        EXPECT_DOUBLE_EQ(t->lines()[1]->x(), c.x) << static_cast<int>(c.align);
+        EXPECT_DOUBLE_EQ(t->lines()[0]->x(), 0) << static_cast<int>(c.align);
     }
 }
 

@@ -60,8 +60,8 @@ double addHeading(Sprite& page, const QString& text, double x, double y, uint32_
 std::shared_ptr<TextSprite> addLabel(Sprite& page, const QString& text, double centreX, double y, uint32_t color,
                                      bool shadow, double maxWidth) {
     auto label = page.addChild(std::make_shared<TextSprite>(QStringLiteral("DroidSans"), 10 * density(), color));
-    label->setAlign(TextSpriteAlign::CENTER);
-    label->setBlockAlignHorizontal(TextSpriteAlign::CENTER);
+    label->setAlign(TextSpriteAlign::Center);
+    label->setBlockAlignHorizontal(TextSpriteAlign::Center);
     label->setTracking(0.1);
     label->setText(text);
     if (maxWidth > 0 && label->width() > maxWidth)

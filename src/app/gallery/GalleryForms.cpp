@@ -67,7 +67,7 @@ Page buildForms(double width) {
     auto field = page->addChild(std::make_shared<StageInputField>());
     field->setPosition(m, y);
     field->setWidth(width - 2 * m);
-    field->setAlign(TextSpriteAlign::CENTER);
+    field->setAlign(TextSpriteAlign::Center);
     field->setText(QStringLiteral("Kana learner"));
     field->unfreeze();
     y += field->height() + m;

@@ -22,7 +22,7 @@ std::shared_ptr<EmptyMobileButton> makeRow(const QString& markup, double width, 
     row->setHeight(height);
     auto text = row->addChildAt(std::make_shared<StyledTextSprite>(), 0);
     text->setText(markup);
-    text->setBlockAlignVertical(TextSpriteAlign::MIDDLE);
+    text->setBlockAlignVertical(TextSpriteAlign::Middle);
     text->setPosition(std::round(16 * d), height / 2);
     auto rule = row->addChildAt(
         std::make_shared<Box>(width - 2 * std::round(16 * d), std::max(1.0, std::round(d)), 0xB9A27F), 0);
