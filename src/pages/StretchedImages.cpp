@@ -31,7 +31,11 @@ struct Entry {
 // those made ahead and not yet asked for (however many other sizes are asked for meanwhile); of the
 // others, the latest are kept up to a few screens' worth (paper, header and footer of a page about
 // to come back), so that scrolling past many backgrounds does not keep them all.
+// Small pictures (a page's bars and paper at its default size, passed through before the page has
+// its own) are counted apart from the rest: however many of them are made, they do not push a
+// screen's backgrounds out.
 constexpr std::size_t kCapacity = 8;
+constexpr qint64 kSmallPixels = 32 * 1024;
 constexpr qsizetype kUnusedBytes = qsizetype{24} << 20;
 std::list<Entry>& entries() {
     static std::list<Entry> list;
@@ -73,11 +77,13 @@ std::list<Entry>::iterator find(const QString& name, int width, int height) {
 void trim() {
     auto& list = entries();
     qsizetype unusedBytes = 0;
-    std::size_t kept = 0;
+    std::size_t keptSmall = 0;
+    std::size_t keptLarge = 0;
     for (auto it = list.begin(); it != list.end();) {
         const bool isUnused = unused(*it);
         const qsizetype bytes = isUnused ? it->data->image().sizeInBytes() : 0;
         const bool counted = !it->awaited;
+        std::size_t& kept = qint64{it->width} * it->height < kSmallPixels ? keptSmall : keptLarge;
         // The newest entry always stays; a painting still under way is waited for when dropped.
         if (it != list.begin() && counted && (kept >= kCapacity || (isUnused && unusedBytes + bytes > kUnusedBytes))) {
             it = list.erase(it);

@@ -88,6 +88,23 @@ TEST_F(StretchedImagesTest, PicturesMadeAheadOutlastPassingSizes) {
     EXPECT_FALSE(StretchedImages::isReady(header, 100, 11));
 }
 
+// A page's backgrounds at the screen's size, no longer shown, outlast the many small sizes later
+// pages pass through before they have their own; only as many small ones are kept.
+TEST_F(StretchedImagesTest, ScreenSizedPicturesOutlastSmallPassingSizes) {
+    const QString paper = QString::fromLatin1(ImageLibrary::BACKGROUND_DIRTY_PAPER);
+    const QString header = QString::fromLatin1(ImageLibrary::BACKGROUND_HEADER);
+    (void)StretchedImages::get(paper, 1080, 2000);
+    (void)StretchedImages::get(header, 1080, 170);
+    for (int i = 1; i <= 12; ++i) {
+        (void)StretchedImages::get(header, 100, 10 + i);
+        (void)StretchedImages::get(header, 1080, 10 + i);
+    }
+    EXPECT_TRUE(StretchedImages::isReady(paper, 1080, 2000));
+    EXPECT_TRUE(StretchedImages::isReady(header, 1080, 170));
+    EXPECT_TRUE(StretchedImages::isReady(header, 1080, 22));
+    EXPECT_FALSE(StretchedImages::isReady(header, 100, 11));
+}
+
 TEST_F(StretchedImagesTest, UnknownNamesAndEmptySizesGiveNothing) {
     const QString paper = QString::fromLatin1(ImageLibrary::BACKGROUND_DIRTY_PAPER);
     EXPECT_FALSE(StretchedImages::get(QStringLiteral("no-such-picture"), 10, 10));
