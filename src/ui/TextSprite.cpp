@@ -334,11 +334,7 @@ void TextSprite::layOut() {
     const double shift = m_format.trackingLeft;
     for (const Placed& p : placed) {
         const QTextLine line = m_block->sharedLayout()->lineAt(p.index);
-        double x = 0;
-        if (_align == TextSpriteAlign::Right)
-            x = _width - p.width;
-        else if (_align == TextSpriteAlign::Center)
-            x = _width / 2 - p.width / 2;
+        const double x = TextBlock::alignedX(_align, _width, p.width);
         auto node = std::make_shared<TextLine>(m_block->sharedLayout(), p.index, QColor::fromRgb(m_format.color));
         node->setPosition(x + shift, line.y());
         m_container->addChild(node);
