@@ -8,7 +8,7 @@ namespace tessaru {
 // tens of kilobytes, and a document is held several times over while it is parsed.
 class TextLoader final : public AssetLoader {
 public:
-    static constexpr qint64 MAX_BYTES{4 * 1024 * 1024};
+    static constexpr qint64 MAX_BYTES{qint64{4} * 1024 * 1024};
 
     TextLoader() = default;
 

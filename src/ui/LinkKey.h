@@ -12,7 +12,7 @@ namespace tessaru {
 // An invisible button over a link of a rich text, so that the keys reach the link: Tab rings it and
 // Enter taps it at its centre. It draws nothing of its own (no pressed frame); the pointer's events
 // bubble on to the text, which opens the link as it does for any tap.
-class LinkKey : public MobileButton {
+class LinkKey final : public MobileButton {
 public:
     LinkKey(QString href, double width, double height);
 

@@ -284,8 +284,7 @@ TEST_P(TextFitTest, NoTextLeavesItsPage) {
 INSTANTIATE_TEST_SUITE_P(Screens, TextFitTest,
                          ::testing::Values(Screen{"narrowest", 320, 480, 96, {}},
                                            Screen{"default", 1080, 2340, 460, {}},
-                                           Screen{"middling", 720, 1280, 320, {}},
-                                           smallest("smallest", 96, {}),
+                                           Screen{"middling", 720, 1280, 320, {}}, smallest("smallest", 96, {}),
                                            smallest("smallest_3x", 288, {})),
                          [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
 

@@ -93,7 +93,7 @@ TEST(StrokeMatcherTest, EveryKanaDrawnAsTheDataHasItCountsRightWithinTheToleranc
     ASSERT_GT(data().characterCount(), 0);
     for (const Variant& variant : variants) {
         for (const QString& symbol : everySymbol()) {
-            SCOPED_TRACE(variant.name + (" " + symbol.toStdString()));
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromUtf8(variant.name), symbol).toStdString());
             DrawingAttempt attempt(data().drawingOf(symbol));
             ASSERT_FALSE(attempt.drawing().isEmpty());
             // The change is made in a 109-unit square over the drawing's box.
