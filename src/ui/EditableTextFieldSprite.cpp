@@ -4,6 +4,7 @@
 #include "display/Stage.h"
 #include "foundation/AppUtils.h"
 #include "ui/RenderUtils.h"
+#include "ui/TextBlock.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -19,13 +20,6 @@ constexpr double kUnboundedWidth = 1000000.0;
 constexpr uint32_t kSelectionColor = 0xF2B766;
 constexpr double kSelectionAlpha = 0.55;
 
-QString laidText(const QString& text) {
-    QString out = text;
-    for (QChar& c : out)
-        if (c == u'\n' || c == u'\r')
-            c = QChar::LineSeparator;
-    return out;
-}
 } // namespace
 
 EditableTextFieldSprite::EditableTextFieldSprite(const QString& font, double size, uint32_t color)
@@ -386,115 +380,135 @@ void EditableTextFieldSprite::requestRedraw() {
 void EditableTextFieldSprite::redraw() {
     const double w = std::max(0.0, _width);
     const double h = std::max(0.0, _height);
+    drawBox(w, h);
+    const double blockHeight = layOutText(w);
+    placeLines(w, h, blockHeight);
+    const auto [caretX, caretWidth] = drawCaret();
+    drawSelection();
+    scrollToCaret(w, caretX, caretWidth);
+}
+
+void EditableTextFieldSprite::drawBox(double w, double h) {
     graphics().clear();
     graphics().beginFill(0xFFFFFF, 0.0); // the whole box takes taps
     graphics().drawRect(0, 0, w, h);
     graphics().endFill();
     m_clip->setScrollRect(QRectF(0, 0, w, h));
+}
 
+QString EditableTextFieldSprite::shownText() const {
     const QString& text = m_edit.text();
     const int cursor = m_edit.cursor();
-    const QString shown = text.left(cursor) + m_preedit + text.mid(cursor);
-    auto layout = std::make_shared<QTextLayout>(laidText(shown), m_format.font());
-    QTextOption option;
-    option.setWrapMode(m_edit.multiline() ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    option.setUseDesignMetrics(true);
-    layout->setTextOption(option);
+    return text.left(cursor) + m_preedit + text.mid(cursor);
+}
+
+double EditableTextFieldSprite::layOutText(double w) {
+    const QString shown = shownText();
+    TextBlock block({TextRun{shown, m_format, std::nullopt}}, m_format,
+                    m_edit.multiline() ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    QTextLayout& layout = block.layout();
+    // The composing text is underlined over the text's own format.
     QList<QTextLayout::FormatRange> formats{{0, static_cast<int>(shown.size()), m_format.charFormat()}};
     if (!m_preedit.isEmpty()) {
         QTextCharFormat composing = m_format.charFormat();
         composing.setFontUnderline(true);
-        formats.append({cursor, static_cast<int>(m_preedit.size()), composing});
+        formats.append({m_edit.cursor(), static_cast<int>(m_preedit.size()), composing});
     }
-    layout->setFormats(formats);
-    layout->setCacheEnabled(true);
+    layout.setFormats(formats);
 
     const double lineWidth = m_edit.multiline() ? std::max(1.0, w) : kUnboundedWidth;
     double y = 0;
-    layout->beginLayout();
+    layout.beginLayout();
     for (;;) {
-        QTextLine line = layout->createLine();
+        QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
         line.setLineWidth(lineWidth);
         line.setPosition(QPointF(0, y));
         y += line.height() + m_leading;
     }
-    layout->endLayout();
-    const double blockHeight = std::max(0.0, y - m_leading);
+    layout.endLayout();
+    m_layout = block.sharedLayout();
+    return std::max(0.0, y - m_leading);
+}
+
+void EditableTextFieldSprite::placeLines(double w, double h, double blockHeight) {
     // A single line sits in the middle of the box, as native text boxes show it.
     const double top = m_edit.multiline() ? 0 : std::round((h - blockHeight) / 2);
-
     for (const auto& node : m_lines)
         m_content->removeChild(node.get());
     m_lines.clear();
     m_lineOrigins.clear();
-    for (int i = 0; i < layout->lineCount(); ++i) {
-        const QTextLine line = layout->lineAt(i);
+    for (int i = 0; i < m_layout->lineCount(); ++i) {
+        const QTextLine line = m_layout->lineAt(i);
         const double lw = line.naturalTextWidth();
-        double x = 0;
-        if (lw < w && m_align == TextSpriteAlign::Center)
-            x = (w - lw) / 2;
-        else if (lw < w && m_align == TextSpriteAlign::Right)
-            x = w - lw;
+        // A line wider than the box starts at its left edge whatever the alignment.
+        const double x = lw < w ? TextBlock::alignedX(m_align, w, lw) : 0;
         m_lineOrigins.emplace_back(x, top + line.y());
     }
-    m_layout = layout;
-    for (int i = 0; i < layout->lineCount(); ++i) {
+    for (int i = 0; i < m_layout->lineCount(); ++i) {
         auto node = std::make_shared<TextLine>(m_layout, i, QColor::fromRgb(m_format.color));
         node->setPosition(m_lineOrigins[static_cast<size_t>(i)].x(), m_lineOrigins[static_cast<size_t>(i)].y());
         m_content->addChildAt(node, m_content->getChildIndex(m_caret.get()));
         m_lines.push_back(std::move(node));
     }
+}
 
-    // Cursor and selection, in the shown text's positions.
-    auto pointOf = [&](int pos) {
-        const QTextLine line = layout->lineForTextPosition(std::min(pos, static_cast<int>(shown.size())));
-        const int index = line.isValid() ? line.lineNumber() : 0;
-        const QTextLine l = layout->lineAt(index);
-        const QPointF origin = m_lineOrigins[static_cast<size_t>(index)];
-        return std::pair{QPointF(origin.x() + l.cursorToX(pos), origin.y()), l.height()};
-    };
+std::pair<QPointF, double> EditableTextFieldSprite::pointOf(int pos) const {
+    const int shownSize = static_cast<int>(m_edit.text().size() + m_preedit.size());
+    const QTextLine line = m_layout->lineForTextPosition(std::min(pos, shownSize));
+    const int index = line.isValid() ? line.lineNumber() : 0;
+    const QTextLine l = m_layout->lineAt(index);
+    const QPointF origin = m_lineOrigins[static_cast<size_t>(index)];
+    return {QPointF(origin.x() + l.cursorToX(pos), origin.y()), l.height()};
+}
+
+std::pair<double, double> EditableTextFieldSprite::drawCaret() {
     const double scale = AppUtils::getScreenDensityScale();
     const double caretWidth = std::max(1.0, std::round(0.6 * scale));
-    const auto [caretAt, caretHeight] = pointOf(cursor + static_cast<int>(m_preedit.size()));
+    const auto [caretAt, caretHeight] = pointOf(m_edit.cursor() + static_cast<int>(m_preedit.size()));
     m_caret->graphics().clear();
     m_caret->graphics().beginFill(m_format.color);
     m_caret->graphics().drawRect(0, 0, caretWidth, caretHeight);
     m_caret->graphics().endFill();
     m_caret->setPosition(std::round(caretAt.x()), caretAt.y());
     m_caret->setVisible(m_focused && m_caretOn && !m_edit.hasSelection());
+    return {caretAt.x(), caretWidth};
+}
 
+void EditableTextFieldSprite::drawSelection() {
     m_selection->graphics().clear();
-    if (m_focused && m_edit.hasSelection()) {
-        m_selection->graphics().beginFill(kSelectionColor, kSelectionAlpha);
-        const int begin = m_edit.selectionBegin();
-        const int end =
-            m_edit.selectionEnd() + (m_edit.selectionEnd() > cursor ? static_cast<int>(m_preedit.size()) : 0);
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine l = layout->lineAt(i);
-            const int from = std::max(begin, l.textStart());
-            const int to = std::min(end, l.textStart() + l.textLength());
-            if (from >= to)
-                continue;
-            const QPointF origin = m_lineOrigins[static_cast<size_t>(i)];
-            const double x0 = origin.x() + l.cursorToX(from);
-            const double x1 = origin.x() + l.cursorToX(to);
-            m_selection->graphics().drawRect(x0, origin.y(), x1 - x0, l.height());
-        }
-        m_selection->graphics().endFill();
+    if (!m_focused || !m_edit.hasSelection())
+        return;
+    // In the shown text's positions: the composing text sits at the cursor.
+    m_selection->graphics().beginFill(kSelectionColor, kSelectionAlpha);
+    const int begin = m_edit.selectionBegin();
+    const int end =
+        m_edit.selectionEnd() + (m_edit.selectionEnd() > m_edit.cursor() ? static_cast<int>(m_preedit.size()) : 0);
+    for (int i = 0; i < m_layout->lineCount(); ++i) {
+        const QTextLine l = m_layout->lineAt(i);
+        const int from = std::max(begin, l.textStart());
+        const int to = std::min(end, l.textStart() + l.textLength());
+        if (from >= to)
+            continue;
+        const QPointF origin = m_lineOrigins[static_cast<size_t>(i)];
+        const double x0 = origin.x() + l.cursorToX(from);
+        const double x1 = origin.x() + l.cursorToX(to);
+        m_selection->graphics().drawRect(x0, origin.y(), x1 - x0, l.height());
     }
+    m_selection->graphics().endFill();
+}
 
+void EditableTextFieldSprite::scrollToCaret(double w, double caretX, double caretWidth) {
     // A single line longer than the box scrolls so that the cursor stays in view.
-    const double lineW = layout->lineCount() > 0 ? layout->lineAt(0).naturalTextWidth() : 0;
+    const double lineW = m_layout->lineCount() > 0 ? m_layout->lineAt(0).naturalTextWidth() : 0;
     if (m_edit.multiline() || lineW + caretWidth <= w) {
         m_scrollX = 0;
     } else {
-        const double cx = caretAt.x();
-        if (cx - m_scrollX > w - caretWidth)
-            m_scrollX = cx - w + caretWidth;
-        if (cx - m_scrollX < 0)
-            m_scrollX = cx;
+        if (caretX - m_scrollX > w - caretWidth)
+            m_scrollX = caretX - w + caretWidth;
+        if (caretX - m_scrollX < 0)
+            m_scrollX = caretX;
         m_scrollX = std::clamp(m_scrollX, 0.0, std::max(0.0, lineW + caretWidth - w));
     }
     m_content->setX(-m_scrollX);

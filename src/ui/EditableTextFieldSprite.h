@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tessaru {
@@ -121,6 +122,17 @@ protected:
 private:
     void requestRedraw();
     void redraw();
+    // The parts of redraw, in its order: the box, the text's layout (returns the block's height),
+    // the line nodes, the caret (returns its x and width), the selection, the scrolling.
+    void drawBox(double w, double h);
+    [[nodiscard]] QString shownText() const;
+    double layOutText(double w);
+    void placeLines(double w, double h, double blockHeight);
+    std::pair<double, double> drawCaret();
+    void drawSelection();
+    void scrollToCaret(double w, double caretX, double caretWidth);
+    // The top-left and height of the cursor's place before shown-text position `pos`.
+    [[nodiscard]] std::pair<QPointF, double> pointOf(int pos) const;
     void userEdited(bool changed);
     void blink();
     void onPress();

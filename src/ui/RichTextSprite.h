@@ -51,7 +51,10 @@ public:
 
     // When on, each link carries a LinkKey over its first line, so that Tab and Enter reach it.
     void setLinksReachableByKeys(bool on);
-    [[nodiscard]] const std::vector<std::shared_ptr<LinkKey>>& linkKeys() const { return m_linkKeys; }
+    [[nodiscard]] const std::vector<std::shared_ptr<LinkKey>>& linkKeys() const {
+        validate();
+        return m_linkKeys;
+    }
 
     // While a link is held down it is underlaid with a tint of its colour at this opacity.
     static constexpr double PRESSED_LINK_ALPHA = 0.2;

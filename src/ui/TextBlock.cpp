@@ -4,7 +4,8 @@
 
 namespace tessaru {
 
-TextBlock::TextBlock(TextContent content, const CharacterFormat& defaultFormat) : m_content(std::move(content)) {
+TextBlock::TextBlock(TextContent content, const CharacterFormat& defaultFormat, QTextOption::WrapMode wrap)
+    : m_content(std::move(content)) {
     QList<QTextLayout::FormatRange> formats;
     for (const TextRun& run : m_content) {
         if (!run.text.isEmpty())
@@ -19,7 +20,7 @@ TextBlock::TextBlock(TextContent content, const CharacterFormat& defaultFormat) 
             c = QChar::LineSeparator;
     m_layout = std::make_shared<QTextLayout>(laid, defaultFormat.font());
     QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(wrap);
     option.setUseDesignMetrics(true);
     m_layout->setTextOption(option);
     m_layout->setFormats(formats);
@@ -53,6 +54,14 @@ int TextBlock::runAt(const TextContent& content, int index) {
             return i;
     }
     return -1;
+}
+
+double TextBlock::alignedX(TextSpriteAlign align, double boxWidth, double lineWidth) {
+    if (align == TextSpriteAlign::Right)
+        return boxWidth - lineWidth;
+    if (align == TextSpriteAlign::Center)
+        return boxWidth / 2 - lineWidth / 2;
+    return 0;
 }
 
 int TextLineRef::textEnd() const {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "ui/CharacterFormat.h"
+#include "ui/TextSpriteAlign.h"
 
 #include <QMap>
 #include <QString>
 #include <QTextLayout>
+#include <QTextOption>
 
 #include <memory>
 #include <optional>
@@ -34,7 +36,8 @@ class TextBlock {
 public:
     // Lays nothing out yet: lines are created by the caller between layout().beginLayout() and
     // endLayout(). Line feeds and carriage returns force line breaks.
-    TextBlock(TextContent content, const CharacterFormat& defaultFormat);
+    TextBlock(TextContent content, const CharacterFormat& defaultFormat,
+              QTextOption::WrapMode wrap = QTextOption::WrapAtWordBoundaryOrAnywhere);
 
     [[nodiscard]] const TextContent& content() const { return m_content; }
     [[nodiscard]] const QString& text() const { return m_text; }
@@ -45,6 +48,9 @@ public:
     [[nodiscard]] TextContent contentFrom(int from) const;
     // The index of the run holding the character at `index`, or -1.
     [[nodiscard]] static int runAt(const TextContent& content, int index);
+    // Where a line `lineWidth` wide starts in a box `boxWidth` wide: Right and Center move it,
+    // every other alignment keeps it at 0.
+    [[nodiscard]] static double alignedX(TextSpriteAlign align, double boxWidth, double lineWidth);
 
 private:
     TextContent m_content;

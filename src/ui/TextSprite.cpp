@@ -1,6 +1,7 @@
 #include "ui/TextSprite.h"
 
 #include "display/Stage.h"
+#include "ui/RenderUtils.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -32,7 +33,18 @@ TextSprite::TextSprite(const QString& font, double size, uint32_t color, double 
     m_format.color = color & 0xFFFFFFu;
     m_format.alpha = alpha;
     addChild(m_container);
-    redraw();
+}
+
+TextSprite::~TextSprite() {
+    RenderUtils::removeFunctions(this);
+}
+
+double TextSprite::width() const {
+    return validate()._width * scaleX();
+}
+
+double TextSprite::height() const {
+    return validate()._height * scaleY();
 }
 
 void TextSprite::setText(const QString& text) {
@@ -47,14 +59,6 @@ void TextSprite::setAutoSize(bool on) {
         return;
     _autoSize = on;
     redraw();
-}
-
-double TextSprite::width() const {
-    return _width * scaleX();
-}
-
-double TextSprite::height() const {
-    return _height * scaleY();
 }
 
 void TextSprite::setWidth(double value) {
@@ -219,10 +223,53 @@ const TextRun* TextSprite::getElementAtPos(const TextContent& content, int index
 
 const TextContent& TextSprite::laidContent() const {
     static const TextContent kEmpty;
+    validate();
     return m_block ? m_block->content() : kEmpty;
 }
 
 void TextSprite::redraw() {
+    m_layoutStale = true;
+    queueLayout();
+}
+
+void TextSprite::redrawPosition() {
+    m_placementStale = true;
+    queueLayout();
+}
+
+void TextSprite::queueLayout() {
+    if (stage() != nullptr)
+        RenderUtils::addFunction(this, &TextSprite::layOutIfStale);
+}
+
+void TextSprite::onAddedToStage() {
+    Sprite::onAddedToStage();
+    if (m_layoutStale || m_placementStale)
+        queueLayout();
+}
+
+const TextSprite& TextSprite::validate() const {
+    if (m_layoutStale || m_placementStale)
+        const_cast<TextSprite*>(this)->layOutIfStale();
+    return *this;
+}
+
+QRectF TextSprite::contentBounds(bool withStrokes) const {
+    return validate().Sprite::contentBounds(withStrokes);
+}
+
+void TextSprite::layOutIfStale() {
+    // Cleared first: onLaidOut reads the lines back.
+    const bool layout = m_layoutStale;
+    const bool placement = m_placementStale;
+    m_layoutStale = m_placementStale = false;
+    if (layout)
+        layOut();
+    else if (placement)
+        place();
+}
+
+void TextSprite::layOut() {
     for (const auto& line : m_lines)
         m_container->removeChild(line.get());
     m_lines.clear();
@@ -287,20 +334,16 @@ void TextSprite::redraw() {
     const double shift = m_format.trackingLeft;
     for (const Placed& p : placed) {
         const QTextLine line = m_block->sharedLayout()->lineAt(p.index);
-        double x = 0;
-        if (_align == TextSpriteAlign::Right)
-            x = _width - p.width;
-        else if (_align == TextSpriteAlign::Center)
-            x = _width / 2 - p.width / 2;
+        const double x = TextBlock::alignedX(_align, _width, p.width);
         auto node = std::make_shared<TextLine>(m_block->sharedLayout(), p.index, QColor::fromRgb(m_format.color));
         node->setPosition(x + shift, line.y());
         m_container->addChild(node);
         m_lines.push_back(std::move(node));
     }
-    redrawPosition();
+    place();
 }
 
-void TextSprite::redrawPosition() {
+void TextSprite::place() {
     double y = -_height / 2;
     if (_blockAlignVertical == TextSpriteAlign::Top)
         y = 0;
@@ -335,6 +378,7 @@ void TextSprite::setTrackingForWidth(double desiredWidth, double step, bool rese
 }
 
 int TextSprite::getCharAtPosition(QPointF global) const {
+    validate();
     const double shift = m_format.trackingLeft;
     for (const auto& node : m_lines) {
         const QTextLine line = node->line();

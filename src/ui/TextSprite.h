@@ -16,13 +16,16 @@ namespace tessaru {
 // paragraph (autoSize) or wrapped to a set width, with line alignment, leading below every line
 // and tracking, and placed around the node's origin by a block alignment. Lengths are node units
 // (device pixels at scale 1); callers pass sizes already multiplied by the density scale.
-// Every setter lays the text out again at once when its value changes (block alignment only
-// moves the block). Children: the text container, which holds one TextLine per line.
+// A setter only marks the layout stale when its value changes (block alignment only the
+// placement); the text is laid out once, when a size or a laid-out value is read, when bounds are
+// asked for, or at the next frame of the stage. Children: the text container, which holds one
+// TextLine per line.
 class TextSprite : public Sprite {
 public:
     static constexpr double NO_LIMIT = std::numeric_limits<double>::quiet_NaN();
 
     explicit TextSprite(const QString& font = {}, double size = 12, uint32_t color = 0, double alpha = 1);
+    ~TextSprite() override;
 
     [[nodiscard]] const QString& text() const { return _text; }
     void setText(const QString& text);
@@ -85,19 +88,19 @@ public:
     // Set to another node's lastTextLine() to show the rest of that node's text here.
     [[nodiscard]] const TextLineRef& previousTextLine() const { return _previousTextLine; }
     void setPreviousTextLine(const TextLineRef& line);
-    [[nodiscard]] const TextLineRef& lastTextLine() const { return _lastTextLine; }
+    [[nodiscard]] const TextLineRef& lastTextLine() const { return validate()._lastTextLine; }
 
     // Metrics of the latest layout (NaN without lines): ascent of the first line, descent of the
     // last, distance from the first line's top to its baseline.
-    [[nodiscard]] double ascent() const { return _ascent; }
-    [[nodiscard]] double descent() const { return _descent; }
-    [[nodiscard]] double baseline() const { return _baseline; }
+    [[nodiscard]] double ascent() const { return validate()._ascent; }
+    [[nodiscard]] double descent() const { return validate()._descent; }
+    [[nodiscard]] double baseline() const { return validate()._baseline; }
     // "complete" when every character was placed, "success" when maxHeight stopped the layout.
-    [[nodiscard]] const QString& textLineCreationResult() const { return m_creationResult; }
+    [[nodiscard]] const QString& textLineCreationResult() const { return validate().m_creationResult; }
 
     // The lines now shown, top to bottom.
-    [[nodiscard]] const std::vector<std::shared_ptr<TextLine>>& lines() const { return m_lines; }
-    [[nodiscard]] const std::shared_ptr<Sprite>& textContainer() const { return m_container; }
+    [[nodiscard]] const std::vector<std::shared_ptr<TextLine>>& lines() const { return validate().m_lines; }
+    [[nodiscard]] const std::shared_ptr<Sprite>& textContainer() const { return validate().m_container; }
 
     // Sets the tracking so that width() reaches `desiredWidth`: a coarse-to-fine search on
     // trackingAsPhotoshop, one more pass at half the step while the step is above 1 (eight passes
@@ -110,8 +113,13 @@ public:
     [[nodiscard]] int getCharAtMousePosition() const;
 
 protected:
+    // Mark the lines, or only their placement, stale and queue the layout for the next frame.
     void redraw();
     void redrawPosition();
+    // Lays out or places the lines now when they are stale; returns the node.
+    const TextSprite& validate() const;
+    void onAddedToStage() override;
+    [[nodiscard]] QRectF contentBounds(bool withStrokes) const override;
     // Called after each layout or placement of the lines; empty in the base.
     virtual void onLaidOut() {}
     // The content the layout shows: one run of the whole text in the node's format. Rich text
@@ -143,12 +151,18 @@ protected:
 
 private:
     void setFormat(const CharacterFormat& format);
+    void queueLayout();
+    void layOutIfStale();
+    void layOut();
+    void place();
 
     std::shared_ptr<Sprite> m_container;
     std::shared_ptr<const TextBlock> m_block;
     std::vector<std::shared_ptr<TextLine>> m_lines;
     bool m_embeddedFonts{true};
     QString m_creationResult{QStringLiteral("complete")};
+    bool m_layoutStale{true};
+    bool m_placementStale{true};
 };
 
 } // namespace tessaru

@@ -1,6 +1,7 @@
 #include "ui/TextSprite.h"
 #include "display/TextLine.h"
 #include "platform/HeadlessHost.h"
+#include "ui/RenderUtils.h"
 #include "ui/TextSpriteAlign.h"
 
 #include <gtest/gtest.h>
@@ -317,6 +318,50 @@ TEST(TextSpriteTest, CharacterUnderAStagePoint) {
     EXPECT_EQ(t->getCharAtMousePosition(), 3);
     t->removeFromParent();
     EXPECT_EQ(t->getCharAtMousePosition(), -1);
+}
+
+// Counts the layouts and placements of its lines.
+class CountingText : public TextSprite {
+public:
+    using TextSprite::TextSprite;
+    int laidOut = 0;
+
+protected:
+    void onLaidOut() override { ++laidOut; }
+};
+
+TEST(TextSpriteTest, SettersLayOutOnceWhenASizeIsReadOrAFrameIsDrawn) {
+    auto t = std::make_shared<CountingText>(QStringLiteral("DroidSans"), kSize, 0x000000);
+    t->setText("AB\nCD");
+    t->setFontSize(30);
+    t->setLeading(4);
+    t->setAlign(TextSpriteAlign::Center);
+    t->setBlockAlignHorizontal(TextSpriteAlign::Center);
+    EXPECT_EQ(t->laidOut, 0);
+    EXPECT_GT(t->width(), 0);
+    EXPECT_EQ(t->laidOut, 1);
+    EXPECT_EQ(t->lines().size(), 2u);
+    EXPECT_DOUBLE_EQ(t->height(), lineHeight(*t, 0) + lineHeight(*t, 1) + 8);
+    EXPECT_DOUBLE_EQ(t->textContainer()->x(), -t->width() / 2);
+    EXPECT_EQ(t->laidOut, 1);
+
+    // On a stage the next frame lays out what nobody read.
+    HeadlessHost host(300, 100);
+    host.stage().addChild(t);
+    t->setText("ABC");
+    t->setTracking(2);
+    EXPECT_EQ(t->laidOut, 1);
+    host.frame();
+    EXPECT_EQ(t->laidOut, 2);
+    EXPECT_EQ(t->lines().size(), 1u);
+
+    // A node that dies with its layout queued leaves nothing queued behind.
+    t->setText("gone");
+    EXPECT_EQ(RenderUtils::numPending(), 1u);
+    t->removeFromParent();
+    t.reset();
+    EXPECT_EQ(RenderUtils::numPending(), 0u);
+    host.frame();
 }
 
 TEST(TextSpriteTest, DrawsTheTextInItsColourAndTheBorder) {
