@@ -77,7 +77,9 @@ public:
 
     std::optional<QPointF> point(QPointF origin) {
         const auto x = number();
-        const auto y = x ? number() : std::nullopt;
+        if (!x)
+            return std::nullopt;
+        const auto y = number();
         if (!y)
             return std::nullopt;
         return origin + QPointF(*x, *y);
@@ -166,7 +168,9 @@ std::optional<StrokePath> StrokePath::parse(QStringView data) {
                     c1 = (prev == u'C' || prev == u'S') ? current * 2.0 - lastCubicControl : current;
                 }
                 const auto c2 = reader.point(origin);
-                const auto p3 = c2 ? reader.point(origin) : std::nullopt;
+                if (!c2)
+                    return std::nullopt;
+                const auto p3 = reader.point(origin);
                 if (!p3)
                     return std::nullopt;
                 segment = {current, c1, *c2, *p3};
