@@ -17,10 +17,10 @@ constexpr uint32_t kHintColor = 0xE8D9C4;
 constexpr uint32_t kRightColor = 0xB8F08A;
 constexpr uint32_t kWrongColor = 0xFFB09A;
 
-QString drawnText(const char* key, const QString& kana, const QString& sound) {
+QString drawnText(const char* key, const QString& kana, const QString& sound, const QString& alphabet = {}) {
     return StringUtils::fillPlaceholders(
         StringList::getList().getString(QStringLiteral("pages/game/drawn/") + QLatin1String(key)),
-        {{u"[[kana]]", kana}, {u"[[sound]]", sound}});
+        {{u"[[kana]]", kana}, {u"[[sound]]", sound}, {u"[[alphabet]]", alphabet}});
 }
 
 double units(double value) {
@@ -67,14 +67,16 @@ void DrawnAnswerBoard::setVerdict(const QString& content, uint32_t color) {
     layout();
 }
 
-void DrawnAnswerBoard::startRound(const QString& symbol, const QString& sound, bool guide) {
+void DrawnAnswerBoard::startRound(const QString& symbol, const QString& sound, bool guide, const QString& alphabet) {
     if (m_disposed)
         return;
     m_retry.stop();
     m_symbol = symbol;
     m_sound = sound;
     m_pad->start(StrokeLibrary::strokes().drawingOf(symbol), guide);
-    setVerdict(drawnText("hint", symbol, sound), kHintColor);
+    setVerdict(alphabet.isEmpty() ? drawnText("hint", symbol, sound)
+                                  : drawnText("hint-alphabet", symbol, sound, alphabet.toLower()),
+               kHintColor);
 }
 
 void DrawnAnswerBoard::showRight(const QString& kana, const QString& sound) {

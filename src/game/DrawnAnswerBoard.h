@@ -31,8 +31,9 @@ public:
     [[nodiscard]] const std::shared_ptr<TextSprite>& verdict() const { return m_verdict; }
     [[nodiscard]] bool isRight() const { return m_pad->isRight(); }
 
-    // A new round: the kana of `symbol` to draw, asked for by its sound.
-    void startRound(const QString& symbol, const QString& sound, bool guide);
+    // A new round: the kana of `symbol` to draw, asked for by its sound, and by the name of its
+    // alphabet when one is given (a profile of both alphabets has two kana of each sound).
+    void startRound(const QString& symbol, const QString& sound, bool guide, const QString& alphabet = {});
     void showRight(const QString& kana, const QString& sound);
     void showWrong(const QString& kana);
     void dispose();

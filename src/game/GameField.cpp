@@ -7,6 +7,7 @@
 #include "display/Stage.h"
 #include "foundation/Equations.h"
 #include "foundation/MathUtils.h"
+#include "foundation/StringList.h"
 #include "pages/PageViewer.h"
 #include "ui/RenderUtils.h"
 
@@ -335,7 +336,12 @@ void GameField::onEntryStarted() {
         if (const RoundEngine::CharacterPtr& character = m_engine->currentCharacter()) {
             // A character's first few drawings have its outline to follow.
             const bool guide = profile().getCharacterTimesPlayed(character->id()) < DrawnAnswerBoard::GUIDED_DRAWINGS;
-            m_drawnBoard->startRound(character->symbol, character->roman, guide);
+            // With both alphabets each sound has two kana: the hint names the one asked for.
+            const QString alphabet =
+                profile().alphabets.size() > 1
+                    ? StringList::getList().getString(QStringLiteral("language/alphabets/") + character->alphabet)
+                    : QString();
+            m_drawnBoard->startRound(character->symbol, character->roman, guide, alphabet);
         }
     }
     // The prompt arrives first; of the answers, the last in display order does.

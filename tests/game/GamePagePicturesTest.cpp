@@ -239,6 +239,8 @@ TEST_F(GamePagePicturesTest, ADrawnAnswerWrongThenRight) {
         EXPECT_FALSE(field->typedBoard());
         EXPECT_EQ(field->numBottomPieces(), 0U);
         const RoundEngine::CharacterPtr prompt = field->engine().currentCharacter();
+        // One alphabet: the sound alone says which kana to draw.
+        EXPECT_EQ(board->verdict()->text(), QStringLiteral("Draw %1 here, stroke by stroke").arg(prompt->roman));
         const DrawingPad& pad = *board->pad();
         // A character played often has no outline to follow; the pad lies within the board.
         EXPECT_EQ(pad.strokes()->outlineAlpha(), 0.0);
@@ -266,6 +268,10 @@ TEST_F(GamePagePicturesTest, ADrawnAnswerWrongThenRight) {
         finishEntry();
         EXPECT_NE(field->engine().currentCharacter(), prompt);
         EXPECT_FALSE(pad.isFinished());
+        // With both alphabets a sound has two kana: the hint names the alphabet asked for.
+        board->startRound(prompt->symbol, prompt->roman, false, QStringLiteral("Hiragana"));
+        EXPECT_EQ(board->verdict()->text(),
+                  QStringLiteral("Draw %1 in hiragana here, stroke by stroke").arg(prompt->roman));
         close();
     }
 }
