@@ -39,9 +39,10 @@ public:
     }
     [[nodiscard]] QChar command() { return m_data[m_at++]; }
 
-    std::optional<double> number() {
+    // Reads a number into `out`; false (and `out` untouched) when none stands here.
+    bool number(double& out) {
         if (!nextIsNumber())
-            return std::nullopt;
+            return false;
         const qsizetype begin = m_at;
         if (m_data[m_at] == u'-' || m_data[m_at] == u'+')
             ++m_at;
@@ -71,18 +72,19 @@ public:
         bool ok = false;
         const double value = m_data.mid(begin, m_at - begin).toDouble(&ok);
         if (!digits || !ok || !std::isfinite(value))
-            return std::nullopt;
-        return value;
+            return false;
+        out = value;
+        return true;
     }
 
-    std::optional<QPointF> point(QPointF origin) {
-        const auto x = number();
-        if (!x)
-            return std::nullopt;
-        const auto y = number();
-        if (!y)
-            return std::nullopt;
-        return origin + QPointF(*x, *y);
+    // Reads a coordinate pair, offset by `origin`, into `out`.
+    bool point(QPointF origin, QPointF& out) {
+        double x = 0;
+        double y = 0;
+        if (!number(x) || !number(y))
+            return false;
+        out = origin + QPointF(x, y);
+        return true;
     }
 
 private:
@@ -133,63 +135,57 @@ std::optional<StrokePath> StrokePath::parse(QStringView data) {
             CubicSegment segment;
             bool adds = true;
             if (kind == u'M') {
-                const auto p = reader.point(origin);
-                if (!p)
+                QPointF p;
+                if (!reader.point(origin, p))
                     return std::nullopt;
                 if (first) {
-                    current = subpathStart = *p;
+                    current = subpathStart = p;
                     pendingJump = started;
                     started = true;
                     adds = false;
                 } else {
-                    segment = line(current, *p); // further pairs after M are lines
+                    segment = line(current, p); // further pairs after M are lines
                 }
             } else if (kind == u'L') {
-                const auto p = reader.point(origin);
-                if (!p)
+                QPointF p;
+                if (!reader.point(origin, p))
                     return std::nullopt;
-                segment = line(current, *p);
+                segment = line(current, p);
             } else if (kind == u'H' || kind == u'V') {
-                const auto v = reader.number();
-                if (!v)
+                double v = 0;
+                if (!reader.number(v))
                     return std::nullopt;
                 QPointF p = current;
-                (kind == u'H' ? p.rx() : p.ry()) = *v + (relative ? (kind == u'H' ? current.x() : current.y()) : 0.0);
+                (kind == u'H' ? p.rx() : p.ry()) = v + (relative ? (kind == u'H' ? current.x() : current.y()) : 0.0);
                 segment = line(current, p);
             } else if (kind == u'C' || kind == u'S') {
                 QPointF c1;
                 if (kind == u'C') {
-                    const auto p = reader.point(origin);
-                    if (!p)
+                    if (!reader.point(origin, c1))
                         return std::nullopt;
-                    c1 = *p;
                 } else {
                     const QChar prev = previous.toUpper();
                     c1 = (prev == u'C' || prev == u'S') ? current * 2.0 - lastCubicControl : current;
                 }
-                const auto c2 = reader.point(origin);
-                if (!c2)
+                QPointF c2;
+                QPointF p3;
+                if (!reader.point(origin, c2) || !reader.point(origin, p3))
                     return std::nullopt;
-                const auto p3 = reader.point(origin);
-                if (!p3)
-                    return std::nullopt;
-                segment = {current, c1, *c2, *p3};
-                lastCubicControl = *c2;
+                segment = {current, c1, c2, p3};
+                lastCubicControl = c2;
             } else if (kind == u'Q' || kind == u'T') {
                 QPointF q;
                 if (kind == u'Q') {
-                    const auto p = reader.point(origin);
-                    if (!p)
+                    if (!reader.point(origin, q))
                         return std::nullopt;
-                    q = *p;
                 } else {
                     const QChar prev = previous.toUpper();
                     q = (prev == u'Q' || prev == u'T') ? current * 2.0 - lastQuadControl : current;
                 }
-                const auto p = reader.point(origin);
-                if (!p)
+                QPointF p;
+                if (!reader.point(origin, p))
                     return std::nullopt;
-                segment = {current, lerp(current, q, 2.0 / 3.0), lerp(*p, q, 2.0 / 3.0), *p};
+                segment = {current, lerp(current, q, 2.0 / 3.0), lerp(p, q, 2.0 / 3.0), p};
                 lastQuadControl = q;
             } else if (kind == u'Z') {
                 segment = line(current, subpathStart);
