@@ -35,7 +35,7 @@ struct Entry {
 // its own) are counted apart from the rest: however many of them are made, they do not push a
 // screen's backgrounds out.
 constexpr std::size_t kCapacity = 8;
-constexpr qint64 kSmallPixels = 32 * 1024;
+constexpr qint64 kSmallPixels = qint64{32} * 1024;
 constexpr qsizetype kUnusedBytes = qsizetype{24} << 20;
 std::list<Entry>& entries() {
     static std::list<Entry> list;
