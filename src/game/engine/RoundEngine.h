@@ -179,6 +179,9 @@ private:
     void runEntryTips();
     // True when a chain started; the round then ends when it closes.
     [[nodiscard]] bool tryRightPickTips(PieceModel& piece);
+    // Grades a typed or drawn answer as a pick of the prompt: the statistics, the round's first
+    // answer into the record, the grade event, and a right one ends the round (or shows its tips).
+    void gradeEnteredAnswer(bool isRight);
     void tryWrongPickTip(PieceModel& piece);
     void endTipChain(bool endsRound);
 

@@ -1,4 +1,5 @@
-// Drawn answers: the prompt shows the sound and the learner draws its kana on a pad.
+// Drawn answers: the prompt shows the sound and the learner draws its kana on a pad; and the
+// grading that typed and drawn answers share.
 #include "game/engine/RoundEngine.h"
 
 #include "model/LearningProfile.h"
@@ -9,6 +10,11 @@ bool RoundEngine::answerDrawn(bool isRight) {
     if (m_disposed || !m_currentCharacter || !m_topPiece || !answersByDrawing() || m_tipChainOpen) {
         return false;
     }
+    gradeEnteredAnswer(isRight);
+    return true;
+}
+
+void RoundEngine::gradeEnteredAnswer(bool isRight) {
     // Kept alive even if a listener below ends the round and disposes the pieces.
     const PiecePtr held = m_topPiece;
     if (isRight) {
@@ -21,7 +27,7 @@ bool RoundEngine::answerDrawn(bool isRight) {
         markCharacterProficiency(isRight);
     }
     if (!dispatchAndContinue(EVENT_GRADE_CHANGED) || !m_currentCharacter) {
-        return true;
+        return;
     }
     if (isRight) {
         held->markAsRight();
@@ -29,7 +35,6 @@ bool RoundEngine::answerDrawn(bool isRight) {
             endRound();
         }
     }
-    return true;
 }
 
 } // namespace tessaru

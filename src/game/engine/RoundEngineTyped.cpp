@@ -24,38 +24,18 @@ RoundEngine::TypedResult RoundEngine::answerTyped(const QString& text) {
         return TypedResult::Ignored;
     }
     const bool isRight = GameState::script && TypedAnswer::accepts(*GameState::script, *m_currentCharacter, text);
-    // Kept alive even if a listener below ends the round and disposes the pieces.
-    const PiecePtr held = m_topPiece;
-    if (isRight) {
-        m_profile->statistics.addPickRight();
-    } else {
-        m_profile->statistics.addPickWrong();
-        ++m_incorrectPiecesPickedThisRound;
-        if (m_profile->usesSpacedReview() && !m_isTeachingRound && GameState::script) {
-            // The sound typed may be that of a look-alike: it counts as a confusion with it.
-            for (const CharacterPtr& other : m_eligibleCharacters) {
-                if (other != m_currentCharacter && other->alphabet == m_currentCharacter->alphabet &&
-                    TypedAnswer::accepts(*GameState::script, *other, text)) {
-                    m_profile->markCharacterConfusion(m_currentCharacter->id(), other->id());
-                    break;
-                }
+    if (!isRight && m_profile->usesSpacedReview() && !m_isTeachingRound && GameState::script) {
+        // The sound typed may be that of a look-alike: it counts as a confusion with it.
+        for (const CharacterPtr& other : m_eligibleCharacters) {
+            if (other != m_currentCharacter && other->alphabet == m_currentCharacter->alphabet &&
+                TypedAnswer::accepts(*GameState::script, *other, text)) {
+                m_profile->markCharacterConfusion(m_currentCharacter->id(), other->id());
+                break;
             }
         }
     }
-    if (!m_characterMarkedThisRound) {
-        markCharacterProficiency(isRight);
-    }
-    const TypedResult result = isRight ? TypedResult::Right : TypedResult::Wrong;
-    if (!dispatchAndContinue(EVENT_GRADE_CHANGED) || !m_currentCharacter) {
-        return result;
-    }
-    if (isRight) {
-        held->markAsRight();
-        if (!tryRightPickTips(*held)) {
-            endRound();
-        }
-    }
-    return result;
+    gradeEnteredAnswer(isRight);
+    return isRight ? TypedResult::Right : TypedResult::Wrong;
 }
 
 } // namespace tessaru
