@@ -123,7 +123,8 @@ void RichTextSprite::onLaidOut() {
     }
 }
 
-QRectF RichTextSprite::firstLineBox(int begin, int end) const {
+std::vector<QRectF> RichTextSprite::lineBoxes(int begin, int end) const {
+    std::vector<QRectF> boxes;
     for (const auto& node : lines()) {
         const QTextLine line = node->line();
         const int from = std::max(begin, line.textStart());
@@ -132,9 +133,14 @@ QRectF RichTextSprite::firstLineBox(int begin, int end) const {
             continue;
         const QPointF topLeft = globalToLocal(node->localToGlobal(QPointF(line.cursorToX(from), 0)));
         const QPointF bottomRight = globalToLocal(node->localToGlobal(QPointF(line.cursorToX(to), line.height())));
-        return QRectF(topLeft, bottomRight).normalized();
+        boxes.push_back(QRectF(topLeft, bottomRight).normalized());
     }
-    return {};
+    return boxes;
+}
+
+QRectF RichTextSprite::firstLineBox(int begin, int end) const {
+    const std::vector<QRectF> boxes = lineBoxes(begin, end);
+    return boxes.empty() ? QRectF() : boxes.front();
 }
 
 void RichTextSprite::onPointerOver() {
@@ -174,17 +180,8 @@ void RichTextSprite::pressLink() {
     m_pressedLink->setMouseEnabled(false);
     const double pad = std::round(run->format.fontSize * 0.08);
     m_pressedLink->graphics().beginFill(run->format.color, PRESSED_LINK_ALPHA);
-    for (const auto& node : lines()) {
-        const QTextLine line = node->line();
-        const int from = std::max(begin, line.textStart());
-        const int to = std::min(end, line.textStart() + line.textLength());
-        if (from >= to)
-            continue;
-        const QPointF topLeft = globalToLocal(node->localToGlobal(QPointF(line.cursorToX(from), 0)));
-        const QPointF bottomRight = globalToLocal(node->localToGlobal(QPointF(line.cursorToX(to), line.height())));
-        m_pressedLink->graphics().drawRoundRect(topLeft.x() - pad, topLeft.y(), bottomRight.x() - topLeft.x() + 2 * pad,
-                                                bottomRight.y() - topLeft.y(), 3 * pad);
-    }
+    for (const QRectF& box : lineBoxes(begin, end))
+        m_pressedLink->graphics().drawRoundRect(box.x() - pad, box.y(), box.width() + 2 * pad, box.height(), 3 * pad);
     m_pressedLink->graphics().endFill();
     addChildAt(m_pressedLink, 0);
     // The release may come anywhere.

@@ -78,8 +78,9 @@ private:
     void pressLink();
     void releaseLink();
     void removeLinkKeys();
-    // The text's box, in this node's coordinates, of characters [begin, end) on the first line that
-    // holds any of them; empty when none is laid out.
+    // The text's boxes, in this node's coordinates, of characters [begin, end), one a line that holds
+    // any of them; firstLineBox is the first, empty when none is laid out.
+    [[nodiscard]] std::vector<QRectF> lineBoxes(int begin, int end) const;
     [[nodiscard]] QRectF firstLineBox(int begin, int end) const;
     [[nodiscard]] const void* pressOwner() const { return &m_pressedLink; }
 
