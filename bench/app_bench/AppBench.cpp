@@ -52,6 +52,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <thread>
@@ -73,7 +74,10 @@ struct Frame {
 
 class Recorder {
 public:
-    Recorder(HeadlessHost& host, bool trace) : m_host(host), m_trace(trace) { m_sincePrevious.start(); }
+    Recorder(HeadlessHost& host, bool trace) : m_host(host), m_trace(trace) {
+        m_sincePrevious.start();
+        m_cpuAtPrevious = threadCpuMs();
+    }
 
     // One frame of `step`. Its time runs from the end of the previous frame, so the input given
     // since then (a tap's click handler) and the queued events are inside it, as the learner waits
@@ -85,16 +89,20 @@ public:
         m_host.advance(HeadlessHost::FRAME_MS);
         Frame f{step, static_cast<double>(m_sincePrevious.nsecsElapsed()) / 1e6, Renderer::layersBuilt() - layers,
                 m_host.stage().lastPaintedPixels(), bench::currentRssKb() - rss};
+        // Against the frame's time, what this thread ran: the rest went to other threads on its core.
+        const double cpuMs = threadCpuMs() - m_cpuAtPrevious;
         if (m_trace)
-            std::printf("  %-28s %6.2f ms  %3llu layers  %8lld px  %+6ld KB  %6.1f MB resident\n", f.step.c_str(), f.ms,
-                        static_cast<unsigned long long>(f.layers), static_cast<long long>(f.pixels), f.addedKb,
-                        static_cast<double>(bench::currentRssKb()) / 1024.0);
+            std::printf(
+                "  %-28s %6.2f ms (%5.2f on this thread)  %3llu layers  %8lld px  %+6ld KB  %6.1f MB resident\n",
+                f.step.c_str(), f.ms, cpuMs, static_cast<unsigned long long>(f.layers),
+                static_cast<long long>(f.pixels), f.addedKb, static_cast<double>(bench::currentRssKb()) / 1024.0);
         m_frames.push_back(std::move(f));
         if (m_answered && m_answered()) {
             m_taps.back().frames = m_frames.size() - m_taps.back().firstFrame;
             m_answered = {};
         }
         m_sincePrevious.restart();
+        m_cpuAtPrevious = threadCpuMs();
     }
     // A tap on the centre of `node`, named `what`: its release, handler and the frames after it
     // until the first that shows its answer (`answered`: by default, the first that paints) are
@@ -113,7 +121,10 @@ public:
     };
     [[nodiscard]] const std::vector<Tap>& taps() const { return m_taps; }
     // Leaves the bench's own work (reports, waits) since the last frame out of the next one.
-    void excludeSinceLastFrame() { m_sincePrevious.restart(); }
+    void excludeSinceLastFrame() {
+        m_sincePrevious.restart();
+        m_cpuAtPrevious = threadCpuMs();
+    }
     // Frames of `step` until `done` holds or `maxMs` have passed; whether it holds.
     bool until(const std::string& step, const std::function<bool()>& done, double maxMs = 4000) {
         for (double t = 0; t < maxMs && !done(); t += HeadlessHost::FRAME_MS)
@@ -126,20 +137,33 @@ public:
     }
     // Frames paced at 60 Hz in real time (what worker threads do meanwhile goes on).
     void runInRealTime(const std::string& step, double ms) {
-        for (double t = 0; t < ms; t += HeadlessHost::FRAME_MS) {
+        untilInRealTime(
+            step, [] { return false; }, ms);
+    }
+    // As until(), paced at 60 Hz in real time: the launch waits for workers as a device would.
+    bool untilInRealTime(const std::string& step, const std::function<bool()>& done, double maxMs = 4000) {
+        for (double t = 0; t < maxMs && !done(); t += HeadlessHost::FRAME_MS) {
             const auto next = std::chrono::steady_clock::now() +
                               std::chrono::microseconds(static_cast<int64_t>(HeadlessHost::FRAME_MS * 1000));
             frame(step);
             std::this_thread::sleep_until(next);
             excludeSinceLastFrame();
         }
+        return done();
     }
     [[nodiscard]] const std::vector<Frame>& frames() const { return m_frames; }
 
 private:
+    static double threadCpuMs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    }
+
     HeadlessHost& m_host;
     bool m_trace;
     QElapsedTimer m_sincePrevious;
+    double m_cpuAtPrevious{0};
     std::vector<Frame> m_frames;
     std::vector<Tap> m_taps;
     std::function<bool()> m_answered;
@@ -299,7 +323,7 @@ int runApp(const bench::Options& o, const std::string& pinned, int rounds, bool 
     double firstMenuMs = -1;
     {
         HeadlessLaunch launch(host);
-        if (!rec.until("launch", [&] {
+        if (!rec.untilInRealTime("launch", [&] {
                 return launch.main() != nullptr && launch.main()->pageViewer() &&
                        !launch.main()->pageViewer()->pages().empty();
             })) {

@@ -149,9 +149,6 @@ void Main::init() {
     // Empty until then: nothing is laid out or made ahead at a size the screen does not have.
     m_pageViewer->setWidth(0);
     m_pageViewer->setHeight(0);
-    // The menu is there at once; it is laid out once its background is painted (the viewer takes
-    // the screen's size then).
-    showMainPage();
     // Main takes the screen's size (upright) once stage 2 lays it out; the wood for that size
     // starts on its worker now, a frame before the launch's first step.
     if (m_screen) {
@@ -201,6 +198,11 @@ void Main::continueLaunch() {
     const auto nextFrame = [this] { RenderUtils::addFunctionLater(&m_launchKey, this, &Main::continueLaunch, 1); };
     switch (m_launchStep) {
     case LaunchStep::Background:
+        // The menu is made a frame after Main, and laid out once its background is painted (the
+        // viewer takes the screen's size then).
+        if (m_pageViewer->pages().empty())
+            showMainPage();
+        [[fallthrough]];
     case LaunchStep::WaitingForBackground:
         // The menu's wood is painted on a worker while the cover shows (from init, at the screen's
         // size): the menu's first layout would otherwise paint it in that frame. Nothing new unless
@@ -402,6 +404,12 @@ void Main::rehearseInfoPage() {
     // their first rasterizations: a page made off the screen while the cover fades, laid out, then
     // rasterized a part a frame and let go, leaves them ready.
     if (!m_rehearsal) {
+        // Its backgrounds are painted on idle workers: a page laid out before they are done would
+        // wait for them in this frame.
+        if (!AbstractInfoPage::isPreparedAhead(_width, _height) && m_rehearsalWaits++ < MAX_LAUNCH_WAIT_FRAMES) {
+            RenderUtils::addFunctionLater(&m_prepareKey, this, &Main::rehearseInfoPage, 1);
+            return;
+        }
         m_rehearsal = AbstractPage::make<AboutPage>();
         m_rehearsal->setWidth(_width);
         m_rehearsal->setHeight(_height);

@@ -121,6 +121,7 @@ private:
     // Names the queued continueLaunch().
     const char m_launchKey{0};
     LaunchStep m_launchStep{LaunchStep::Background};
+    int m_rehearsalWaits{0};
     int m_launchFrames{0};
     bool m_barsPrepared{false};
     qsizetype m_fontsWarmed{0};

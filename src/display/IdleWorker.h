@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QThread>
+#include <QThreadPool>
+
 #include <future>
 #include <type_traits>
 #include <utility>
@@ -23,6 +26,7 @@ public:
     enum class Urgency { Idle, Awaited };
 
     template <class F> static std::future<std::invoke_result_t<F>> run(F work, Urgency urgency = Urgency::Idle) {
+        keepQtPoolAtNormalPriority();
         return std::async(std::launch::async, [work = std::move(work), urgency]() mutable {
 #if defined(__linux__)
             if (urgency == Urgency::Idle) {
@@ -32,6 +36,20 @@ public:
 #endif
             return work();
         });
+    }
+
+private:
+    // Qt's painting splits large fills, conversions and scalings over its global thread pool and
+    // waits for them. A pool thread that an idle worker starts would inherit SCHED_IDLE, and a
+    // frame that later hands it a segment would wait for idle time: the pool's threads are made at
+    // the normal priority, whoever starts them.
+    static void keepQtPoolAtNormalPriority() {
+        static const bool done = [] {
+            if (QThreadPool* pool = QThreadPool::globalInstance())
+                pool->setThreadPriority(QThread::NormalPriority);
+            return true;
+        }();
+        (void)done;
     }
 };
 

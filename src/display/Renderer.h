@@ -50,8 +50,9 @@ public:
     // subtree about to appear (an opening layer), so that its first frame finds its pixels ready.
     // Returns the budget left.
     static int prepareSubtree(const DisplayObject& node, const QTransform& toDevice, int budget);
-    // prepareSubtree one node at a time until `timer` has run for `budgetNs`; true once nothing
-    // below `node` is left out of date.
+    // prepareSubtree one node at a time while another part as long as the longest so far fits
+    // before `timer` reaches `budgetNs` (always at least one); true once nothing below `node` is
+    // left out of date.
     static bool prepareSubtreeWithin(const DisplayObject& node, const QTransform& toDevice, const QElapsedTimer& timer,
                                      int64_t budgetNs);
     // Whether `node`'s own layer is rasterized for `toDevice` (its linear part).

@@ -40,16 +40,35 @@ AbstractInfoPage::AbstractInfoPage() {
                                [this](const Event&) { onClickFooterButtonRight(); });
 }
 
-void AbstractInfoPage::prepareAhead(double width, double height) {
+namespace {
+
+struct Backgrounds {
+    int width, paper, header, footer;
+};
+
+Backgrounds backgroundsFor(double width, double height) {
     const double bar = std::round(width / PageHeader::RATIO);
     const double header = bar + PageServices::paddingTop();
     const double footer = bar + PageServices::paddingBottom();
-    const int w = static_cast<int>(std::ceil(width));
-    StretchedImages::prepare(ImageLibrary::BACKGROUND_DIRTY_PAPER, w,
-                             static_cast<int>(std::ceil(height - header - footer)));
-    StretchedImages::prepare(ImageLibrary::BACKGROUND_HEADER, w, static_cast<int>(std::ceil(header)));
-    StretchedImages::prepare(ImageLibrary::BACKGROUND_FOOTER, w, static_cast<int>(std::ceil(footer)));
+    return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height - header - footer)),
+            static_cast<int>(std::ceil(header)), static_cast<int>(std::ceil(footer))};
+}
+
+} // namespace
+
+void AbstractInfoPage::prepareAhead(double width, double height) {
+    const Backgrounds b = backgroundsFor(width, height);
+    StretchedImages::prepare(ImageLibrary::BACKGROUND_DIRTY_PAPER, b.width, b.paper);
+    StretchedImages::prepare(ImageLibrary::BACKGROUND_HEADER, b.width, b.header);
+    StretchedImages::prepare(ImageLibrary::BACKGROUND_FOOTER, b.width, b.footer);
     PageViewerOverlay::reserveBackground(width, height);
+}
+
+bool AbstractInfoPage::isPreparedAhead(double width, double height) {
+    const Backgrounds b = backgroundsFor(width, height);
+    return StretchedImages::isReady(ImageLibrary::BACKGROUND_DIRTY_PAPER, b.width, b.paper) &&
+           StretchedImages::isReady(ImageLibrary::BACKGROUND_HEADER, b.width, b.header) &&
+           StretchedImages::isReady(ImageLibrary::BACKGROUND_FOOTER, b.width, b.footer);
 }
 
 void AbstractInfoPage::onClickFooterButtonLeft() {

@@ -24,6 +24,8 @@ public:
     // the memory of an overlay's blurred background, ahead of the first page: for idle time such as
     // the start-up cover's fade. Needs the page services' bitmap pool.
     static void prepareAhead(double width, double height);
+    // Whether what prepareAhead() started for that size is done (asking for it would not wait).
+    [[nodiscard]] static bool isPreparedAhead(double width, double height);
 
     [[nodiscard]] const std::shared_ptr<PageHeader>& header() const { return m_header; }
     [[nodiscard]] const std::shared_ptr<PageFooter>& footer() const { return m_footer; }

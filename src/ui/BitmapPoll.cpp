@@ -87,7 +87,13 @@ void BitmapPoll::makeReserved() {
     m_filling = IdleWorker::run([size = QSize(r.width, r.height), transparent = r.transparent] {
         QImage image =
             LayerPool::allocateImage(size, transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-        image.fill(transparent ? 0u : 0xFF000000u);
+        // Row by row, on this thread: QImage::fill would hand a large image to Qt's thread pool,
+        // whose threads run at the normal priority.
+        const uint32_t pixel = transparent ? 0u : 0xFF000000u;
+        for (int y = 0; y < image.height(); ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+            std::fill(row, row + image.width(), pixel);
+        }
         return image;
     });
 }
