@@ -8,11 +8,9 @@
 
 #include "analytics/AnalyticsKeys.h"
 #include "analytics/AnalyticsUtils.h"
-#include "display/IdleWorker.h"
 #include "foundation/AppUtils.h"
 #include "foundation/AssetLibrary.h"
 #include "foundation/Console.h"
-#include "foundation/FrameTicker.h"
 #include "foundation/ZTween.h"
 #include "pages/PageServices.h"
 
@@ -21,7 +19,6 @@ namespace tessaru {
 ApplicationFrame2::ApplicationFrame2() = default;
 
 ApplicationFrame2::~ApplicationFrame2() {
-    FrameTicker::remove(&m_parsing);
     ZTween::remove(this);
     // Main's pages may still need the shared state while they are disposed: Main goes first.
     removeChildren();
@@ -37,24 +34,7 @@ void ApplicationFrame2::init() {
     log("iOS Version:", AppUtils::getIOSVersion());
     log("App version:", QString(ApplicationConstants::META_APP_VERSION));
 
-    inited = true;
-    requestRedraw();
-    m_parsing =
-        IdleWorker::run([files = LaunchData::collect(AssetLibrary::getLibrary())] { return LaunchData::parse(files); },
-                        IdleWorker::Urgency::Awaited);
-    FrameTicker::add(
-        &m_parsing, [this] { checkParsedData(); }, [] { return FrameTicker::NOW; });
-}
-
-void ApplicationFrame2::checkParsedData() {
-    if (m_parsing.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
-        ++m_parseWaitFrames < MAX_PARSE_WAIT_FRAMES)
-        return;
-    FrameTicker::remove(&m_parsing);
-    build(LaunchData::finish(m_parsing.get()));
-}
-
-void ApplicationFrame2::build(LaunchData data) {
+    LaunchData data = LaunchData::read(AssetLibrary::getLibrary());
     if (data.isUsable()) {
         AnalyticsUtils::setVerbose(AppUtils::isDebugBuild());
         AnalyticsUtils::setSimulated(false);
@@ -66,6 +46,9 @@ void ApplicationFrame2::build(LaunchData data) {
             error("Cannot start: the data file", problem.file, "cannot be used:", problem.reason);
         m_errorView = addChild(std::make_shared<StartupErrorView>(data.problems));
     }
+
+    requestRedraw();
+    inited = true;
     _initPhase = 1;
     redrawMain();
     dispatchEvent(ApplicationFrame2Event::INIT_PROGRESS);

@@ -5,15 +5,16 @@
 
 #include "foundation/AssetLibrary.h"
 #include "foundation/TextLoader.h"
-#include "foundation/XMLUtils.h"
 #include "model/ScriptInformation.h"
 
 namespace tessaru {
 
 namespace {
 
-LaunchData::File collectFile(const AssetLibrary* library, const QString& name, const QString& file) {
-    LaunchData::File result{file, {}, {}};
+// The file's document (when `document` is given; otherwise whether it is one: the string list has
+// parsed it already), or the problem with it.
+bool readDocument(const AssetLibrary* library, const QString& name, const QString& file, QDomDocument* document,
+                  std::vector<LaunchData::Problem>& problems) {
     const auto record = library ? library->getAssetItemInfoByName(name) : nullptr;
     const auto loader = record ? std::dynamic_pointer_cast<TextLoader>(record->loadingObject) : nullptr;
     if (!record || !record->isLoaded || !loader) {
@@ -22,22 +23,16 @@ LaunchData::File collectFile(const AssetLibrary* library, const QString& name, c
             reason = record->loadingObject->errorText();
         // A file that was there but could not be taken (far too large) is damaged, not missing.
         const bool damaged = record && record->loadingObject && record->loadingObject->failedOnContent();
-        result.problems.push_back({file, !damaged, reason});
-        return result;
-    }
-    result.bytes = loader->data();
-    return result;
-}
-
-// The file's document, or the problem with it.
-bool parseFile(const LaunchData::File& file, QDomDocument& document, std::vector<LaunchData::Problem>& problems) {
-    if (!file.problems.empty()) {
-        problems.insert(problems.end(), file.problems.begin(), file.problems.end());
+        problems.push_back({file, !damaged, reason});
         return false;
     }
     QString message;
-    if (!XMLUtils::parseDocument(file.bytes, document, &message)) {
-        problems.push_back({file.file, false, QStringLiteral("it is not well-formed XML: ") + message});
+    if (document)
+        *document = loader->document(&message);
+    else
+        (void)loader->isWellFormed(&message);
+    if (!message.isEmpty()) {
+        problems.push_back({file, false, QStringLiteral("it is not well-formed XML: ") + message});
         return false;
     }
     return true;
@@ -45,30 +40,20 @@ bool parseFile(const LaunchData::File& file, QDomDocument& document, std::vector
 
 } // namespace
 
-LaunchData::Files LaunchData::collect(const AssetLibrary* library) {
-    return {collectFile(library, ApplicationConstants::NAME_XML_STRINGS,
-                        QString::fromLatin1(ApplicationFrame1::URL_STRINGS)),
-            collectFile(library, ApplicationConstants::NAME_XML_SCRIPT,
-                        QString::fromLatin1(ApplicationFrame1::URL_SCRIPT))};
-}
-
-LaunchData::Parsed LaunchData::parse(const Files& files) {
-    Parsed parsed;
-    QDomDocument strings;
-    parseFile(files.strings, strings, parsed.problems);
-    parseFile(files.script, parsed.script, parsed.problems);
-    return parsed;
-}
-
-LaunchData LaunchData::finish(Parsed parsed) {
+LaunchData LaunchData::read(const AssetLibrary* library) {
     LaunchData data;
-    data.problems = std::move(parsed.problems);
+    readDocument(library, ApplicationConstants::NAME_XML_STRINGS, QString::fromLatin1(ApplicationFrame1::URL_STRINGS),
+                 nullptr, data.problems);
+    QDomDocument script;
+    const QString scriptFile = QString::fromLatin1(ApplicationFrame1::URL_SCRIPT);
+    if (readDocument(library, ApplicationConstants::NAME_XML_SCRIPT, scriptFile, &script, data.problems)) {
+        data.script = ScriptInformation::fromXML(script);
+        if (!data.script)
+            data.problems.push_back(
+                {scriptFile, false, QStringLiteral("it is not a script file (a section is missing)")});
+    }
     if (!data.problems.empty())
-        return data;
-    data.script = ScriptInformation::fromXML(parsed.script);
-    if (!data.script)
-        data.problems.push_back({QString::fromLatin1(ApplicationFrame1::URL_SCRIPT), false,
-                                 QStringLiteral("it is not a script file (a section is missing)")});
+        data.script.reset();
     return data;
 }
 

@@ -192,40 +192,22 @@ void Main::init() {
 }
 
 void Main::continueLaunch() {
-    const int w = static_cast<int>(std::ceil(_width));
-    const int h = static_cast<int>(std::ceil(_height));
-    const QString wood = QString::fromLatin1(ImageLibrary::BACKGROUND_WOOD);
     const auto nextFrame = [this] { RenderUtils::addFunctionLater(&m_launchKey, this, &Main::continueLaunch, 1); };
     switch (m_launchStep) {
-    case LaunchStep::Background:
-        // The menu is made a frame after Main, and laid out once its background is painted (the
-        // viewer takes the screen's size then).
-        if (m_pageViewer->pages().empty())
-            showMainPage();
-        [[fallthrough]];
-    case LaunchStep::WaitingForBackground:
-        // The menu's wood is painted on a worker while the cover shows (from init, at the screen's
-        // size): the menu's first layout would otherwise paint it in that frame. Nothing new unless
-        // the size differs.
-        StretchedImages::prepare(wood, w, h, true);
-        if (w > 0 && h > 0 && !StretchedImages::isReady(wood, w, h) && m_launchFrames < MAX_LAUNCH_WAIT_FRAMES) {
-            // A frame spent waiting makes the information pages' bars (the wood has had its head
-            // start since init), then warms a font.
-            ++m_launchFrames;
-            if (m_barsPrepared)
-                warmOneFont();
-            prepareInfoPageBars();
-            m_launchStep = LaunchStep::WaitingForBackground;
-            nextFrame();
-            return;
-        }
-        // The menu is laid out at the screen's size in this frame's notification, and rasterized
-        // from the next frame on.
+    case LaunchStep::Background: {
+        // The menu is made a frame after Main and laid out at the screen's size in this frame's
+        // notification; it is rasterized from the next frame on, while its wood (started on a
+        // worker in stage 1) may still be painting.
+        const int w = static_cast<int>(std::ceil(_width));
+        const int h = static_cast<int>(std::ceil(_height));
+        StretchedImages::prepare(QString::fromLatin1(ImageLibrary::BACKGROUND_WOOD), w, h, true);
+        showMainPage();
         m_launchStep = LaunchStep::PreparingMenu;
         m_pageViewer->setWidth(_width);
         m_pageViewer->setHeight(_height);
         nextFrame();
         return;
+    }
     case LaunchStep::PreparingMenu:
         break;
     case LaunchStep::Done:
@@ -238,13 +220,19 @@ void Main::continueLaunch() {
         nextFrame();
         return;
     }
-    // The bars when no frame waited for the wood: in this frame while it has room, else in the next.
-    if (!m_barsPrepared) {
-        if (frame.nsecsElapsed() > LAUNCH_PREPARATION_BUDGET_NS / 2) {
+    const auto menu =
+        m_pageViewer->pages().empty() ? nullptr : std::dynamic_pointer_cast<MainPage>(m_pageViewer->pages().front());
+    if (menu && !menu->hasBackground()) {
+        // A frame spent waiting for the wood makes the information pages' bars, then warms a font.
+        if (++m_launchFrames < MAX_LAUNCH_WAIT_FRAMES) {
+            if (!m_barsPrepared)
+                prepareInfoPageBars();
+            else
+                warmOneFont();
             nextFrame();
             return;
         }
-        prepareInfoPageBars();
+        menu->waitForBackground();
     }
     m_launchStep = LaunchStep::Done;
     m_pageViewer->setVisible(true);
@@ -254,9 +242,10 @@ void Main::continueLaunch() {
                 {.time = TIME_COVER_FADE, .transition = Equations::quintOut, .onComplete = [cover = m_cover.get()] {
                      cover->setVisible(false);
                  }});
-    // The rest of what the next screens show (their textures and the pieces' faces, on workers)
-    // once the fade has started: before it, the workers would delay the first painted menu.
-    RenderUtils::addFunctionLater(&m_prepareKey, this, &Main::prepareScreens, 2);
+    // The information pages' bars in the fade's first frame, unless a frame that waited for the
+    // wood made them; then the rest of what the next screens show (their textures and the pieces'
+    // faces, on workers): before the fade, they would delay the first painted menu.
+    RenderUtils::addFunctionLater(&m_prepareKey, this, &Main::prepareScreens, 1);
     showNextStartupNotice();
 }
 
@@ -378,6 +367,11 @@ void Main::showNotice(const QString& path, const QString& messageKey, const QStr
 }
 
 void Main::prepareScreens() {
+    if (!m_barsPrepared) {
+        prepareInfoPageBars();
+        RenderUtils::addFunctionLater(&m_prepareKey, this, &Main::prepareScreens, 1);
+        return;
+    }
     ScreenPreparation::prepareAhead(_width, _height);
     RenderUtils::addFunctionLater(&m_prepareKey, this, &Main::warmNextFont, 1);
 }

@@ -34,7 +34,7 @@ public:
     static constexpr int64_t LAUNCH_PREPARATION_BUDGET_NS = 6'000'000;
     // What the rehearsed information page may take of a frame of the cover's fade.
     static constexpr int64_t REHEARSAL_BUDGET_NS = 3'000'000;
-    // Frames the menu waits for its background's worker before it paints it itself.
+    // Frames the launch waits for the menu's wood from its worker before it waits within a frame.
     static constexpr int MAX_LAUNCH_WAIT_FRAMES = 60;
 
     // `script` is the model of the data library's script file, already read by stage 2.
@@ -103,8 +103,8 @@ private:
     void continueLaunch();
     void prepareInfoPageBars();
 
-    enum class LaunchStep { Background, WaitingForBackground, PreparingMenu, Done };
-    // Whether the page viewer follows Main's size (from the end of the wait for the menu's background).
+    enum class LaunchStep { Background, PreparingMenu, Done };
+    // Whether the page viewer follows Main's size (from the menu's layout on).
     [[nodiscard]] bool viewerHasSize() const {
         return m_launchStep == LaunchStep::PreparingMenu || m_launchStep == LaunchStep::Done;
     }

@@ -300,15 +300,15 @@ int Renderer::prepareSubtree(const DisplayObject& node, const QTransform& toDevi
 }
 
 bool Renderer::prepareSubtreeWithin(const DisplayObject& node, const QTransform& toDevice, const QElapsedTimer& timer,
-                                    int64_t budgetNs) {
-    // A part is not begun when one as long as the longest so far would overrun the budget; the
-    // first always is, so that every call makes progress.
+                                    int64_t budgetNs, bool lastPartMayOverrun) {
+    // Unless allowed to overrun, a part is not begun when one as long as the longest so far would
+    // not fit; the first always is, so that every call makes progress.
     int64_t longest = 0;
     for (int64_t before = timer.nsecsElapsed();;) {
         if (prepareSubtree(node, toDevice, 1) != 0)
             return true;
         const int64_t after = timer.nsecsElapsed();
-        longest = std::max(longest, after - before);
+        longest = lastPartMayOverrun ? 0 : std::max(longest, after - before);
         if (after + longest >= budgetNs)
             return false;
         before = after;

@@ -51,10 +51,10 @@ public:
     // Returns the budget left.
     static int prepareSubtree(const DisplayObject& node, const QTransform& toDevice, int budget);
     // prepareSubtree one node at a time while another part as long as the longest so far fits
-    // before `timer` reaches `budgetNs` (always at least one); true once nothing below `node` is
-    // left out of date.
+    // before `timer` reaches `budgetNs` (always at least one), or, with `lastPartMayOverrun`,
+    // while the budget is not spent; true once nothing below `node` is left out of date.
     static bool prepareSubtreeWithin(const DisplayObject& node, const QTransform& toDevice, const QElapsedTimer& timer,
-                                     int64_t budgetNs);
+                                     int64_t budgetNs, bool lastPartMayOverrun = false);
     // Whether `node`'s own layer is rasterized for `toDevice` (its linear part).
     [[nodiscard]] static bool layerIsCurrent(const DisplayObject& node, const QTransform& toDevice);
     // Rasterizes `node`'s own layer unless it is current, whether or not the node needs one now (a

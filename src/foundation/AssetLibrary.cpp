@@ -168,12 +168,10 @@ QDomDocument AssetLibrary::xmlOf(const std::shared_ptr<AssetItemInfo>& record) c
     const auto* loader = dynamic_cast<const TextLoader*>(record->loadingObject.get());
     if (loader == nullptr)
         return {};
-    QDomDocument document;
     QString reason;
-    if (!XMLUtils::parseDocument(loader->data(), document, &reason)) {
+    QDomDocument document = loader->document(&reason);
+    if (!reason.isEmpty())
         warn("AssetLibrary :: Cannot read XML of asset [" + record->url + "]: " + reason);
-        return {};
-    }
     return document;
 }
 

@@ -1,5 +1,7 @@
 #include "TextLoader.h"
 
+#include "XMLUtils.h"
+
 namespace tessaru {
 
 QString TextLoader::text() const {
@@ -9,8 +11,28 @@ QString TextLoader::text() const {
     return QString::fromUtf8(bytes);
 }
 
+QDomDocument TextLoader::document(QString* error) const {
+    QDomDocument parsed;
+    QString reason;
+    if (!XMLUtils::parseDocument(m_data, parsed, &reason))
+        parsed = QDomDocument();
+    m_parseError = reason;
+    if (error)
+        *error = reason;
+    return parsed;
+}
+
+bool TextLoader::isWellFormed(QString* error) const {
+    if (!m_parseError)
+        (void)document();
+    if (error)
+        *error = *m_parseError;
+    return m_parseError->isEmpty();
+}
+
 bool TextLoader::takeContent(const QByteArray& bytes, QString& /*error*/) {
     m_data = bytes;
+    m_parseError.reset();
     return true;
 }
 

@@ -2,6 +2,10 @@
 
 #include "AssetLoader.h"
 
+#include <QDomDocument>
+
+#include <optional>
+
 namespace tessaru {
 
 // Loads a file as raw bytes (XML, style sheets), of at most MAX_BYTES: the data files are a few
@@ -18,13 +22,22 @@ public:
     [[nodiscard]] const QByteArray& data() const { return m_data; }
     // The bytes read as UTF-8, without a byte-order mark.
     [[nodiscard]] QString text() const;
+    // The bytes parsed as an XML document (XMLUtils::parseDocument): null, with the reason, when
+    // they are not one. Whether they were is kept with the bytes.
+    [[nodiscard]] QDomDocument document(QString* error = nullptr) const;
+    // Whether the bytes are an XML document, parsing them only when no document was asked for yet.
+    [[nodiscard]] bool isWellFormed(QString* error = nullptr) const;
 
 protected:
     bool takeContent(const QByteArray& bytes, QString& error) override;
-    void clearContent() override { m_data.clear(); }
+    void clearContent() override {
+        m_data.clear();
+        m_parseError.reset();
+    }
 
 private:
     QByteArray m_data;
+    mutable std::optional<QString> m_parseError; // empty once parsed without one
 };
 
 } // namespace tessaru

@@ -157,6 +157,12 @@ bool StretchedImages::isReady(const QString& name, int width, int height) {
            (it->data || it->painting.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
 }
 
+bool StretchedImages::isPainting(const QString& name, int width, int height) {
+    const auto it = find(name, width, height);
+    return it != entries().end() && !it->data && it->painting.valid() &&
+           it->painting.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
 qsizetype StretchedImages::bytes() {
     qsizetype total = 0;
     for (const auto& entry : entries())

@@ -31,6 +31,8 @@ public:
     static void finishPreparations();
     // Whether get() would return without painting or waiting.
     [[nodiscard]] static bool isReady(const QString& name, int width, int height);
+    // Whether a worker is still painting the picture (get() would wait for it).
+    [[nodiscard]] static bool isPainting(const QString& name, int width, int height);
     // Bytes of the pixels held (for benchmarks).
     [[nodiscard]] static qsizetype bytes();
     // Forgets every image (images made before ImageLibrary::clearCache() are not returned either).

@@ -5,6 +5,7 @@
 
 #include "display/DisplayEvents.h"
 #include "foundation/AppUtils.h"
+#include "foundation/FrameTicker.h"
 #include "foundation/StringList.h"
 #include "model/GameState.h"
 #include "model/ProfileManager.h"
@@ -63,6 +64,36 @@ void MainPage::onPreShow() {
     m_buttonContinue->setEnabled(anyProfile ? 1.0 : 0.0);
 }
 
+void MainPage::takeBackground() {
+    const QString wood = QString::fromLatin1(ImageLibrary::BACKGROUND_WOOD);
+    const int w = static_cast<int>(std::ceil(_width));
+    const int h = static_cast<int>(std::ceil(_height));
+    if (StretchedImages::isPainting(wood, w, h)) {
+        FrameTicker::add(
+            this,
+            [this, wood, w, h] {
+                if (StretchedImages::isReady(wood, w, h))
+                    takeBackground();
+            },
+            [] { return FrameTicker::NOW; });
+        return;
+    }
+    FrameTicker::remove(this);
+    m_woodBackground->setBitmapData(StretchedImages::get(wood, w, h));
+}
+
+bool MainPage::hasBackground() const {
+    return !FrameTicker::has(this) && m_woodBackground && m_woodBackground->bitmapData();
+}
+
+void MainPage::waitForBackground() {
+    if (!FrameTicker::has(this))
+        return;
+    FrameTicker::remove(this);
+    m_woodBackground->setBitmapData(StretchedImages::get(
+        ImageLibrary::BACKGROUND_WOOD, static_cast<int>(std::ceil(_width)), static_cast<int>(std::ceil(_height))));
+}
+
 void MainPage::redrawWidth() {
     AbstractPage::redrawWidth();
     layout();
@@ -81,8 +112,7 @@ void MainPage::layout() {
     const double bottom = PageServices::paddingBottom();
     const double k = textScale();
 
-    m_woodBackground->setBitmapData(StretchedImages::get(ImageLibrary::BACKGROUND_WOOD, static_cast<int>(std::ceil(w)),
-                                                         static_cast<int>(std::ceil(h))));
+    takeBackground();
 
     m_titleField->setFontSize(50 * d * k);
     m_titleField->setPosition(w / 2, paddingV + top);
@@ -131,6 +161,7 @@ void MainPage::onClickAbout() {
 }
 
 void MainPage::dispose() {
+    FrameTicker::remove(this);
     for (const auto& button : {m_buttonContinue, m_buttonNew, m_buttonAbout}) {
         button->removeEventListeners(this);
         button->dispose();

@@ -23,6 +23,10 @@ public:
     [[nodiscard]] const std::shared_ptr<MainMenuButton>& buttonAbout() const { return m_buttonAbout; }
     // Text scale of the layout: the width in density units ÷ 640 × 2.25.
     [[nodiscard]] double textScale() const;
+    // Whether the wood for the page's size is in (it may come a few frames after the layout, while
+    // a worker paints it); waitForBackground() takes it now, waiting for the worker.
+    [[nodiscard]] bool hasBackground() const;
+    void waitForBackground();
 
     void dispose() override;
 
@@ -34,6 +38,9 @@ protected:
 
 private:
     void layout();
+    // The wood for the page's size: at once, unless a worker is still painting it; then on the
+    // first frame that finds it done.
+    void takeBackground();
     void onClickContinue();
     void onClickNew();
     void onClickAbout();

@@ -1,6 +1,5 @@
-// The start-up: loading phases in either order, stage 2 created once and finished once the files
-// are parsed, the string list and its optional translation, the hidden loading bar and sizes passed
-// on to stage 2.
+// The start-up: loading phases in either order, stage 2 created once, the string list and its
+// optional translation, the hidden loading bar and sizes passed on to stage 2.
 
 #include "AppTestSupport.h"
 
@@ -56,9 +55,6 @@ TEST_F(LaunchTest, DataBeforeContentFillsTheStringsAtOnceAndStage2WaitsForTheSix
     }
     host.advance(HeadlessHost::FRAME_MS);
     ASSERT_NE(app.frame2(), nullptr);
-    // The files are parsed on a worker: stage 2 is up within a bounded number of frames.
-    for (int i = 0; i < ApplicationFrame2::MAX_PARSE_WAIT_FRAMES && !frame.frame2DataLoaded(); ++i)
-        host.advance(HeadlessHost::FRAME_MS);
     EXPECT_TRUE(frame.frame2DataLoaded());
     EXPECT_NE(app.main(), nullptr);
     EXPECT_EQ(frame.preloader(), nullptr); // removed once stage 2 is up
@@ -76,13 +72,6 @@ TEST_F(LaunchTest, ContentBeforeDataCreatesStage2InsideTheDataCompletionExactlyO
     ASSERT_NE(app.frame2(), nullptr) << "created within the data completion, before any further frame";
     EXPECT_TRUE(app.frame2()->isInited());
     EXPECT_EQ(stage2Count(), 1);
-    // Main is made on a later frame, once the files are parsed, and at the latest after the
-    // frames it waits for them.
-    EXPECT_EQ(app.main(), nullptr);
-    EXPECT_FALSE(frame.frame2DataLoaded());
-    host.advance(ApplicationFrame2::MAX_PARSE_WAIT_FRAMES * HeadlessHost::FRAME_MS);
-    EXPECT_NE(app.main(), nullptr);
-    EXPECT_TRUE(frame.frame2DataLoaded());
     EXPECT_EQ(app.frame1()->getChildIndex(app.frame2()), 0);
 
     // Further completions change nothing.
