@@ -229,12 +229,22 @@ void applyGlowLike(QImage& image, uint32_t color, double alpha, double blurX, do
     const OffsetSampler sample(a, -dx, -dy);
     const PremulF tint = tintOf(color, alpha);
     const auto k = static_cast<float>(strength / 255.0);
+    // An outer effect under the object: an opaque pixel hides it, and a clear one shows it alone.
+    const bool under = !inner && !knockout && !hideObject;
     for (int y = 0; y < h; ++y) {
         auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
         const uint8_t* row = a.v.data() + static_cast<size_t>(y + border) * a.w + border;
         for (int x = 0; x < w; ++x) {
+            if (under && (line[x] >> 24) == 0xFF)
+                continue;
             if (!knockout && !hideObject && sample.flat(row + x, 0))
                 continue; // no effect here: the pixel stays
+            if (under && line[x] == 0) {
+                const float ea = std::min(1.0f, sample.at(row + x) * k);
+                if (ea > 0.0f)
+                    line[x] = packf(tint.r * ea, tint.g * ea, tint.b * ea, tint.a * ea);
+                continue;
+            }
             const float ea = std::min(1.0f, sample.at(row + x) * k);
             const uint32_t px = line[x];
             if (ea <= 0.0f && !knockout && !hideObject)

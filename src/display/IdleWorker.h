@@ -1,9 +1,12 @@
 #pragma once
 
-#include <QThread>
 #include <QThreadPool>
 
+#include <chrono>
+#include <condition_variable>
 #include <future>
+#include <memory>
+#include <mutex>
 #include <type_traits>
 #include <utility>
 
@@ -26,7 +29,7 @@ public:
     enum class Urgency { Idle, Awaited };
 
     template <class F> static std::future<std::invoke_result_t<F>> run(F work, Urgency urgency = Urgency::Idle) {
-        keepQtPoolAtNormalPriority();
+        startQtPoolThreads();
         return std::async(std::launch::async, [work = std::move(work), urgency]() mutable {
 #if defined(__linux__)
             if (urgency == Urgency::Idle) {
@@ -40,16 +43,41 @@ public:
 
 private:
     // Qt's painting splits large fills, conversions and scalings over its global thread pool and
-    // waits for them. A pool thread that an idle worker starts would inherit SCHED_IDLE, and a
-    // frame that later hands it a segment would wait for idle time: the pool's threads are made at
-    // the normal priority, whoever starts them.
-    static void keepQtPoolAtNormalPriority() {
-        static const bool done = [] {
-            if (QThreadPool* pool = QThreadPool::globalInstance())
-                pool->setThreadPriority(QThread::NormalPriority);
-            return true;
-        }();
-        (void)done;
+    // waits for them. A pool thread that an idle worker started would inherit SCHED_IDLE (and a
+    // thread may not raise its priority again), so that a frame handing it a segment would wait
+    // for idle time. The pool's threads are therefore all made at once, from the interface thread
+    // at its first call, and kept for the whole run.
+    static void startQtPoolThreads() {
+        static std::once_flag once;
+        std::call_once(once, [] {
+            QThreadPool* pool = QThreadPool::globalInstance();
+#if defined(__linux__)
+            if (pool == nullptr || sched_getscheduler(0) == SCHED_IDLE)
+                return;
+#else
+            if (pool == nullptr)
+                return;
+#endif
+            pool->setExpiryTimeout(-1);
+            // Each task holds its thread until all have started (or a moment has passed), so that
+            // the pool makes a thread for each.
+            struct Gate {
+                std::mutex mutex;
+                std::condition_variable started;
+                int count{0};
+            };
+            const int threads = pool->maxThreadCount();
+            auto gate = std::make_shared<Gate>();
+            for (int i = 0; i < threads; ++i) {
+                pool->start([gate, threads] {
+                    std::unique_lock lock(gate->mutex);
+                    if (++gate->count == threads)
+                        gate->started.notify_all();
+                    gate->started.wait_for(lock, std::chrono::milliseconds(100),
+                                           [&] { return gate->count >= threads; });
+                });
+            }
+        });
     }
 };
 
