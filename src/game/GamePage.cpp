@@ -11,6 +11,7 @@
 #include "pages/PageViewer.h"
 #include "pages/StretchedImages.h"
 #include "ui/ImageLibrary.h"
+#include "ui/RenderUtils.h"
 
 #include <cmath>
 
@@ -66,13 +67,19 @@ void GamePage::redrawHeight() {
     redraw();
 }
 
+void GamePage::takeBackground() {
+    if (!m_disposed)
+        paper->setBitmapData(StretchedImages::get(ImageLibrary::BACKGROUND_GAME, static_cast<int>(std::ceil(_width)),
+                                                  static_cast<int>(std::ceil(_height))));
+}
+
 void GamePage::redraw() {
     if (m_disposed) {
         return;
     }
     const double d = AppUtils::getScreenDensityScale();
-    paper->setBitmapData(StretchedImages::get(ImageLibrary::BACKGROUND_GAME, static_cast<int>(std::ceil(_width)),
-                                              static_cast<int>(std::ceil(_height))));
+    // At the next render notification, once the width and the height are both set.
+    RenderUtils::addFunction(this, &GamePage::takeBackground);
     hud->setWidth(_width);
     hud->setHeight(std::round(50 * d) + PageServices::paddingTop());
     game->setX(PADDING_EXTERNAL_H());

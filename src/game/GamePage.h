@@ -53,6 +53,7 @@ protected:
     void redrawWidth() override;
     void redrawHeight() override;
     void redraw();
+    void takeBackground();
 
     std::shared_ptr<Bitmap> paper;
     std::shared_ptr<GameField> game;

@@ -9,6 +9,7 @@
 #include "foundation/Console.h"
 #include "foundation/StringList.h"
 #include "ui/ImageLibrary.h"
+#include "ui/RenderUtils.h"
 #include "ui/SymbolLibrary.h"
 
 #include <cmath>
@@ -90,10 +91,16 @@ void AbstractInfoPage::redrawHeight() {
     redrawFooterAndHeader();
     if (m_paper) {
         m_paper->setY(m_header->height());
-        m_paper->setBitmapData(
-            StretchedImages::get(ImageLibrary::BACKGROUND_DIRTY_PAPER, static_cast<int>(std::ceil(_width)),
-                                 static_cast<int>(std::ceil(_height - m_header->height() - m_footer->height()))));
+        // At the next render notification, once the width and the height are both set.
+        RenderUtils::addFunction(this, &AbstractInfoPage::takePaper);
     }
+}
+
+void AbstractInfoPage::takePaper() {
+    // The size the bars take at this page's size, whatever they show meanwhile.
+    const Backgrounds b = backgroundsFor(_width, _height);
+    if (m_paper)
+        m_paper->setBitmapData(StretchedImages::get(ImageLibrary::BACKGROUND_DIRTY_PAPER, b.width, b.paper));
 }
 
 void AbstractInfoPage::redrawFooterAndHeader() {

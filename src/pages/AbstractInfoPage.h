@@ -43,6 +43,7 @@ protected:
     void redrawHeight() override;
     // Bars at the top and bottom, each round(width / 6.4) high plus its safe-area padding.
     void redrawFooterAndHeader();
+    void takePaper();
 
     std::shared_ptr<PageHeader> m_header;
     std::shared_ptr<PageFooter> m_footer;

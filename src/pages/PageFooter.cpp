@@ -10,6 +10,7 @@
 #include "foundation/StringList.h"
 #include "foundation/ZTween.h"
 #include "ui/ImageLibrary.h"
+#include "ui/RenderUtils.h"
 #include "ui/SymbolLibrary.h"
 
 #include <cmath>
@@ -104,6 +105,11 @@ void PageFooter::hideButtonRight(bool immediate) {
 }
 
 void PageFooter::redrawBackground() {
+    // At the next render notification, once the width and the height are both set.
+    RenderUtils::addFunction(this, &PageFooter::takeBackground);
+}
+
+void PageFooter::takeBackground() {
     if (m_background)
         m_background->setBitmapData(StretchedImages::get(ImageLibrary::BACKGROUND_FOOTER,
                                                          static_cast<int>(std::ceil(_width)),

@@ -59,6 +59,7 @@ private:
     void placeButtons();
     void onPress();
     void redrawBackground();
+    void takeBackground();
 
     std::shared_ptr<Bitmap> m_background;
     std::shared_ptr<IconTextButton> m_buttonLeft;

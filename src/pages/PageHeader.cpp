@@ -6,6 +6,7 @@
 #include "foundation/AppUtils.h"
 #include "ui/ImageLibrary.h"
 #include "ui/MainMenuButton.h"
+#include "ui/RenderUtils.h"
 #include "ui/TextSpriteAlign.h"
 
 #include <cmath>
@@ -29,6 +30,12 @@ void PageHeader::setText(const QString& text) {
 }
 
 void PageHeader::redrawBackground() {
+    // At the next render notification, once the width and the height are both set: a size passed
+    // through on the way is never painted.
+    RenderUtils::addFunction(this, &PageHeader::takeBackground);
+}
+
+void PageHeader::takeBackground() {
     if (m_background)
         m_background->setBitmapData(StretchedImages::get(ImageLibrary::BACKGROUND_HEADER,
                                                          static_cast<int>(std::ceil(_width)),

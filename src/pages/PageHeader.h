@@ -30,6 +30,7 @@ protected:
 
 private:
     void redrawBackground();
+    void takeBackground();
 
     std::shared_ptr<Bitmap> m_background;
     std::shared_ptr<TextSprite> m_captionField;

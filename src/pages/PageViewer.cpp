@@ -15,6 +15,7 @@
 #include "foundation/Equations.h"
 #include "foundation/MathUtils.h"
 #include "foundation/ZTween.h"
+#include "platform/ProcessMemory.h"
 #include "ui/ImageLibrary.h"
 #include "ui/RenderUtils.h"
 
@@ -234,6 +235,7 @@ void PageViewer::removePage(const std::shared_ptr<AbstractPage>& page) {
     page->dispose();
     m_pageContainer->removeChild(page.get());
     std::erase(m_pages, page);
+    ProcessMemory::releaseFreeMemory();
 }
 
 void PageViewer::setLayersBackgroundMoving(bool moving) {

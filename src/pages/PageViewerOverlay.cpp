@@ -7,6 +7,7 @@
 #include "display/Renderer.h"
 #include "foundation/AppUtils.h"
 #include "foundation/ZTween.h"
+#include "platform/ProcessMemory.h"
 #include "ui/BitmapPoll.h"
 #include "ui/RenderUtils.h"
 
@@ -351,7 +352,9 @@ void PageViewerOverlay::fadeOut(const std::shared_ptr<PageViewerOverlayElement>&
     ZTween::remove(element.get(), "visibility");
     PageViewerOverlayElement* const outgoing = element.get();
     ZTween::add(outgoing, {{QStringLiteral("visibility"), 0.0}},
-                {.time = TIME_HIDE_ELEMENT, .onComplete = [this, outgoing] { removeOutgoing(outgoing); }});
+                {.time = TIME_HIDE_ELEMENT,
+                 .onUpdate = [outgoing] { outgoing->releasePartsOnceGrouped(); },
+                 .onComplete = [this, outgoing] { removeOutgoing(outgoing); }});
 }
 
 void PageViewerOverlay::removeOutgoing(const PageViewerOverlayElement* element) {
@@ -409,6 +412,7 @@ void PageViewerOverlay::removeElement(const std::shared_ptr<PageViewerOverlayEle
     element->removeFromParent();
     element->destroy();
     std::erase(m_elements, element);
+    ProcessMemory::releaseFreeMemory();
 }
 
 } // namespace tessaru

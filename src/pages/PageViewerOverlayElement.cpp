@@ -1,5 +1,6 @@
 #include "pages/PageViewerOverlayElement.h"
 
+#include "display/Renderer.h"
 #include "ui/RenderUtils.h"
 
 namespace tessaru {
@@ -21,6 +22,14 @@ void PageViewerOverlayElement::setVisibility(double value) {
     } else {
         setVisible(false);
     }
+}
+
+void PageViewerOverlayElement::releasePartsOnceGrouped() {
+    if (m_partsReleased || !compositeAsGroup() || !Renderer::layerIsCurrent(*this, concatenatedTransform()))
+        return;
+    m_partsReleased = true;
+    for (const auto& child : children())
+        child->releaseLayers();
 }
 
 double PageViewerOverlayElement::tweenValue(const QString& name) const {

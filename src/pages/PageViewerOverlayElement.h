@@ -17,12 +17,18 @@ public:
 
     // Called by the layer when it drops the element; subclasses release their parts here.
     virtual void destroy() {}
+    // On its way out the element is drawn from its group's image alone: once that image is made,
+    // the images of its parts are let go (they would only serve to make it again).
+    void releasePartsOnceGrouped();
 
     [[nodiscard]] double tweenValue(const QString& name) const override;
     void setTweenValue(const QString& name, double value) override;
 
 protected:
     double _visibility{1.0};
+
+private:
+    bool m_partsReleased{false};
 };
 
 } // namespace tessaru

@@ -20,6 +20,12 @@ void ProcessMemory::configure() {
 #endif
 }
 
+void ProcessMemory::releaseFreeMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 int64_t ProcessMemory::physicalBytes() {
 #if defined(_SC_PHYS_PAGES) && defined(_SC_PAGESIZE)
     const long pages = sysconf(_SC_PHYS_PAGES);

@@ -14,6 +14,9 @@ public:
     // of the first such buffer freed and serves later ones from a heap that keeps what it once
     // held: a few dialogs later, the process holds the memory of all of them. Elsewhere: nothing.
     static void configure();
+    // Gives the free memory of the heaps back to the system (glibc keeps what it once held, in
+    // every thread's heap): after a screen and its images are let go. Elsewhere: nothing.
+    static void releaseFreeMemory();
     // The machine's physical memory in bytes, or 0 when the system does not tell.
     [[nodiscard]] static int64_t physicalBytes();
 };

@@ -14,6 +14,7 @@
 #include "pages/PageViewer.h"
 #include "pages/StretchedImages.h"
 #include "ui/ImageLibrary.h"
+#include "ui/RenderUtils.h"
 #include "ui/SymbolLibrary.h"
 #include "ui/TextSpriteAlign.h"
 
@@ -73,7 +74,8 @@ void MainPage::takeBackground() {
             this,
             [this, wood, w, h] {
                 if (StretchedImages::isReady(wood, w, h))
-                    takeBackground();
+                    // At the next render notification, once the width and the height are both set.
+                    RenderUtils::addFunction(this, &MainPage::takeBackground);
             },
             [] { return FrameTicker::NOW; });
         return;
