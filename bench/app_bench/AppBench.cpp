@@ -44,8 +44,10 @@
 #include "ui/BitmapPoll.h"
 #include "ui/ScrollView.h"
 
+#include <QBackingStore>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <cxxabi.h>
 #include <malloc.h>
 
@@ -72,9 +74,50 @@ struct Frame {
     long addedKb{0};
 };
 
+// A real window showing the stage as the window host does when the phone is drawn at the window's
+// size: the stage paints straight into the window's backing store, with no frame of its own.
+class WindowPresenter {
+public:
+    explicit WindowPresenter(Stage& stage) : m_stage(stage), m_store(&m_window) {
+        m_window.setSurfaceType(QSurface::RasterSurface);
+        m_window.resize(stage.stageWidth(), stage.stageHeight());
+        m_window.show();
+        m_store.resize(m_window.size());
+        stage.setPaintsOwnFrame(false);
+        for (int i = 0; i < 400 && !m_window.isExposed(); ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        stage.repaintAll();
+    }
+    [[nodiscard]] bool exposed() const { return m_window.isExposed(); }
+    // Paints what changed into the backing store and hands it to the window system.
+    void present() {
+        QCoreApplication::processEvents();
+        const QRegion region = m_stage.takeDamage();
+        if (region.isEmpty())
+            return;
+        m_store.beginPaint(region);
+        if (auto* image = dynamic_cast<QImage*>(m_store.paintDevice()))
+            m_stage.paintRegion(*image, region);
+        m_store.endPaint();
+        m_store.flush(region);
+    }
+    [[nodiscard]] qsizetype backingStoreBytes() {
+        const auto* image = dynamic_cast<const QImage*>(m_store.paintDevice());
+        return image ? image->sizeInBytes() : 0;
+    }
+
+private:
+    Stage& m_stage;
+    QWindow m_window;
+    QBackingStore m_store;
+};
+
 class Recorder {
 public:
-    Recorder(HeadlessHost& host, bool trace) : m_host(host), m_trace(trace) {
+    Recorder(HeadlessHost& host, bool trace, WindowPresenter* window = nullptr)
+        : m_host(host), m_trace(trace), m_window(window) {
         m_sincePrevious.start();
         m_cpuAtPrevious = threadCpuMs();
     }
@@ -87,6 +130,8 @@ public:
         const long rss = bench::currentRssKb();
         HeadlessLaunch::processEvents();
         m_host.advance(HeadlessHost::FRAME_MS);
+        if (m_window)
+            m_window->present();
         Frame f{step, static_cast<double>(m_sincePrevious.nsecsElapsed()) / 1e6, Renderer::layersBuilt() - layers,
                 m_host.stage().lastPaintedPixels(), bench::currentRssKb() - rss};
         // Against the frame's time, what this thread ran: the rest went to other threads on its core.
@@ -162,6 +207,7 @@ private:
 
     HeadlessHost& m_host;
     bool m_trace;
+    WindowPresenter* m_window;
     QElapsedTimer m_sincePrevious;
     double m_cpuAtPrevious{0};
     std::vector<Frame> m_frames;
@@ -174,17 +220,22 @@ double mb(qsizetype bytes) {
 }
 
 // Where the resident memory goes at this moment.
+// The window of a --window run, or null.
+WindowPresenter* g_window = nullptr;
+
 void printMemory(const char* where, HeadlessHost& host, Main& main) {
     const auto pages = main.pageViewer() ? main.pageViewer()->pages() : std::vector<std::shared_ptr<AbstractPage>>{};
     qsizetype pageBytes = 0;
     for (const auto& page : pages)
         pageBytes += Renderer::layerBytes(*page);
-    std::printf("%s: RSS %.1f MB: frame buffer %.1f MB, overlay background image (pool) %.1f MB, backgrounds "
+    const qsizetype frameBytes = g_window ? g_window->backingStoreBytes() : host.stage().frameBuffer().sizeInBytes();
+    std::printf("%s: RSS %.1f MB: %s %.1f MB, overlay background image (pool) %.1f MB, backgrounds "
                 "made for the screen %.1f MB, cached rasterizations %.1f MB (of the pages %.1f MB), shared piece faces "
                 "%.1f MB, layer pool %.1f MB\n",
-                where, bench::currentRssKb() / 1024.0, mb(host.stage().frameBuffer().sizeInBytes()),
-                mb(main.getBitmapPoll().bytes()), mb(StretchedImages::bytes()), mb(Renderer::layerBytes(host.stage())),
-                mb(pageBytes), mb(PieceFace::sharedBytes()), mb(LayerPool::pooledBytes()));
+                where, bench::currentRssKb() / 1024.0, g_window ? "the window's backing store" : "frame buffer",
+                mb(frameBytes), mb(main.getBitmapPoll().bytes()), mb(StretchedImages::bytes()),
+                mb(Renderer::layerBytes(host.stage())), mb(pageBytes), mb(PieceFace::sharedBytes()),
+                mb(LayerPool::pooledBytes()));
     const struct mallinfo2 mi = mallinfo2();
     std::printf("  heap: in use %.1f MB, free in the heap %.1f MB, mapped blocks %.1f MB\n", mi.uordblks / 1048576.0,
                 mi.fordblks / 1048576.0, mi.hblkhd / 1048576.0);
@@ -319,7 +370,16 @@ int runApp(const bench::Options& o, const std::string& pinned, int rounds, bool 
     QElapsedTimer sinceStart;
     sinceStart.start();
     HeadlessHost host(o.width, o.height);
-    Recorder rec(host, o.trace);
+    std::unique_ptr<WindowPresenter> window;
+    if (o.has("--window")) {
+        window = std::make_unique<WindowPresenter>(host.stage());
+        if (!window->exposed()) {
+            std::fprintf(stderr, "app_bench: the window did not show (is there a display?)\n");
+            return 1;
+        }
+        g_window = window.get();
+    }
+    Recorder rec(host, o.trace, window.get());
     double firstMenuMs = -1;
     {
         HeadlessLaunch launch(host);
@@ -496,8 +556,9 @@ int runApp(const bench::Options& o, const std::string& pinned, int rounds, bool 
     const long peakKb = bench::peakRssKb();
     bench::FrameStats blit;
     const double yard = yardstick(o, blit);
-    std::printf("app_bench: %dx%d at %.0f DPI, Qt raster, %s, %s\n", o.width, o.height, o.dpi, pinned.c_str(),
-                prepare ? "pages prepared during the cover's fade" : "nothing prepared ahead (--cold)");
+    std::printf("app_bench: %dx%d at %.0f DPI, Qt raster, %s, %s, %s\n", o.width, o.height, o.dpi, pinned.c_str(),
+                prepare ? "pages prepared during the cover's fade" : "nothing prepared ahead (--cold)",
+                window ? "in a window (the stage painted into its backing store)" : "headless");
     std::printf("first main menu painted %.0f ms after the process's start-up\n", firstMenuMs);
     report("every frame of the sitting", rec.frames(), yard, blit);
     reportTaps(rec);
@@ -546,11 +607,23 @@ int main(int argc, char** argv) {
                             {{"--rounds", "N", "rounds of the game answered right (10)"},
                              {"--cold", nullptr, "without the backgrounds and faces made ahead"},
                              {"--layers", nullptr, "list the overlay's cached layers at the tip"},
-                             {"--gallery", nullptr, "scroll the interface gallery instead of playing"}});
+                             {"--gallery", nullptr, "scroll the interface gallery instead of playing"},
+                             {"--window", nullptr, "show the sitting in a real window (a display is needed)"},
+                             {"--scale", "S",
+                              "the phone shown at S times its size, drawn at the window's size as the window "
+                              "host does (1)"}});
     const std::string pinned = bench::pinToCore(options.pin);
-    const auto app = bench::startProcess(argc, argv);
+    const auto app = bench::startProcess(argc, argv, options.has("--window"));
     const int rounds = std::max(1, options.value("--rounds", QStringLiteral("10")).toInt());
     if (options.has("--gallery"))
         return runGallery(options, pinned);
-    return runApp(options, pinned, rounds, !options.has("--cold"));
+    // A phone shown smaller than itself is the same phone at a lower density, the stage the
+    // window's size (as the window host draws it).
+    bench::Options shown = options;
+    if (const double scale = options.value("--scale", QStringLiteral("1")).toDouble(); scale > 0 && scale != 1) {
+        shown.width = static_cast<int>(std::lround(options.width * scale));
+        shown.height = static_cast<int>(std::lround(options.height * scale));
+        shown.dpi = options.dpi * scale;
+    }
+    return runApp(shown, pinned, rounds, !options.has("--cold"));
 }

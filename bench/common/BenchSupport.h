@@ -28,10 +28,14 @@
 namespace tessaru::bench {
 
 // What the program does before its first frame (allocator settings, then the application on the
-// offscreen platform with the bundled fonts), for a benchmark's main().
-inline std::unique_ptr<QGuiApplication> startProcess(int& argc, char** argv) {
+// offscreen platform, or the window system's for a bench that shows a window, with the bundled
+// fonts), for a benchmark's main().
+inline std::unique_ptr<QGuiApplication> startProcess(int& argc, char** argv, bool window = false) {
     ProcessMemory::configure();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!window)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    else if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "xcb");
     auto app = std::make_unique<QGuiApplication>(argc, argv);
     // As a release start does once its first stage is up: the benches time no log lines.
     Console::setUseTrace(false);

@@ -43,11 +43,13 @@ std::list<Entry>& entries() {
 }
 
 // Painted textures (grain, stains, gradients): on a dense screen they are painted at half the size
-// in each direction, a quarter of the memory, and drawn with each pixel doubled. Their
-// detail is laid out for a 540 pixel wide screen, so the reduced picture keeps at least that.
-constexpr int kTextureDesignWidth = 540;
+// in each direction, a quarter of the memory, and drawn with each pixel doubled. Their detail is
+// laid out for a 540 pixel wide screen and scales with the width; a reduced picture keeps at least
+// 480 pixels (a phone a little narrower than 1080, or a phone shown smaller in a window, would
+// otherwise hold its textures whole, at four times the memory).
+constexpr int kReducedMinWidth = 480;
 int textureReduction(int width) {
-    return width >= 2 * kTextureDesignWidth ? 2 : 1;
+    return width >= 2 * kReducedMinWidth ? 2 : 1;
 }
 
 QImage paint(const QString& name, int width, int height) {

@@ -66,7 +66,11 @@ TEST_F(StretchedImagesTest, TexturesOfWideScreensAreHeldAtHalfTheResolution) {
     EXPECT_EQ(wide->width(), 1081);
     EXPECT_EQ(wide->height(), 2001);
     EXPECT_EQ(wide->image().size(), QSize(541, 1001));
-    EXPECT_FALSE(StretchedImages::get(paper, 1079, 2000)->isScaledUp());
+    // A phone a little narrower, or one shown smaller in a window, keeps its textures reduced.
+    const auto narrower = StretchedImages::get(paper, 1037, 2246);
+    EXPECT_TRUE(narrower->isScaledUp());
+    EXPECT_EQ(narrower->image().size(), QSize(519, 1123));
+    EXPECT_FALSE(StretchedImages::get(paper, 959, 2000)->isScaledUp());
     const auto bar = StretchedImages::get(header, 1200, 200);
     EXPECT_FALSE(bar->isScaledUp());
     EXPECT_EQ(bar->image().size(), QSize(1200, 200));
