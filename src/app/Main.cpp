@@ -215,10 +215,8 @@ void Main::continueLaunch() {
     }
     QElapsedTimer frame;
     frame.start();
-    // Under the opaque cover the launch takes the mean part as its measure: a frame saved here is
-    // start-up time.
     if (!Renderer::prepareSubtreeWithin(*m_pageViewer, m_pageViewer->concatenatedTransform(), frame,
-                                        LAUNCH_PREPARATION_BUDGET_NS, Renderer::PartEstimate::Mean)) {
+                                        LAUNCH_PREPARATION_BUDGET_NS)) {
         nextFrame();
         return;
     }

@@ -300,20 +300,16 @@ int Renderer::prepareSubtree(const DisplayObject& node, const QTransform& toDevi
 }
 
 bool Renderer::prepareSubtreeWithin(const DisplayObject& node, const QTransform& toDevice, const QElapsedTimer& timer,
-                                    int64_t budgetNs, PartEstimate estimate) {
-    // A part is not begun when one of the estimated length would not fit; the first always is, so
-    // that every call makes progress.
-    const int64_t start = timer.nsecsElapsed();
+                                    int64_t budgetNs) {
+    // A part is not begun when one as long as the longest so far would not fit; the first always
+    // is, so that every call makes progress.
     int64_t longest = 0;
-    int64_t parts = 0;
-    for (int64_t before = start;;) {
+    for (int64_t before = timer.nsecsElapsed();;) {
         if (prepareSubtree(node, toDevice, 1) != 0)
             return true;
         const int64_t after = timer.nsecsElapsed();
         longest = std::max(longest, after - before);
-        ++parts;
-        const int64_t next = estimate == PartEstimate::Longest ? longest : (after - start) / parts;
-        if (after + next >= budgetNs)
+        if (after + longest >= budgetNs)
             return false;
         before = after;
     }

@@ -50,14 +50,11 @@ public:
     // subtree about to appear (an opening layer), so that its first frame finds its pixels ready.
     // Returns the budget left.
     static int prepareSubtree(const DisplayObject& node, const QTransform& toDevice, int budget);
-    // How long the next part is taken to be: as long as the longest so far (the frame's budget holds
-    // but for a part longer than all before it), or as long as their mean (more is done a frame).
-    enum class PartEstimate { Longest, Mean };
-    // prepareSubtree one node at a time while another part of the estimated length fits before
-    // `timer` reaches `budgetNs` (always at least one); true once nothing below `node` is left out
-    // of date.
+    // prepareSubtree one node at a time while another part as long as the longest so far fits
+    // before `timer` reaches `budgetNs` (always at least one); true once nothing below `node` is
+    // left out of date.
     static bool prepareSubtreeWithin(const DisplayObject& node, const QTransform& toDevice, const QElapsedTimer& timer,
-                                     int64_t budgetNs, PartEstimate estimate = PartEstimate::Longest);
+                                     int64_t budgetNs);
     // Whether `node`'s own layer is rasterized for `toDevice` (its linear part).
     [[nodiscard]] static bool layerIsCurrent(const DisplayObject& node, const QTransform& toDevice);
     // Rasterizes `node`'s own layer unless it is current, whether or not the node needs one now (a
