@@ -180,7 +180,15 @@ void WindowHost::paintDirectly() {
         // Nothing reaches the screen: what changed is painted whole once it shows again.
         (void)m_stage->takeDamage();
         m_presentAll = true;
+        m_backingStoreWhole = false;
         return;
+    }
+    const QRect windowRect(QPoint(0, 0), size());
+    if (m_presentAll && m_backingStoreWhole) {
+        // Exposed again (a window system sends several exposures as a window maps): what the
+        // backing store holds is shown again, and only what changed since is painted.
+        m_presentAll = false;
+        m_backingStore.flush(QRegion(windowRect));
     }
     if (m_presentAll)
         m_stage->repaintAll();
@@ -191,6 +199,8 @@ void WindowHost::paintDirectly() {
     auto* image = dynamic_cast<QImage*>(m_backingStore.paintDevice());
     const bool painted = image != nullptr && m_stage->paintRegion(*image, region);
     m_backingStore.endPaint();
+    if (painted && region.contains(windowRect))
+        m_backingStoreWhole = true;
     if (!painted) {
         // The backing store is no image of the stage's size (a platform of its own kind): the stage
         // keeps a frame of its own and is copied, as in a zoomed view.
@@ -380,6 +390,7 @@ void WindowHost::exposeEvent(QExposeEvent*) {
 
 void WindowHost::resizeEvent(QResizeEvent*) {
     m_backingStore.resize(size());
+    m_backingStoreWhole = false;
     m_presentAll = true;
     // The narrowest stage laid out is never wider than the phone given, so that a window of the
     // phone's own size shows it pixel for pixel.

@@ -110,6 +110,9 @@ private:
     bool m_letterboxed{false};
     // Cleared once a backing store turned out not to be an image the stage can paint into.
     bool m_directAllowed{true};
+    // Whether the backing store holds the whole stage as last painted into it: an exposure then
+    // only shows it again.
+    bool m_backingStoreWhole{false};
     Qt::CursorShape m_cursor{Qt::ArrowCursor};
     const void* m_focused{nullptr};
     QRectF m_inputRect;
