@@ -88,12 +88,14 @@ public:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+        // As the window host does when the window first shows, before the data files are in.
         stage.repaintAll();
+        present();
     }
     [[nodiscard]] bool exposed() const { return m_window.isExposed(); }
-    // Paints what changed into the backing store and hands it to the window system.
+    // Paints what changed into the backing store and hands it to the window system (whose events
+    // the frames' event processing delivers).
     void present() {
-        QCoreApplication::processEvents();
         const QRegion region = m_stage.takeDamage();
         if (region.isEmpty())
             return;

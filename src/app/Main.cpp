@@ -63,6 +63,10 @@ Main::Main(std::shared_ptr<const ScriptInformation> script) {
 
     m_cover = addChild(std::make_shared<Box>(_width, _height, 0x000000));
     m_cover->setMouseEnabled(false);
+    // Until the menu shows, the stage's own black shows alone: the black boxes would only be
+    // painted over it (a whole screen) in the frame that makes Main.
+    m_background->setVisible(false);
+    m_cover->setVisible(false);
 
     logDevice();
 
@@ -235,6 +239,8 @@ void Main::continueLaunch() {
         menu->waitForBackground();
     }
     m_launchStep = LaunchStep::Done;
+    m_background->setVisible(true);
+    m_cover->setVisible(true);
     m_pageViewer->setVisible(true);
     m_pageViewer->setKeepsLayersWhenHidden(false);
     ZTween::updateTime();
