@@ -146,8 +146,8 @@ void Main::init() {
                 GameState::profileManager->waitForPendingWrites();
         });
     }
-    // The menu is made under the opaque cover, a step a frame (continueLaunch), and the cover
-    // fades once it is ready.
+    // The menu is made hidden, a step a frame (continueLaunch), while the screen stays black; once
+    // it is ready it shows under the opaque cover, which fades.
     m_pageViewer->setKeepsLayersWhenHidden(true);
     m_pageViewer->setVisible(false);
     // Empty until then: nothing is laid out or made ahead at a size the screen does not have.
