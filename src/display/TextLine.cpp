@@ -7,10 +7,6 @@
 
 namespace tessaru {
 
-namespace {
-constexpr double kMaxCachedArea = 2048.0 * 1024.0;
-} // namespace
-
 TextLine::TextLine(std::shared_ptr<const QTextLayout> layout, int lineIndex, QColor color)
     : m_layout(std::move(layout)), m_lineIndex(lineIndex), m_color(color) {}
 
@@ -72,11 +68,6 @@ QRectF TextLine::inkBounds() const {
 bool TextLine::hitTestContent(QPointF local, bool shape) const {
     (void)shape;
     return contentBounds(false).contains(local);
-}
-
-bool TextLine::prefersRasterCache(const QTransform& toDevice) const {
-    const QRectF r = toDevice.mapRect(inkBounds());
-    return r.width() * r.height() <= kMaxCachedArea;
 }
 
 } // namespace tessaru
