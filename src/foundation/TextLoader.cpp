@@ -23,11 +23,14 @@ QDomDocument TextLoader::document(QString* error) const {
 }
 
 bool TextLoader::isWellFormed(QString* error) const {
-    if (!m_parseError)
-        (void)document();
+    QString reason;
+    if (m_parseError)
+        reason = *m_parseError;
+    else
+        (void)document(&reason);
     if (error)
-        *error = *m_parseError;
-    return m_parseError->isEmpty();
+        *error = reason;
+    return reason.isEmpty();
 }
 
 bool TextLoader::takeContent(const QByteArray& bytes, QString& /*error*/) {
