@@ -1,12 +1,6 @@
 #pragma once
 
-#include <QThreadPool>
-
-#include <chrono>
-#include <condition_variable>
 #include <future>
-#include <memory>
-#include <mutex>
 #include <type_traits>
 #include <utility>
 
@@ -47,38 +41,7 @@ private:
     // thread may not raise its priority again), so that a frame handing it a segment would wait
     // for idle time. The pool's threads are therefore all made at once, from the interface thread
     // at its first call, and kept for the whole run.
-    static void startQtPoolThreads() {
-        static std::once_flag once;
-        std::call_once(once, [] {
-            QThreadPool* pool = QThreadPool::globalInstance();
-#if defined(__linux__)
-            if (pool == nullptr || sched_getscheduler(0) == SCHED_IDLE)
-                return;
-#else
-            if (pool == nullptr)
-                return;
-#endif
-            pool->setExpiryTimeout(-1);
-            // Each task holds its thread until all have started (or a moment has passed), so that
-            // the pool makes a thread for each.
-            struct Gate {
-                std::mutex mutex;
-                std::condition_variable started;
-                int count{0};
-            };
-            const int threads = pool->maxThreadCount();
-            auto gate = std::make_shared<Gate>();
-            for (int i = 0; i < threads; ++i) {
-                pool->start([gate, threads] {
-                    std::unique_lock lock(gate->mutex);
-                    if (++gate->count == threads)
-                        gate->started.notify_all();
-                    gate->started.wait_for(lock, std::chrono::milliseconds(100),
-                                           [&] { return gate->count >= threads; });
-                });
-            }
-        });
-    }
+    static void startQtPoolThreads();
 };
 
 } // namespace tessaru
