@@ -119,8 +119,14 @@ Plane channel(const QImage& img, int shift) {
 void blurFullResolution(QImage& image, int rx, int ry, int quality) {
     const bool clampEdges = !image.hasAlphaChannel();
     Plane planes[4] = {channel(image, 0), channel(image, 8), channel(image, 16), channel(image, 24)};
-    for (auto& p : planes)
+    for (auto& p : planes) {
+        // A plane of one value blurs to itself when its edges repeat, and a plane of zeros always
+        // does (a black shape's colour planes): only the others are blurred.
+        const bool constant = std::all_of(p.v.begin(), p.v.end(), [&p](uint8_t v) { return v == p.v.front(); });
+        if (!p.v.empty() && constant && (clampEdges || p.v.front() == 0))
+            continue;
         blurPlane(p, rx, ry, quality, clampEdges);
+    }
     const int w = image.width();
     const int h = image.height();
     for (int y = 0; y < h; ++y) {

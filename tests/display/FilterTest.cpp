@@ -68,6 +68,23 @@ TEST(Filters, OuterBevelLightsOneSideAndShadesTheOther) {
     EXPECT_EQ(at(host, 50, 50), 0xFF808080u); // an outer bevel leaves the shape itself alone
 }
 
+// A black shadow (the colour planes all zero, only its alpha to blur) softens its edge and keeps
+// its middle, on a white stage.
+TEST(Filters, ATranslucentBlackShapeBlursItsEdgeOnly) {
+    HeadlessHost host(200, 100);
+    host.stage().setColor(0xFFFFFF);
+    auto shadow = host.stage().addChild(square(0x000000, 50, 20, 60));
+    shadow->setAlpha(0.5);
+    shadow->setFilters({BlurFilter{12, 12, 2}});
+    host.frame();
+    const int middle = qRed(at(host, 80, 50));
+    EXPECT_NEAR(middle, 128, 3);
+    EXPECT_EQ(qRed(at(host, 80, 50)), qBlue(at(host, 80, 50))); // grey: no colour from the blur
+    EXPECT_LT(qRed(at(host, 46, 50)), 255);                     // spills outside
+    EXPECT_GT(qRed(at(host, 52, 50)), middle + 10);             // and softens the edge
+    EXPECT_EQ(at(host, 10, 50), 0xFFFFFFFFu);                   // far away nothing
+}
+
 TEST(Filters, BitmapBlurInPlaceAtReducedResolution) {
     // Large enough for the reduced-resolution path.
     BitmapData data(800, 800, false, 0xFF000000);
