@@ -14,8 +14,7 @@ QString TextLoader::text() const {
 QDomDocument TextLoader::document(QString* error) const {
     QDomDocument parsed;
     QString reason;
-    if (!XMLUtils::parseDocument(m_data, parsed, &reason))
-        parsed = QDomDocument();
+    (void)XMLUtils::parseDocument(m_data, parsed, &reason); // leaves the document null on failure
     m_parseError = reason;
     if (error)
         *error = reason;

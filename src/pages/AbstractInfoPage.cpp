@@ -43,14 +43,18 @@ AbstractInfoPage::AbstractInfoPage() {
 
 namespace {
 
+// The bars' heights at a page width: round(width / 6.4) plus the safe-area padding.
+double barHeight(double width, double padding) {
+    return std::round(width / PageHeader::RATIO) + padding;
+}
+
 struct Backgrounds {
     int width, paper, header, footer;
 };
 
 Backgrounds backgroundsFor(double width, double height) {
-    const double bar = std::round(width / PageHeader::RATIO);
-    const double header = bar + PageServices::paddingTop();
-    const double footer = bar + PageServices::paddingBottom();
+    const double header = barHeight(width, PageServices::paddingTop());
+    const double footer = barHeight(width, PageServices::paddingBottom());
     return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height - header - footer)),
             static_cast<int>(std::ceil(header)), static_cast<int>(std::ceil(footer))};
 }
@@ -104,12 +108,11 @@ void AbstractInfoPage::takePaper() {
 }
 
 void AbstractInfoPage::redrawFooterAndHeader() {
-    const double bar = std::round(_width / PageHeader::RATIO);
     m_header->setY(0);
     m_header->setWidth(_width);
-    m_header->setHeight(bar + PageServices::paddingTop());
+    m_header->setHeight(barHeight(_width, PageServices::paddingTop()));
     m_footer->setWidth(_width);
-    m_footer->setHeight(bar + PageServices::paddingBottom());
+    m_footer->setHeight(barHeight(_width, PageServices::paddingBottom()));
     m_footer->setY(_height - m_footer->height());
 }
 

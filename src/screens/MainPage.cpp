@@ -66,16 +66,19 @@ void MainPage::onPreShow() {
 }
 
 void MainPage::takeBackground() {
+    takeWood(false);
+}
+
+void MainPage::takeWood(bool wait) {
     const QString wood = QString::fromLatin1(ImageLibrary::BACKGROUND_WOOD);
     const int w = static_cast<int>(std::ceil(_width));
     const int h = static_cast<int>(std::ceil(_height));
-    if (StretchedImages::isPainting(wood, w, h)) {
+    if (!wait && StretchedImages::isPainting(wood, w, h)) {
         FrameTicker::add(
             this,
             [this, wood, w, h] {
                 if (StretchedImages::isReady(wood, w, h))
-                    // At the next render notification, once the width and the height are both set.
-                    RenderUtils::addFunction(this, &MainPage::takeBackground);
+                    takeWood(false);
             },
             [] { return FrameTicker::NOW; });
         return;
@@ -89,11 +92,8 @@ bool MainPage::hasBackground() const {
 }
 
 void MainPage::waitForBackground() {
-    if (!FrameTicker::has(this))
-        return;
-    FrameTicker::remove(this);
-    m_woodBackground->setBitmapData(StretchedImages::get(
-        ImageLibrary::BACKGROUND_WOOD, static_cast<int>(std::ceil(_width)), static_cast<int>(std::ceil(_height))));
+    if (FrameTicker::has(this))
+        takeWood(true);
 }
 
 void MainPage::redrawWidth() {
@@ -114,7 +114,8 @@ void MainPage::layout() {
     const double bottom = PageServices::paddingBottom();
     const double k = textScale();
 
-    takeBackground();
+    // At the next render notification, once the width and the height are both set.
+    RenderUtils::addFunction(this, &MainPage::takeBackground);
 
     m_titleField->setFontSize(50 * d * k);
     m_titleField->setPosition(w / 2, paddingV + top);

@@ -39,8 +39,9 @@ protected:
 private:
     void layout();
     // The wood for the page's size: at once, unless a worker is still painting it; then on the
-    // first frame that finds it done.
+    // first frame that finds it done (takeWood(true) waits for the worker instead).
     void takeBackground();
+    void takeWood(bool wait);
     void onClickContinue();
     void onClickNew();
     void onClickAbout();
